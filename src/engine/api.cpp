@@ -1,0 +1,179 @@
+#include "engine/api.h"
+
+#include <chrono>
+
+#include "engine/geometry.h"
+
+namespace eng {
+
+namespace {
+
+std::vector<Value>* list_at(double list) {
+    auto& lists = R().lists;
+    if (list < 0 || list >= static_cast<double>(lists.size())) return nullptr;
+    return &lists[static_cast<std::size_t>(list)];
+}
+
+// Byte offset of the n-th UTF-8 character (0-based), or s.size() past the end.
+std::size_t utf8_offset(const std::string& s, std::size_t n) {
+    std::size_t i = 0;
+    while (i < s.size() && n > 0) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        --n;
+    }
+    return i;
+}
+
+void set_active_where(double ref, bool active) {
+    std::vector<Instance*> list;
+    if (ref == all) {
+        for (Instance* i : R().instances())
+            if (!i->destroyed) list.push_back(i);
+    } else if (ref >= 0 && ref < R().type_count()) {
+        for (Instance* i : R().instances())
+            if (!i->destroyed && R().is_ancestor(static_cast<int>(ref), i->object_index)) list.push_back(i);
+    } else {
+        for (Instance* i : R().instances())
+            if (!i->destroyed && (i->id == ref || (ref == self_ref && i == R().self()))) list.push_back(i);
+    }
+    for (Instance* i : list) R().set_active(*i, active);
+}
+
+// Overlap of an instance's box with a region; one without a mask counts by its position.
+bool in_region(const Instance& i, double l, double t, double w, double h) {
+    Mask m = mask_of(R().catalogue(), i);
+    if (!m.valid) return i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
+    return m.bbox.right >= l && m.bbox.left <= l + w && m.bbox.bottom >= t && m.bbox.top <= t + h;
+}
+
+}  // namespace
+
+double instance_find(double ref, int n) {
+    std::vector<Instance*> list;
+    R().collect(ref, list);
+    return n >= 0 && n < static_cast<int>(list.size()) ? list[n]->id : noone;
+}
+
+void instance_deactivate_object(double ref) { set_active_where(ref, false); }
+void instance_activate_object(double ref) { set_active_where(ref, true); }
+void instance_activate_all() { set_active_where(all, true); }
+
+void instance_deactivate_all(bool notme) {
+    Instance* me = R().self();
+    for (Instance* i : R().instances())
+        if (!i->destroyed && !(notme && i == me)) R().set_active(*i, false);
+}
+
+void instance_activate_region(double left, double top, double width, double height, bool inside) {
+    for (Instance* i : R().instances())
+        if (!i->destroyed && !i->active && in_region(*i, left, top, width, height) == inside) R().set_active(*i, true);
+}
+
+void instance_deactivate_region(double left, double top, double width, double height, bool inside, bool notme) {
+    Instance* me = R().self();
+    for (Instance* i : R().instances())
+        if (!i->destroyed && i->active && !(notme && i == me) && in_region(*i, left, top, width, height) == inside)
+            R().set_active(*i, false);
+}
+
+std::string object_get_name(int object) {
+    if (object < 0 || object >= R().type_count()) return "<undefined>";
+    return R().type(object).info.name;
+}
+
+void randomize() {
+    // Reseeds from the clock only in a real game; a seeded run stays reproducible.
+    if (R().clock) R().seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
+Value choose(std::initializer_list<Value> options) {
+    auto i = static_cast<std::size_t>(R().irandom(double(options.size() - 1)));
+    return options.begin()[i];
+}
+
+double ds_list_create() {
+    R().lists.emplace_back();
+    return static_cast<double>(R().lists.size() - 1);
+}
+
+void ds_list_add(double list, const Value& v) {
+    if (auto* l = list_at(list)) l->push_back(v);
+}
+
+Value ds_list_find_value(double list, double pos) {
+    auto* l = list_at(list);
+    if (!l || pos < 0 || pos >= static_cast<double>(l->size())) return Value::undefined();
+    return (*l)[static_cast<std::size_t>(pos)];
+}
+
+double ds_list_find_index(double list, const Value& v) {
+    auto* l = list_at(list);
+    if (!l) return -1;
+    for (std::size_t i = 0; i < l->size(); ++i)
+        if ((*l)[i] == v) return static_cast<double>(i);
+    return -1;
+}
+
+double ds_list_size(double list) {
+    auto* l = list_at(list);
+    return l ? static_cast<double>(l->size()) : 0;
+}
+
+void ds_list_delete(double list, double pos) {
+    auto* l = list_at(list);
+    if (l && pos >= 0 && pos < static_cast<double>(l->size())) l->erase(l->begin() + static_cast<long>(pos));
+}
+
+void ds_list_clear(double list) {
+    if (auto* l = list_at(list)) l->clear();
+}
+
+void ds_list_replace(double list, double pos, const Value& v) {
+    auto* l = list_at(list);
+    if (l && pos >= 0 && pos < static_cast<double>(l->size())) (*l)[static_cast<std::size_t>(pos)] = v;
+}
+
+void ds_list_insert(double list, double pos, const Value& v) {
+    auto* l = list_at(list);
+    if (l && pos >= 0 && pos <= static_cast<double>(l->size())) l->insert(l->begin() + static_cast<long>(pos), v);
+}
+
+void ds_list_destroy(double list) { ds_list_clear(list); }
+
+double string_length(const std::string& s) {
+    double n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string string_copy(const std::string& s, double index, double count) {
+    // Positions start at 1; the engine treats a start before 1 as 1.
+    long start = static_cast<long>(round_even(index)) - 1;
+    long n = static_cast<long>(round_even(count));
+    if (start < 0) start = 0;
+    if (n <= 0) return {};
+    std::size_t a = utf8_offset(s, static_cast<std::size_t>(start));
+    std::size_t b = utf8_offset(s, static_cast<std::size_t>(start + n));
+    return s.substr(a, b - a);
+}
+
+std::string string_char_at(const std::string& s, double index) { return string_copy(s, index, 1); }
+
+double real(const Value& v) {
+    if (v.is_real()) return v.r();
+    try {
+        return std::stod(v.str());
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool keyboard_check(int key) { return key >= 0 && key < 256 && R().input.held[key]; }
+bool keyboard_check_pressed(int key) { return key >= 0 && key < 256 && R().input.pressed[key]; }
+bool keyboard_check_released(int key) { return key >= 0 && key < 256 && R().input.released[key]; }
+bool mouse_check_button(int b) { return b >= 1 && b <= 3 && R().input.mheld[b]; }
+bool mouse_check_button_pressed(int b) { return b >= 1 && b <= 3 && R().input.mpressed[b]; }
+bool mouse_check_button_released(int b) { return b >= 1 && b <= 3 && R().input.mreleased[b]; }
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#include "engine/catalogue.h"
+
+namespace eng {
+
+const SpriteInfo* Catalogue::sprite(double index) const {
+    if (index < 0 || index >= static_cast<double>(sprites.size())) return nullptr;
+    const SpriteInfo& s = sprites[static_cast<std::size_t>(index)];
+    return s.index < 0 ? nullptr : &s;
+}
+
+const PathInfo* Catalogue::path(double index) const {
+    if (index < 0 || index >= static_cast<double>(paths.size())) return nullptr;
+    const PathInfo& p = paths[static_cast<std::size_t>(index)];
+    return p.index < 0 ? nullptr : &p;
+}
+
+int Catalogue::object_named(const std::string& name) const {
+    for (const ObjectInfo& o : objects)
+        if (o.name == name) return o.index;
+    return -1;
+}
+
+int Catalogue::room_named(const std::string& name) const {
+    for (const RoomInfo& r : rooms)
+        if (r.name == name) return r.index;
+    return -1;
+}
+
+}  // namespace eng

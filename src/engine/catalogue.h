@@ -1,0 +1,112 @@
+// What the runner knows of the game's assets: plain data, filled by the asset
+// loader (src/assets) or by a test's own fixture, and read by every part of the runner.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+enum class MaskShape { Box, Ellipse };
+
+struct SpriteInfo {
+    int index = -1;
+    std::string name;
+    int width = 1, height = 1;
+    int xorigin = 0, yorigin = 0;
+    int frames = 1;
+    MaskShape mask = MaskShape::Box;
+    std::string kind;  // placeholder art family: "wall", "floor", "person", "pickup", ...
+};
+
+struct SoundInfo {
+    int index = -1;
+    std::string name;
+    bool music = false;
+};
+
+struct FontInfo {
+    int index = -1;
+    std::string name;
+    int size = 16;
+    bool bold = false;
+};
+
+struct BackgroundInfo {
+    int index = -1;
+    std::string name;
+    int width = 1, height = 1;
+};
+
+struct PathPoint {
+    double x = 0, y = 0, speed = 100;  // speed in percent of the speed given to path_start
+};
+
+struct PathInfo {
+    int index = -1;
+    std::string name;
+    std::vector<PathPoint> points;
+    bool closed = false;
+    bool smooth = false;
+    int precision = 4;
+};
+
+struct ObjectInfo {
+    int index = -1;
+    std::string name;
+    int parent = -1;
+    int sprite = -1;
+    int mask = -1;
+    double depth = 0;
+    bool visible = true;
+    bool persistent = false;
+};
+
+struct ViewInfo {
+    bool visible = false;
+    double xview = 0, yview = 0, wview = 1920, hview = 1080;
+    double xport = 0, yport = 0, wport = 1920, hport = 1080;
+    double angle = 0;
+};
+
+struct Placement {
+    int object = -1;
+    double x = 0, y = 0;
+    double xscale = 1, yscale = 1;
+    double angle = 0;
+    double blend = 16777215;  // c_white
+    double alpha = 1;
+    std::string code;  // name of its creation routine, empty for none
+};
+
+struct RoomInfo {
+    int index = -1;
+    std::string name;
+    double width = 1024, height = 768;
+    double speed = 30;
+    bool persistent = false;
+    double colour = 0;  // cleared to this outside the drawn things (BGR)
+    bool views_enabled = false;
+    std::vector<ViewInfo> views;  // views[0] is view 0
+    std::vector<Placement> instances;
+    std::string code;  // the room's own routine, run after every placed instance's
+};
+
+struct Catalogue {
+    std::vector<SpriteInfo> sprites;
+    std::vector<SoundInfo> sounds;
+    std::vector<BackgroundInfo> backgrounds;
+    std::vector<FontInfo> fonts;
+    std::vector<std::string> shaders;
+    std::vector<PathInfo> paths;
+    std::vector<ObjectInfo> objects;
+    std::vector<RoomInfo> rooms;
+
+    const SpriteInfo* sprite(double index) const;
+    const PathInfo* path(double index) const;
+    int object_named(const std::string& name) const;  // -1 when unknown
+    int room_named(const std::string& name) const;
+};
+
+}  // namespace eng

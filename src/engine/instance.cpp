@@ -1,0 +1,152 @@
+#include "engine/instance.h"
+
+#include <cmath>
+
+#include "engine/maths.h"
+
+namespace eng {
+
+// Built-ins that depend on the catalogue (sprite sizes, boxes) are served by the runner.
+Value derived_builtin(const Instance& inst, Builtin b);
+
+double round_even(double v) { return std::nearbyint(v); }
+
+void Instance::couple_from_polar() {
+    hspeed_ = lengthdir_x(speed_, direction_);
+    vspeed_ = lengthdir_y(speed_, direction_);
+}
+
+void Instance::couple_from_cartesian() {
+    speed_ = std::sqrt(hspeed_ * hspeed_ + vspeed_ * vspeed_);
+    // A stopped instance keeps its heading, as the engine keeps it.
+    if (hspeed_ != 0 || vspeed_ != 0) direction_ = point_direction(0, 0, hspeed_, vspeed_);
+}
+
+void Instance::set_speed(double s) { speed_ = s; couple_from_polar(); }
+void Instance::set_direction(double d) {
+    direction_ = std::fmod(d, 360.0);
+    if (direction_ < 0) direction_ += 360.0;
+    couple_from_polar();
+}
+void Instance::set_hspeed(double h) { hspeed_ = h; couple_from_cartesian(); }
+void Instance::set_vspeed(double v) { vspeed_ = v; couple_from_cartesian(); }
+
+Value& Instance::operator[](Var v) {
+    for (auto& [k, val] : vars_)
+        if (k == v.id()) return val;
+    vars_.emplace_back(v.id(), Value(0.0));
+    return vars_.back().second;
+}
+
+const Value& Instance::var(Var v) const {
+    static const Value zero;
+    for (auto& [k, val] : vars_)
+        if (k == v.id()) return val;
+    return zero;
+}
+
+bool Instance::has(Var v) const {
+    for (auto& kv : vars_)
+        if (kv.first == v.id()) return true;
+    return false;
+}
+
+void Instance::set_alarm(int n, double steps) {
+    if (n >= 0 && n < kAlarms) alarm[n] = static_cast<int>(round_even(steps));
+}
+
+Value Instance::get(Var v) const {
+    switch (v.id()) {
+        case b_x: return x;
+        case b_y: return y;
+        case b_xprevious: return xprevious;
+        case b_yprevious: return yprevious;
+        case b_xstart: return xstart;
+        case b_ystart: return ystart;
+        case b_speed: return speed_;
+        case b_direction: return direction_;
+        case b_hspeed: return hspeed_;
+        case b_vspeed: return vspeed_;
+        case b_friction: return friction;
+        case b_gravity: return gravity;
+        case b_gravity_direction: return gravity_direction;
+        case b_image_index: return image_index;
+        case b_image_speed: return image_speed;
+        case b_image_angle: return double(image_angle);
+        case b_image_alpha: return image_alpha;
+        case b_image_blend: return image_blend;
+        case b_image_xscale: return image_xscale;
+        case b_image_yscale: return image_yscale;
+        case b_sprite_index: return sprite_index;
+        case b_mask_index: return mask_index;
+        case b_depth: return depth;
+        case b_visible: return visible;
+        case b_persistent: return persistent;
+        case b_solid: return solid;
+        case b_object_index: return object_index;
+        case b_id: return id;
+        case b_path_index: return path_index;
+        case b_path_position: return path_position;
+        case b_path_speed: return path_speed;
+        case b_path_scale: return path_scale;
+        case b_path_orientation: return path_orientation;
+        case b_path_endaction: return path_endaction;
+        case b_alarm: {
+            Array a(alarm, alarm + kAlarms);
+            return Value::array(std::move(a));
+        }
+        case b_image_number:
+        case b_sprite_width:
+        case b_sprite_height:
+        case b_bbox_left:
+        case b_bbox_right:
+        case b_bbox_top:
+        case b_bbox_bottom:
+            return derived_builtin(*this, static_cast<Builtin>(v.id()));
+        default: return var(v);
+    }
+}
+
+void Instance::set(Var v, const Value& value) {
+    auto num = [&] { return value.real("="); };
+    switch (v.id()) {
+        case b_x: x = num(); return;
+        case b_y: y = num(); return;
+        case b_xprevious: xprevious = num(); return;
+        case b_yprevious: yprevious = num(); return;
+        case b_xstart: xstart = num(); return;
+        case b_ystart: ystart = num(); return;
+        case b_speed: set_speed(num()); return;
+        case b_direction: set_direction(num()); return;
+        case b_hspeed: set_hspeed(num()); return;
+        case b_vspeed: set_vspeed(num()); return;
+        case b_friction: friction = num(); return;
+        case b_gravity: gravity = num(); return;
+        case b_gravity_direction: gravity_direction = num(); return;
+        case b_image_index: image_index = num(); return;
+        case b_image_speed: image_speed = num(); return;
+        case b_image_angle: image_angle = static_cast<float>(num()); return;
+        case b_image_alpha: image_alpha = num(); return;
+        case b_image_blend: image_blend = num(); return;
+        case b_image_xscale: image_xscale = num(); return;
+        case b_image_yscale: image_yscale = num(); return;
+        case b_sprite_index: sprite_index = num(); return;
+        case b_mask_index: mask_index = num(); return;
+        case b_depth: depth = num(); return;
+        case b_visible: visible = value.truthy(); return;
+        case b_persistent: persistent = value.truthy(); return;
+        case b_solid: solid = value.truthy(); return;
+        case b_path_position: path_position = num(); return;
+        case b_path_speed: path_speed = num(); return;
+        case b_path_scale: path_scale = num(); return;
+        case b_path_orientation: path_orientation = num(); return;
+        case b_path_endaction: path_endaction = num(); return;
+        case b_object_index: case b_id: case b_path_index: case b_image_number:
+        case b_sprite_width: case b_sprite_height: case b_alarm:
+        case b_bbox_left: case b_bbox_right: case b_bbox_top: case b_bbox_bottom:
+            throw RuntimeError("variable " + v.name() + " is read-only");
+        default: (*this)[v] = value; return;
+    }
+}
+
+}  // namespace eng

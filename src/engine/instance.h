@@ -1,0 +1,113 @@
+// One live object of an object type: the built-in variables as fields, the
+// game's own variables in a small table keyed by interned name.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/names.h"
+#include "engine/value.h"
+
+namespace eng {
+class Instance;
+}
+#include "engine/tracked.h"
+
+namespace eng {
+
+constexpr int kAlarms = 12;
+constexpr double kFirstId = 100000;
+
+class Instance {
+public:
+    Instance() = default;
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    // Built-ins read and written directly by the game's handlers.
+    double id = 0;
+    int object_index = -1;
+    // Fields that move the instance's mask are tracked, so the collision
+    // grid learns of every move without scanning the room.
+    Tracked<double> x{this}, y{this};
+    double xprevious = 0, yprevious = 0, xstart = 0, ystart = 0;
+    double friction = 0, gravity = 0, gravity_direction = 270;
+    double image_index = 0, image_speed = 1;
+    Tracked<float> image_angle{this};  // single precision and never wrapped, as the engine stores it
+    double image_alpha = 1, image_blend = 16777215;
+    Tracked<double> image_xscale{this, 1.0}, image_yscale{this, 1.0};
+    Tracked<double> sprite_index{this, -1.0}, mask_index{this, -1.0};
+    double depth = 0;
+    bool visible = true, persistent = false, solid = false;
+    int alarm[kAlarms] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+    // Path state (the motion stage moves the instance along it).
+    double path_index = -1, path_position = 0, path_positionprevious = 0, path_speed = 0;
+    double path_scale = 1, path_orientation = 0, path_endaction = 0;
+    double path_xstart = 0, path_ystart = 0;  // where a relative path was laid from
+
+    // speed/direction and hspeed/vspeed are one motion seen two ways: writing
+    // either pair updates the other at once.
+    double speed() const { return speed_; }
+    double direction() const { return direction_; }
+    double hspeed() const { return hspeed_; }
+    double vspeed() const { return vspeed_; }
+    void set_speed(double s);
+    void set_direction(double d);
+    void set_hspeed(double h);
+    void set_vspeed(double v);
+
+    // A game variable, created as 0 on first use.
+    Value& operator[](Var v);
+    // Read without creating; 0 when never written.
+    const Value& var(Var v) const;
+    bool has(Var v) const;
+
+    // Any variable by name, built-ins included (for reads through references).
+    Value get(Var v) const;
+    void set(Var v, const Value& value);
+    void set_alarm(int n, double steps);
+
+    const std::vector<std::pair<std::uint32_t, Value>>& vars() const { return vars_; }
+
+    // Runner bookkeeping.
+    bool active = true;
+    bool destroyed = false;
+    std::uint64_t serial = 0;  // creation order across the whole run
+    bool mouse_over = false;   // for mouse enter and leave
+    bool geometry_dirty = false;
+    int grid_slot = -1;        // the collision grid's own bookkeeping
+    // Called once per instance when a tracked field first changes since the
+    // collision grid last looked at it.
+    static inline void (*on_geometry_change)(Instance&) = nullptr;
+    void touch() {
+        if (!geometry_dirty) {
+            geometry_dirty = true;
+            if (on_geometry_change) on_geometry_change(*this);
+        }
+    }
+
+private:
+    void couple_from_polar();
+    void couple_from_cartesian();
+
+    double speed_ = 0, direction_ = 0, hspeed_ = 0, vspeed_ = 0;
+    std::vector<std::pair<std::uint32_t, Value>> vars_;
+};
+
+// Rounds to the nearest whole number, halves to even, as the engine rounds.
+double round_even(double v);
+
+}  // namespace eng
+
+namespace eng {
+template <class T>
+Tracked<T>& Tracked<T>::operator=(T v) {
+    if (v != v_) {
+        v_ = v;
+        owner_->touch();
+    }
+    return *this;
+}
+}  // namespace eng

@@ -1,0 +1,925 @@
+#include "engine/runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/geometry.h"
+
+namespace eng {
+
+namespace {
+
+Runner* g_current = nullptr;
+
+// A snapshot buffer taken from the runner's pool for the length of one loop,
+// so nested loops (a `with` inside a stage) each get their own.
+class Snapshot {
+public:
+    Snapshot(std::vector<std::vector<Instance*>>& pool, int& depth) : pool_(pool), depth_(depth) {
+        if (static_cast<int>(pool_.size()) <= depth_) pool_.emplace_back();
+        buf_ = &pool_[depth_++];
+        buf_->clear();
+    }
+    ~Snapshot() { --depth_; }
+    std::vector<Instance*>& operator*() { return *buf_; }
+    std::vector<Instance*>* operator->() { return buf_; }
+
+private:
+    std::vector<std::vector<Instance*>>& pool_;
+    int& depth_;
+    std::vector<Instance*>* buf_;
+};
+
+bool alive(const Instance* i) { return i && i->active && !i->destroyed; }
+
+}  // namespace
+
+Value derived_builtin(const Instance& inst, Builtin b) {
+    if (!g_current) return 0.0;
+    const Catalogue& cat = g_current->catalogue();
+    const SpriteInfo* s = cat.sprite(inst.sprite_index);
+    switch (b) {
+        case b_image_number: return s ? s->frames : 0;
+        case b_sprite_width: return s ? s->width * double(inst.image_xscale) : 0.0;
+        case b_sprite_height: return s ? s->height * double(inst.image_yscale) : 0.0;
+        default: break;
+    }
+    Mask m = mask_of(cat, inst);
+    if (!m.valid) return inst.get(Var(b == b_bbox_left || b == b_bbox_right ? b_x : b_y));
+    switch (b) {
+        case b_bbox_left: return m.bbox.left;
+        case b_bbox_right: return m.bbox.right;
+        case b_bbox_top: return m.bbox.top;
+        case b_bbox_bottom: return m.bbox.bottom;
+        default: return 0.0;
+    }
+}
+
+const char* event_name(Event e) {
+    static thread_local char buf[48];
+    switch (e.kind) {
+        case EventKind::Collision: std::snprintf(buf, sizeof buf, "Collision %d", e.num); return buf;
+        case EventKind::KeyHeld: std::snprintf(buf, sizeof buf, "Keyboard %d", e.num); return buf;
+        case EventKind::KeyPress: std::snprintf(buf, sizeof buf, "Key Press %d", e.num); return buf;
+        case EventKind::KeyRelease: std::snprintf(buf, sizeof buf, "Key Release %d", e.num); return buf;
+        case EventKind::Fixed: break;
+    }
+    int n = e.num;
+    if (n >= fixed::Alarm0 && n <= fixed::Alarm11) {
+        std::snprintf(buf, sizeof buf, "Alarm %d", n - fixed::Alarm0);
+        return buf;
+    }
+    if (n >= fixed::User0 && n <= fixed::User15) {
+        std::snprintf(buf, sizeof buf, "User Event %d", n - fixed::User0);
+        return buf;
+    }
+    switch (n) {
+        case fixed::Create: return "Create";
+        case fixed::Destroy: return "Destroy";
+        case fixed::BeginStep: return "Begin Step";
+        case fixed::Step: return "Step";
+        case fixed::EndStep: return "End Step";
+        case fixed::DrawBegin: return "Draw Begin";
+        case fixed::Draw: return "Draw";
+        case fixed::DrawEnd: return "Draw End";
+        case fixed::DrawGUI: return "Draw GUI";
+        case fixed::RoomStart: return "Room Start";
+        case fixed::RoomEnd: return "Room End";
+        case fixed::GameStart: return "Game Start";
+        case fixed::GameEnd: return "Game End";
+        case fixed::AnimationEnd: return "Animation End";
+        case fixed::OutsideRoom: return "Outside Room";
+        case fixed::IntersectBoundary: return "Intersect Boundary";
+        case fixed::OutsideView0: return "Outside View 0";
+        default: return "Mouse";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+Runner::Runner(Catalogue catalogue) : cat_(std::move(catalogue)) {
+    int n = 0;
+    for (const ObjectInfo& o : cat_.objects) n = std::max(n, o.index + 1);
+    types_.resize(n);
+    for (int i = 0; i < n; ++i) types_[i].info.index = i;
+    for (const ObjectInfo& o : cat_.objects)
+        if (o.index >= 0) types_[o.index].info = o;
+    for (int i = 0; i < n; ++i) {
+        int p = types_[i].info.parent;
+        if (p >= 0 && p < n) types_[p].children.push_back(i);
+    }
+    for (int i = 0; i < n; ++i) {
+        std::vector<int> stack{i};
+        while (!stack.empty()) {
+            int t = stack.back();
+            stack.pop_back();
+            types_[i].descendants.push_back(t);
+            for (int c : types_[t].children) stack.push_back(c);
+        }
+        std::sort(types_[i].descendants.begin(), types_[i].descendants.end());
+    }
+    by_type_.resize(n);
+    room_states_.resize(cat_.rooms.size());
+    for (const RoomInfo& r : cat_.rooms) room_persistent_.push_back(r.persistent);
+    make_current();
+}
+
+Runner::~Runner() {
+    if (g_current == this) g_current = nullptr;
+}
+
+Runner& Runner::current() {
+    if (!g_current) throw RuntimeError("no runner is current");
+    return *g_current;
+}
+bool Runner::has_current() { return g_current != nullptr; }
+void Runner::make_current() { g_current = this; }
+
+void Runner::on(int object, Event e, Handler h) {
+    if (object < 0 || object >= type_count()) throw RuntimeError("handler for unknown object " + std::to_string(object));
+    types_[object].own[key(e)] = std::move(h);
+    finalised_ = false;
+}
+
+bool Runner::is_ancestor(int ancestor, int object) const {
+    for (int t = object; t >= 0 && t < type_count(); t = types_[t].info.parent)
+        if (t == ancestor) return true;
+    return false;
+}
+
+void Runner::finalise() {
+    int n = type_count();
+    fixed_.assign(n, {});
+    keyed_.assign(n, {});
+    coll_.assign(n, {});
+    // Parents before children: walk each chain from the root down.
+    for (int t = 0; t < n; ++t) {
+        std::vector<int> chain;
+        for (int c = t; c >= 0 && c < n && chain.size() <= static_cast<std::size_t>(n); c = types_[c].info.parent)
+            chain.push_back(c);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            for (const auto& [k, h] : types_[*it].own) {
+                auto kind = static_cast<EventKind>(k >> 32);
+                int num = static_cast<int>(static_cast<std::uint32_t>(k));
+                Resolved r{&h, *it};
+                if (kind == EventKind::Fixed) fixed_[t][num] = r;
+                else if (kind == EventKind::Collision) coll_[t][num] = r;
+                else keyed_[t][k] = r;
+            }
+        }
+    }
+    stage_types_.assign(fixed::Count, {});
+    keyboard_types_.clear();
+    collision_types_.clear();
+    alarm_types_.clear();
+    collision_targets_.assign(n, {});
+    for (int t = 0; t < n; ++t) {
+        bool alarms = false;
+        for (int e = 0; e < fixed::Count; ++e) {
+            if (!fixed_[t][e].fn) continue;
+            stage_types_[e].push_back(t);
+            if (e >= fixed::Alarm0 && e <= fixed::Alarm11) alarms = true;
+        }
+        if (alarms) alarm_types_.push_back(t);
+        if (!keyed_[t].empty()) keyboard_types_.push_back(t);
+        if (!coll_[t].empty()) {
+            collision_types_.push_back(t);
+            for (auto& [target, r] : coll_[t]) collision_targets_[t].push_back(target);
+            std::sort(collision_targets_[t].begin(), collision_targets_[t].end());
+        }
+    }
+    finalised_ = true;
+}
+
+Resolved Runner::resolve(int object, Event e) const {
+    if (object < 0 || object >= type_count() || !finalised_) return {};
+    if (e.kind == EventKind::Fixed) return fixed_[object][e.num];
+    if (e.kind == EventKind::Collision) {
+        auto it = coll_[object].find(e.num);
+        return it == coll_[object].end() ? Resolved{} : it->second;
+    }
+    auto it = keyed_[object].find(key(e));
+    return it == keyed_[object].end() ? Resolved{} : it->second;
+}
+
+Resolved Runner::resolve_collision(int object, int target) const {
+    if (object < 0 || object >= type_count() || coll_[object].empty()) return {};
+    for (int t = target; t >= 0 && t < type_count(); t = types_[t].info.parent) {
+        auto it = coll_[object].find(t);
+        if (it != coll_[object].end()) return it->second;
+    }
+    return {};
+}
+
+void Runner::add_routine(const std::string& name, std::function<void(Instance&)> fn) { routines_[name] = std::move(fn); }
+void Runner::add_room_routine(const std::string& name, std::function<void()> fn) { room_routines_[name] = std::move(fn); }
+
+void Runner::set_room(int index, RoomInfo info) {
+    if (index < 0) return;
+    if (static_cast<std::size_t>(index) >= cat_.rooms.size()) {
+        cat_.rooms.resize(index + 1);
+        room_states_.resize(index + 1);
+        room_persistent_.resize(index + 1, false);
+    }
+    info.index = index;
+    room_persistent_[index] = info.persistent;
+    cat_.rooms[index] = std::move(info);
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+void Runner::fail(const std::string& message) const { throw RuntimeError(message); }
+
+void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
+    Context saved = ctx_;
+    ctx_ = {&inst, other ? other : saved.self, e, r.defined_in};
+    if (!ctx_.other) ctx_.other = &inst;
+    try {
+        (*r.fn)(inst);
+    } catch (const RuntimeError& err) {
+        // Name the innermost handler: that is where the game stopped.
+        if (error_.empty()) {
+            error_ = std::string(err.what()) + " (object " + types_[inst.object_index].info.name + ", event " +
+                     event_name(e) + ")";
+        }
+        ctx_ = saved;
+        throw;
+    }
+    ctx_ = saved;
+}
+
+bool Runner::perform(Instance& inst, Event e, Instance* other) {
+    if (inst.destroyed && e.num != fixed::Destroy) return false;
+    Resolved r = resolve(inst.object_index, e);
+    if (!r.fn) return false;
+    run(inst, r, e, other);
+    return true;
+}
+
+void Runner::perform_inherited() {
+    if (!ctx_.self || ctx_.defined_in < 0) return;
+    int parent = types_[ctx_.defined_in].info.parent;
+    if (parent < 0) return;
+    Resolved r;
+    if (ctx_.event.kind == EventKind::Collision && ctx_.other) r = resolve_collision(parent, ctx_.other->object_index);
+    else r = resolve(parent, ctx_.event);
+    if (r.fn) run(*ctx_.self, r, ctx_.event, ctx_.other);
+}
+
+bool Runner::collide(Instance& a, Instance& b) {
+    if (!alive(&a) || !alive(&b)) return false;
+    int target = -1;
+    for (int t = b.object_index; t >= 0 && t < type_count(); t = types_[t].info.parent)
+        if (coll_[a.object_index].count(t)) { target = t; break; }
+    if (target < 0) return false;
+    run(a, coll_[a.object_index].at(target), ev_collision(target), &b);
+    return true;
+}
+
+void Runner::with(double ref, const std::function<void(Instance&)>& fn) {
+    Snapshot snap(snapshots_, snapshot_depth_);
+    collect(ref, *snap);
+    Instance* outer = ctx_.self;
+    for (auto it = snap->rbegin(); it != snap->rend(); ++it) {  // newest first
+        Instance* inst = *it;
+        if (!alive(inst)) continue;
+        Context saved = ctx_;
+        ctx_.self = inst;
+        ctx_.other = outer ? outer : inst;
+        try {
+            fn(*inst);
+        } catch (...) {
+            ctx_ = saved;
+            throw;
+        }
+        ctx_ = saved;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Instances
+
+Instance& Runner::make(double x, double y, int object) {
+    if (object < 0 || object >= type_count()) fail("Creating instance for non-existing object: " + std::to_string(object));
+    auto owned = std::make_unique<Instance>();
+    Instance* inst = owned.get();
+    const ObjectInfo& info = types_[object].info;
+    inst->id = next_id_++;
+    inst->serial = next_serial_++;
+    inst->object_index = object;
+    inst->x = x;
+    inst->y = y;
+    inst->xstart = inst->xprevious = x;
+    inst->ystart = inst->yprevious = y;
+    inst->sprite_index = info.sprite;
+    inst->mask_index = info.mask;
+    inst->depth = info.depth;
+    inst->visible = info.visible;
+    inst->persistent = info.persistent;
+    owned_.push_back(std::move(owned));
+    order_.push_back(inst);
+    insert_ordered(inst);
+    std::size_t slot = static_cast<std::size_t>(inst->id - kFirstId);
+    if (by_id_.size() <= slot) by_id_.resize(slot + 1, nullptr);
+    by_id_[slot] = inst;
+    if (on_add) on_add(*inst);
+    return *inst;
+}
+
+Instance& Runner::create(double x, double y, int object) {
+    Instance& inst = make(x, y, object);
+    perform(inst, ev_create);
+    return inst;
+}
+
+void Runner::insert_ordered(Instance* inst) {
+    auto& list = by_type_[inst->object_index];
+    auto pos = std::upper_bound(list.begin(), list.end(), inst,
+                                [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
+    list.insert(pos, inst);
+}
+
+void Runner::remove_from_type(Instance* inst) {
+    auto& list = by_type_[inst->object_index];
+    list.erase(std::remove(list.begin(), list.end(), inst), list.end());
+}
+
+void Runner::destroy(Instance& inst, bool run_destroy) {
+    if (inst.destroyed) return;
+    if (run_destroy) perform(inst, ev_destroy);
+    if (inst.destroyed) return;  // its Destroy handler destroyed it already
+    inst.destroyed = true;
+    std::size_t slot = static_cast<std::size_t>(inst.id - kFirstId);
+    if (slot < by_id_.size() && by_id_[slot] == &inst) by_id_[slot] = nullptr;
+    dirty_ = true;
+}
+
+void Runner::compact() {
+    if (!dirty_) return;
+    dirty_ = false;
+    auto gone = [](const Instance* i) { return i->destroyed; };
+    order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
+    for (auto& list : by_type_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    for (auto& p : owned_) {
+        if (p && p->destroyed) {
+            if (on_remove) on_remove(*p);
+            graveyard_.push_back(std::move(p));
+        }
+    }
+    owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
+}
+
+void Runner::change(Instance& inst, int object, bool perf) {
+    if (object < 0 || object >= type_count()) fail("instance_change to non-existing object: " + std::to_string(object));
+    if (perf) perform(inst, ev_destroy);
+    if (inst.destroyed) return;
+    remove_from_type(&inst);
+    inst.object_index = object;
+    const ObjectInfo& info = types_[object].info;
+    inst.sprite_index = info.sprite;
+    inst.mask_index = info.mask;
+    inst.depth = info.depth;
+    inst.visible = info.visible;
+    insert_ordered(&inst);
+    inst.touch();
+    if (perf) perform(inst, ev_create);
+}
+
+void Runner::set_active(Instance& inst, bool active) {
+    if (inst.active == active) return;
+    inst.active = active;
+    inst.touch();
+}
+
+Instance* Runner::find_id(double id) const {
+    if (id < kFirstId) return nullptr;
+    std::size_t slot = static_cast<std::size_t>(id - kFirstId);
+    if (slot >= by_id_.size() || std::floor(id) != id) return nullptr;
+    Instance* i = by_id_[slot];
+    return alive(i) ? i : nullptr;
+}
+
+Instance* Runner::first(double ref) const {
+    if (ref >= kFirstId) return find_id(ref);
+    if (ref < 0 || ref >= type_count()) return nullptr;
+    Instance* best = nullptr;
+    for (int t : types_[static_cast<int>(ref)].descendants) {
+        for (Instance* i : by_type_[t]) {
+            if (!alive(i)) continue;
+            if (!best || i->serial < best->serial) best = i;
+            break;
+        }
+    }
+    return best;
+}
+
+Instance* Runner::resolve_ref(double ref) const {
+    if (ref == self_ref) return ctx_.self;
+    if (ref == other_ref) return ctx_.other;
+    return first(ref);
+}
+
+void Runner::collect(double ref, std::vector<Instance*>& out) const {
+    out.clear();
+    if (ref == all) {
+        for (Instance* i : order_)
+            if (alive(i)) out.push_back(i);
+        return;
+    }
+    if (ref == self_ref || ref == other_ref || ref >= kFirstId) {
+        Instance* i = resolve_ref(ref);
+        if (alive(i)) out.push_back(i);
+        return;
+    }
+    if (ref < 0 || ref >= type_count()) return;
+    const auto& desc = types_[static_cast<int>(ref)].descendants;
+    for (int t : desc)
+        for (Instance* i : by_type_[t])
+            if (alive(i)) out.push_back(i);
+    if (desc.size() > 1)
+        std::sort(out.begin(), out.end(), [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
+}
+
+int Runner::count(double ref) const {
+    if (ref >= 0 && ref < type_count()) {
+        int n = 0;
+        for (int t : types_[static_cast<int>(ref)].descendants)
+            for (Instance* i : by_type_[t]) n += alive(i);
+        return n;
+    }
+    if (ref == all) {
+        int n = 0;
+        for (Instance* i : order_) n += alive(i);
+        return n;
+    }
+    return alive(resolve_ref(ref)) ? 1 : 0;
+}
+
+Instance* Runner::nearest(double x, double y, double ref) const {
+    std::vector<Instance*> list;
+    collect(ref, list);
+    Instance* best = nullptr;
+    double bd = 0;
+    for (Instance* i : list) {
+        double dx = i->x - x, dy = i->y - y, d = dx * dx + dy * dy;
+        if (!best || d < bd) best = i, bd = d;
+    }
+    return best;
+}
+
+Value Runner::get(double ref, Var v, const Value& preset) const {
+    Instance* i = resolve_ref(ref);
+    return alive(i) ? i->get(v) : preset;
+}
+
+void Runner::set(double ref, Var v, const Value& value) {
+    if (ref == self_ref || ref == other_ref || ref >= kFirstId) {
+        Instance* i = resolve_ref(ref);
+        if (alive(i)) i->set(v, value);
+        else if (v.builtin()) fail("Unable to find any instance for object index '" + string(ref) + "'");
+        return;
+    }
+    Snapshot snap(snapshots_, snapshot_depth_);
+    collect(ref, *snap);
+    if (snap->empty() && v.builtin()) fail("Unable to find any instance for object index '" + string(ref) + "'");
+    for (Instance* i : *snap) i->set(v, value);
+}
+
+// ---------------------------------------------------------------------------
+// Rooms
+
+void Runner::set_room_persistent(bool p) {
+    room_def_.persistent = p;
+    if (room_ >= 0 && static_cast<std::size_t>(room_) < room_persistent_.size()) room_persistent_[room_] = p;
+}
+
+bool Runner::room_persistent() const { return room_def_.persistent; }
+
+void Runner::room_goto(int room) {
+    if (room < 0 || static_cast<std::size_t>(room) >= cat_.rooms.size()) {
+        if (room == room_ + 1) fail("Moving to next room after the last room.");
+        fail("Moving to a room that does not exist: " + std::to_string(room));
+    }
+    pending_room_ = room;
+}
+
+void Runner::leave_room() {
+    stage(ev_room_end);
+    bool keep = room_def_.persistent;
+    RoomState& st = room_states_[room_];
+    st.instances.clear();
+    std::vector<std::unique_ptr<Instance>> travellers;
+    for (auto& p : owned_) {
+        if (!p) continue;
+        if (p->persistent && !p->destroyed) {
+            travellers.push_back(std::move(p));
+            continue;
+        }
+        if (on_remove) on_remove(*p);
+        std::size_t slot = static_cast<std::size_t>(p->id - kFirstId);
+        if (slot < by_id_.size() && by_id_[slot] == p.get()) by_id_[slot] = nullptr;
+        if (keep && !p->destroyed) st.instances.push_back(std::move(p));
+        else graveyard_.push_back(std::move(p));
+    }
+    st.kept = keep;
+    st.speed = room_speed;
+    owned_ = std::move(travellers);
+    order_.clear();
+    for (auto& list : by_type_) list.clear();
+    for (auto& p : owned_) {
+        order_.push_back(p.get());
+        insert_ordered(p.get());
+    }
+    dirty_ = false;
+}
+
+void Runner::enter_room(int room) {
+    room_ = room;
+    room_def_ = cat_.rooms[room];
+    room_def_.persistent = room_persistent_[room];
+    room_width = room_def_.width;
+    room_height = room_def_.height;
+    views = room_def_.views;
+    if (views.size() < 8) views.resize(8);
+    views_enabled = room_def_.views_enabled;
+    log("room", room_def_.name);
+    RoomState& st = room_states_[room];
+    if (st.kept) {
+        // Back in a persistent room: everything as it was left, no Create and no routine.
+        room_speed = st.speed;
+        for (auto& p : st.instances) {
+            std::size_t slot = static_cast<std::size_t>(p->id - kFirstId);
+            if (by_id_.size() <= slot) by_id_.resize(slot + 1, nullptr);
+            by_id_[slot] = p.get();
+            owned_.push_back(std::move(p));
+        }
+        st.instances.clear();
+        st.kept = false;
+        order_.clear();
+        for (auto& list : by_type_) list.clear();
+        std::sort(owned_.begin(), owned_.end(), [](const auto& a, const auto& b) { return a->serial < b->serial; });
+        for (auto& p : owned_) {
+            order_.push_back(p.get());
+            insert_ordered(p.get());
+            if (on_add) on_add(*p);
+        }
+    } else {
+        room_speed = room_def_.speed;
+        for (const Placement& pl : room_def_.instances) {
+            Instance& inst = make(pl.x, pl.y, pl.object);
+            inst.image_xscale = pl.xscale;
+            inst.image_yscale = pl.yscale;
+            inst.image_angle = static_cast<float>(pl.angle);
+            inst.image_blend = pl.blend;
+            inst.image_alpha = pl.alpha;
+            perform(inst, ev_create);
+            if (!pl.code.empty() && !inst.destroyed) {
+                auto it = routines_.find(pl.code);
+                if (it == routines_.end()) {
+                    std::fprintf(stderr, "frontier: room %s: no creation routine named %s\n", room_def_.name.c_str(),
+                                 pl.code.c_str());
+                } else {
+                    Context saved = ctx_;
+                    ctx_ = {&inst, &inst, ev_create, inst.object_index};
+                    try {
+                        it->second(inst);
+                    } catch (...) {
+                        ctx_ = saved;
+                        throw;
+                    }
+                    ctx_ = saved;
+                }
+            }
+        }
+        if (!room_def_.code.empty()) {
+            auto it = room_routines_.find(room_def_.code);
+            if (it != room_routines_.end()) it->second();
+            else std::fprintf(stderr, "frontier: room %s: no room routine named %s\n", room_def_.name.c_str(),
+                              room_def_.code.c_str());
+        }
+    }
+    compact();
+    stage(ev_room_start);
+    compact();
+}
+
+void Runner::switch_room() {
+    while (pending_room_ >= 0 && !stopped_) {
+        int next = pending_room_;
+        pending_room_ = -1;
+        leave_room();
+        enter_room(next);
+    }
+}
+
+void Runner::start(int room) {
+    if (!finalised_) finalise();
+    if (room < 0 || static_cast<std::size_t>(room) >= cat_.rooms.size()) {
+        stopped_ = true;
+        error_ = "there is no room " + std::to_string(room);
+        log_error(error_);
+        return;
+    }
+    try {
+        room_ = room;
+        enter_room(room);
+        stage(ev_game_start);
+        compact();
+        switch_room();
+        if (end_requested_) ended_ = true;
+    } catch (const RuntimeError& e) {
+        stopped_ = true;
+        if (error_.empty()) error_ = e.what();
+        log_error(error_);
+    }
+}
+
+bool Runner::after_stage() {
+    compact();
+    if (pending_room_ >= 0) {
+        switch_room();
+        if (end_requested_) ended_ = true;
+        return true;
+    }
+    if (end_requested_) {
+        ended_ = true;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+void Runner::stage(Event e) {
+    if (e.kind != EventKind::Fixed || !finalised_) return;
+    std::uint64_t limit = next_serial_;  // instances made during the stage miss it
+    for (int t : stage_types_[e.num]) {
+        if (by_type_[t].empty()) continue;
+        Snapshot snap(snapshots_, snapshot_depth_);
+        *snap = by_type_[t];
+        for (Instance* inst : *snap) {
+            if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
+            perform(*inst, e);
+        }
+    }
+}
+
+void Runner::stage_alarms() {
+    std::uint64_t limit = next_serial_;
+    for (int t : alarm_types_) {
+        if (by_type_[t].empty()) continue;
+        Snapshot snap(snapshots_, snapshot_depth_);
+        *snap = by_type_[t];
+        for (Instance* inst : *snap) {
+            if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
+            for (int k = 0; k < kAlarms && alive(inst) && inst->object_index == t; ++k) {
+                if (!fixed_[t][fixed::Alarm0 + k].fn || inst->alarm[k] < 0) continue;
+                if (--inst->alarm[k] == 0) {
+                    inst->alarm[k] = -1;
+                    perform(*inst, ev_alarm(k));
+                }
+            }
+        }
+    }
+}
+
+void Runner::stage_keyboard() {
+    auto run_keys = [&](EventKind kind, const std::array<bool, 256>& state) {
+        bool any = false;
+        for (int k = 2; k < 256; ++k) any |= state[k];
+        std::uint64_t limit = next_serial_;
+        for (int k = 0; k < 256; ++k) {
+            // 0 is "no key", 1 is "any key", as the engine numbers them.
+            bool on = k == 0 ? (kind == EventKind::KeyHeld && !any) : k == 1 ? any : state[k];
+            if (!on) continue;
+            Event e{kind, k};
+            for (int t : keyboard_types_) {
+                if (!keyed_[t].count(key(e)) || by_type_[t].empty()) continue;
+                Snapshot snap(snapshots_, snapshot_depth_);
+                *snap = by_type_[t];
+                for (Instance* inst : *snap)
+                    if (alive(inst) && inst->serial < limit && inst->object_index == t) perform(*inst, e);
+            }
+        }
+    };
+    if (keyboard_types_.empty()) return;
+    run_keys(EventKind::KeyHeld, input.held);
+    run_keys(EventKind::KeyPress, input.pressed);
+    run_keys(EventKind::KeyRelease, input.released);
+}
+
+double mouse_room_x(const Runner& r);
+double mouse_room_y(const Runner& r);
+
+void Runner::stage_mouse() {
+    const Input& in = input;
+    // Events over an instance's mask first.
+    bool need_point = !stage_types_[fixed::MouseLeftPressed].empty() || !stage_types_[fixed::MouseEnter].empty() ||
+                      !stage_types_[fixed::MouseLeave].empty() || !stage_types_[fixed::MouseLeftHeld].empty() ||
+                      !stage_types_[fixed::MouseRightPressed].empty();
+    if (need_point) {
+        double mx = mouse_room_x(*this), my = mouse_room_y(*this);
+        std::uint64_t limit = next_serial_;
+        const int kinds[] = {fixed::MouseEnter, fixed::MouseLeave, fixed::MouseLeftHeld, fixed::MouseLeftPressed,
+                             fixed::MouseRightPressed};
+        std::vector<int> types;
+        for (int e : kinds) types.insert(types.end(), stage_types_[e].begin(), stage_types_[e].end());
+        std::sort(types.begin(), types.end());
+        types.erase(std::unique(types.begin(), types.end()), types.end());
+        for (int t : types) {
+            Snapshot snap(snapshots_, snapshot_depth_);
+            *snap = by_type_[t];
+            for (Instance* inst : *snap) {
+                if (!alive(inst) || inst->serial >= limit) continue;
+                bool over = instance_under_point(*inst, mx, my);
+                if (over && !inst->mouse_over) perform(*inst, ev_mouse_enter);
+                if (!over && inst->mouse_over) perform(*inst, ev_mouse_leave);
+                inst->mouse_over = over;
+                if (!over || !alive(inst)) continue;
+                if (in.mheld[mb_left]) perform(*inst, ev_mouse_left_held);
+                if (in.mpressed[mb_left] && alive(inst)) perform(*inst, ev_mouse_left_pressed);
+                if (in.mpressed[mb_right] && alive(inst)) perform(*inst, ev_mouse_right_pressed);
+            }
+        }
+        if (after_stage()) return;
+    }
+    struct Global {
+        bool on;
+        int ev;
+    };
+    const Global globals[] = {
+        {in.mheld[mb_left], fixed::GlobalLeftHeld},          {in.mheld[mb_right], fixed::GlobalRightHeld},
+        {in.mheld[mb_middle], fixed::GlobalMiddleHeld},      {in.mpressed[mb_left], fixed::GlobalLeftPressed},
+        {in.mpressed[mb_right], fixed::GlobalRightPressed},  {in.mpressed[mb_middle], fixed::GlobalMiddlePressed},
+        {in.mreleased[mb_left], fixed::GlobalLeftReleased},  {in.mreleased[mb_right], fixed::GlobalRightReleased},
+        {in.mreleased[mb_middle], fixed::GlobalMiddleReleased}, {in.wheel_up, fixed::WheelUp},
+        {in.wheel_down, fixed::WheelDown},
+    };
+    for (const Global& g : globals) {
+        if (!g.on) continue;
+        stage({EventKind::Fixed, g.ev});
+        if (pending_room_ >= 0 || end_requested_) return;
+    }
+}
+
+void Runner::stage_motion() {
+    Snapshot snap(snapshots_, snapshot_depth_);
+    for (Instance* i : order_)
+        if (alive(i)) snap->push_back(i);
+    run_motion(*this, *snap);
+}
+
+void Runner::stage_boundary() {
+    const int kinds[] = {fixed::OutsideRoom, fixed::IntersectBoundary, fixed::OutsideView0};
+    for (int kind : kinds) {
+        if (stage_types_[kind].empty()) continue;
+        if (kind == fixed::OutsideView0 && (!views_enabled || views.empty())) continue;
+        std::uint64_t limit = next_serial_;
+        for (int t : stage_types_[kind]) {
+            Snapshot snap(snapshots_, snapshot_depth_);
+            *snap = by_type_[t];
+            for (Instance* inst : *snap) {
+                if (!alive(inst) || inst->serial >= limit) continue;
+                Mask m = mask_of(cat_, *inst);
+                Box b = m.valid ? m.bbox : Box{inst->x, inst->y, inst->x, inst->y};
+                bool fire = false;
+                if (kind == fixed::OutsideView0) {
+                    const ViewInfo& v = views[0];
+                    fire = b.right < v.xview || b.left > v.xview + v.wview || b.bottom < v.yview ||
+                           b.top > v.yview + v.hview;
+                } else {
+                    bool outside = b.right < 0 || b.left > room_width || b.bottom < 0 || b.top > room_height;
+                    bool crosses = !outside && (b.left < 0 || b.right > room_width || b.top < 0 || b.bottom > room_height);
+                    fire = kind == fixed::OutsideRoom ? outside : crosses;
+                }
+                if (fire) perform(*inst, {EventKind::Fixed, kind});
+            }
+        }
+    }
+}
+
+void Runner::stage_collision() { run_collisions(*this); }
+
+void Runner::stage_draw() {
+    Snapshot snap(snapshots_, snapshot_depth_);
+    for (Instance* i : order_)
+        if (alive(i) && i->visible) snap->push_back(i);
+    // Highest depth first; at equal depth the newer instance first, so the older lies on top.
+    std::stable_sort(snap->begin(), snap->end(), [](const Instance* a, const Instance* b) {
+        if (a->depth != b->depth) return a->depth > b->depth;
+        return a->serial > b->serial;
+    });
+    draw_frame_begin(*this);
+    auto pass = [&](int ev) {
+        for (Instance* inst : *snap) {
+            if (!alive(inst) || !inst->visible) continue;
+            if (!perform(*inst, {EventKind::Fixed, ev}) && ev == fixed::Draw) draw_self_of(*inst);
+        }
+        return after_stage();
+    };
+    if (!stage_types_[fixed::DrawBegin].empty() && pass(fixed::DrawBegin)) return;
+    if (pass(fixed::Draw)) return;
+    if (!stage_types_[fixed::DrawEnd].empty() && pass(fixed::DrawEnd)) return;
+    draw_gui_begin(*this);
+    if (!stage_types_[fixed::DrawGUI].empty() && pass(fixed::DrawGUI)) return;
+    draw_frame_end(*this);
+}
+
+bool Runner::frame() {
+    if (stopped_ || ended_) return false;
+    if (!finalised_) finalise();
+    ++steps_;
+    try {
+        [&] {
+            // Previous positions and animation.
+            std::vector<Instance*> wrapped;
+            for (Instance* i : order_) {
+                if (!alive(i)) continue;
+                i->xprevious = i->x;
+                i->yprevious = i->y;
+                if (i->image_speed == 0) continue;
+                const SpriteInfo* s = cat_.sprite(i->sprite_index);
+                i->image_index += i->image_speed;
+                if (!s) continue;
+                if (i->image_index >= s->frames) {
+                    i->image_index -= s->frames * std::floor(i->image_index / s->frames);
+                    wrapped.push_back(i);
+                } else if (i->image_index < 0) {
+                    i->image_index += s->frames * std::ceil(-i->image_index / s->frames);
+                    if (i->image_index >= s->frames) i->image_index = 0;
+                    wrapped.push_back(i);
+                }
+            }
+            if (!stage_types_[fixed::AnimationEnd].empty()) {
+                for (Instance* i : wrapped)
+                    if (alive(i)) perform(*i, ev_animation_end);
+                if (after_stage()) return;
+            }
+            stage(ev_begin_step);
+            if (after_stage()) return;
+            stage_alarms();
+            if (after_stage()) return;
+            stage_keyboard();
+            if (after_stage()) return;
+            stage_mouse();
+            if (after_stage()) return;
+            stage(ev_step);
+            if (after_stage()) return;
+            stage_motion();
+            if (after_stage()) return;
+            stage_boundary();
+            if (after_stage()) return;
+            stage_collision();
+            if (after_stage()) return;
+            stage(ev_end_step);
+            if (after_stage()) return;
+            stage_draw();
+        }();
+    } catch (const RuntimeError& e) {
+        stopped_ = true;
+        if (error_.empty()) error_ = e.what();
+        log_error(error_);
+    }
+    input.end_step();
+    time_ms_ += 1000.0 / (room_speed > 0 ? room_speed : 30);
+    graveyard_.clear();
+    return !stopped_ && !ended_;
+}
+
+// ---------------------------------------------------------------------------
+// Services
+
+Value& Runner::global(Var v) {
+    for (auto& [k, val] : globals_)
+        if (k == v.id()) return val;
+    globals_.emplace_back(v.id(), Value(0.0));
+    return globals_.back().second;
+}
+
+double Runner::random(double n) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) * n; }
+
+double Runner::irandom(double n) {
+    long hi = static_cast<long>(std::floor(n));
+    if (hi <= 0) return 0;
+    return static_cast<double>(std::uniform_int_distribution<long>(0, hi)(rng_));
+}
+
+double Runner::current_time() const { return clock ? clock() : time_ms_; }
+
+void Runner::log(const std::string& type, const std::string& text) {
+    if (log_events) event_log.push_back({steps_, type, text});
+}
+
+void Runner::log_at(const std::string& type, const std::string& text, double x, double y) {
+    if (log_events) event_log.push_back({steps_, type, text, x, y, true});
+}
+
+void Runner::log_error(const std::string& message) {
+    if (log_events) event_log.push_back({steps_, "error", message});
+}
+
+}  // namespace eng

@@ -1,0 +1,273 @@
+// The runner: object types and their handlers, the room's instances, the
+// frame in its fixed order, rooms, and the services handlers call.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/catalogue.h"
+#include "engine/events.h"
+#include "engine/input.h"
+#include "engine/instance.h"
+
+namespace eng {
+
+using Handler = std::function<void(Instance& self)>;
+
+constexpr double noone = -4;
+constexpr double self_ref = -1;
+constexpr double other_ref = -2;
+constexpr double all = -3;
+
+struct CollisionWorld;  // collision.cpp
+struct DrawState;       // draw.cpp
+struct AudioState;      // audio.cpp
+// Each part frees its own state, so the runner needs none of their definitions.
+struct PartDeleter {
+    void operator()(CollisionWorld* p) const;
+    void operator()(DrawState* p) const;
+    void operator()(AudioState* p) const;
+};
+
+// Something the headless runner writes to --events: room changes, sounds,
+// texts drawn, runtime errors.
+struct LoggedEvent {
+    std::int64_t step = 0;
+    std::string type;
+    std::string text;
+    double x = 0, y = 0;
+    bool has_pos = false;
+};
+
+struct ObjectType {
+    ObjectInfo info;
+    std::vector<int> children;     // direct children
+    std::vector<int> descendants;  // itself and every type below it
+    std::unordered_map<std::uint64_t, Handler> own;  // handlers written for this type
+};
+
+// A handler found for a type, possibly inherited from an ancestor.
+struct Resolved {
+    const Handler* fn = nullptr;
+    int defined_in = -1;
+};
+
+class Runner {
+public:
+    explicit Runner(Catalogue catalogue);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // The runner that free functions (instance_create, random, ...) act on.
+    static Runner& current();
+    static bool has_current();
+    void make_current();
+
+    const Catalogue& catalogue() const { return cat_; }
+
+    // --- Types and handlers -------------------------------------------------
+    void on(int object, Event e, Handler h);
+    // Resolves inheritance and per-stage type lists; called once all handlers are in.
+    void finalise();
+    const ObjectType& type(int object) const { return types_.at(object); }
+    int type_count() const { return static_cast<int>(types_.size()); }
+    bool is_ancestor(int ancestor, int object) const;  // true for the object itself
+    Resolved resolve(int object, Event e) const;
+    // For a contact: the handler of `object` for the nearest type on `target`'s chain.
+    Resolved resolve_collision(int object, int target) const;
+    // Types that handle (or inherit) at least one collision, and their targets.
+    const std::vector<int>& collision_types() const { return collision_types_; }
+    const std::vector<int>& collision_targets(int object) const { return collision_targets_[object]; }
+    // Runs a's handler for its contact with b (b as other); false when it has none.
+    bool collide(Instance& a, Instance& b);
+
+    // --- Instances ----------------------------------------------------------
+    Instance& create(double x, double y, int object);  // runs Create inside the call
+    void destroy(Instance& inst, bool run_destroy = true);
+    void change(Instance& inst, int object, bool perf);
+    void set_active(Instance& inst, bool active);
+    Instance* find_id(double id) const;
+    // First active instance of an object (and its descendants), or the instance itself.
+    Instance* first(double ref) const;
+    // Every active instance a reference stands for, oldest first.
+    void collect(double ref, std::vector<Instance*>& out) const;
+    // All instances of the room, oldest first, active or not (destroyed ones skipped by callers).
+    const std::vector<Instance*>& instances() const { return order_; }
+    int count(double ref) const;
+    Instance* nearest(double x, double y, double ref) const;
+
+    // --- The running handler's context --------------------------------------
+    Instance* self() const { return ctx_.self; }
+    Instance* other() const { return ctx_.other; }
+    Event running_event() const { return ctx_.event; }
+    // Runs one event of one instance (nothing when its type has no handler).
+    bool perform(Instance& inst, Event e, Instance* other = nullptr);
+    void perform_inherited();
+    void with(double ref, const std::function<void(Instance&)>& fn);
+    Instance* resolve_ref(double ref) const;  // self, other, an id or an object's first
+
+    // Reads and writes through a reference, as the engine does them.
+    Value get(double ref, Var v, const Value& preset = 0.0) const;
+    void set(double ref, Var v, const Value& value);
+
+    // --- Rooms and the frame ------------------------------------------------
+    void start(int room);  // enters the first room; Game Start and Room Start run
+    // One frame. Returns false once the game has ended or stopped on an error.
+    bool frame();
+    void room_goto(int room);
+    void room_restart() { room_goto(room_); }
+    void game_end() { end_requested_ = true; }
+    int room() const { return room_; }
+    const RoomInfo& room_info() const { return room_def_; }
+    bool room_change_pending() const { return pending_room_ >= 0; }
+    void set_room_persistent(bool p);
+    bool room_persistent() const;
+    // Replaces a room's definition (a room read from its own file).
+    void set_room(int index, RoomInfo info);
+    // Routines named by rooms and placed instances.
+    void add_routine(const std::string& name, std::function<void(Instance&)> fn);
+    void add_room_routine(const std::string& name, std::function<void()> fn);
+
+    double room_speed = 30;
+    double room_width = 0, room_height = 0;
+    std::int64_t steps() const { return steps_; }
+    bool running() const { return !stopped_; }
+    bool ended() const { return ended_; }
+    const std::string& error() const { return error_; }
+    // Stops the game with the engine's error message, naming the running object and event.
+    [[noreturn]] void fail(const std::string& message) const;
+
+    // --- Services -------------------------------------------------------------
+    Value& global(Var v);
+    const std::vector<std::pair<std::uint32_t, Value>>& globals() const { return globals_; }
+    double score = 0;
+
+    std::mt19937_64& rng() { return rng_; }
+    void seed(std::uint64_t s) { rng_.seed(s); }
+    double random(double n);
+    double irandom(double n);
+
+    // Milliseconds since the game started: advances with the steps unless a clock is given.
+    double current_time() const;
+    std::function<double()> clock;
+
+    std::vector<std::vector<Value>> lists;  // ds_list storage; lists are never freed
+
+    Input input;
+    std::vector<ViewInfo> views;  // the current room's views, view 0 first
+    bool views_enabled = false;
+    int window_width = 1920, window_height = 1080;
+    bool fullscreen = false;
+
+    std::vector<LoggedEvent> event_log;
+    bool log_events = false;
+    void log(const std::string& type, const std::string& text);
+    void log_at(const std::string& type, const std::string& text, double x, double y);
+
+    // Told when an instance leaves the room's lists (destroyed, or its room left).
+    std::function<void(Instance&)> on_remove;
+    // Told when an instance joins the room's lists.
+    std::function<void(Instance&)> on_add;
+
+    // Extensions owned by the runner's other parts.
+    std::unique_ptr<CollisionWorld, PartDeleter> collision;
+    std::unique_ptr<DrawState, PartDeleter> draw;
+    std::unique_ptr<AudioState, PartDeleter> audio;
+
+private:
+    struct Context {
+        Instance* self = nullptr;
+        Instance* other = nullptr;
+        Event event{};
+        int defined_in = -1;
+    };
+    struct RoomState {  // a persistent room as it was left
+        bool kept = false;
+        std::vector<std::unique_ptr<Instance>> instances;
+        double speed = 0;
+    };
+
+    static std::uint64_t key(Event e) { return (std::uint64_t(e.kind) << 32) | std::uint32_t(e.num); }
+    void run(Instance& inst, const Resolved& r, Event e, Instance* other);
+    void stage(Event e);
+    void stage_alarms();
+    void stage_keyboard();
+    void stage_mouse();
+    void stage_motion();
+    void stage_boundary();
+    void stage_collision();
+    void stage_draw();
+    bool after_stage();  // applies a room change or an end; true when the frame must stop
+    void switch_room();
+    void enter_room(int room);
+    void leave_room();
+    void compact();
+    void insert_ordered(Instance* inst);
+    void remove_from_type(Instance* inst);
+    Instance& make(double x, double y, int object);
+    void log_error(const std::string& message);
+
+    Catalogue cat_;
+    std::vector<ObjectType> types_;
+    bool finalised_ = false;
+    std::vector<std::array<Resolved, fixed::Count>> fixed_;
+    std::vector<std::unordered_map<std::uint64_t, Resolved>> keyed_;  // keyboard events
+    std::vector<std::vector<int>> stage_types_;                      // per fixed event
+    std::vector<int> keyboard_types_;
+    std::vector<int> collision_types_;
+    std::vector<std::unordered_map<int, Resolved>> coll_;  // per type: target -> handler
+    std::vector<int> alarm_types_;
+    std::vector<bool> room_persistent_;
+    std::vector<std::vector<int>> collision_targets_;
+    std::unordered_map<std::string, std::function<void(Instance&)>> routines_;
+    std::unordered_map<std::string, std::function<void()>> room_routines_;
+
+    std::vector<std::unique_ptr<Instance>> owned_;  // this room's instances and persistent travellers
+    std::vector<Instance*> order_;                  // all instances, oldest first
+    std::vector<std::vector<Instance*>> by_type_;   // per exact type, oldest first
+    std::vector<Instance*> by_id_;                  // id - kFirstId -> instance
+    std::vector<std::unique_ptr<Instance>> graveyard_;  // destroyed, freed when the frame ends
+    bool dirty_ = false;
+    std::uint64_t next_serial_ = 1;
+    double next_id_ = kFirstId;
+    std::vector<std::vector<Instance*>> snapshots_;  // reusable per-nesting-level buffers
+    int snapshot_depth_ = 0;
+
+    Context ctx_;
+    int room_ = -1;
+    RoomInfo room_def_;
+    std::vector<RoomState> room_states_;
+    int pending_room_ = -1;
+    bool end_requested_ = false;
+    bool ended_ = false;
+    bool stopped_ = false;
+    mutable std::string error_;
+    std::int64_t steps_ = 0;
+    double time_ms_ = 0;
+    std::uint64_t stage_serial_ = 0;
+
+    std::vector<std::pair<std::uint32_t, Value>> globals_;
+    std::mt19937_64 rng_{0};
+
+    friend struct CollisionWorld;
+    friend struct RunnerAccess;
+};
+
+// Collision-stage and motion-stage work done by the collision and motion parts.
+void run_motion(Runner& r, const std::vector<Instance*>& active);
+void run_collisions(Runner& r);
+bool instance_under_point(const Instance& inst, double x, double y);
+// Draw stage hooks of the drawing part.
+void draw_frame_begin(Runner& r);
+void draw_gui_begin(Runner& r);
+void draw_frame_end(Runner& r);
+void draw_self_of(Instance& inst);
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+// A built-in field whose writes tell its instance that its mask may have moved.
+#pragma once
+
+namespace eng {
+
+class Instance;
+
+template <class T>
+class Tracked {
+public:
+    Tracked(Instance* owner, T v = T()) : v_(v), owner_(owner) {}
+    Tracked(const Tracked&) = delete;
+    Tracked& operator=(const Tracked& o) { return *this = o.v_; }
+    Tracked& operator=(T v);
+    operator T() const { return v_; }
+    T get() const { return v_; }
+    Tracked& operator+=(T d) { return *this = v_ + d; }
+    Tracked& operator-=(T d) { return *this = v_ - d; }
+    Tracked& operator*=(T d) { return *this = v_ * d; }
+    Tracked& operator/=(T d) { return *this = v_ / d; }
+
+private:
+    T v_;
+    Instance* owner_;
+};
+
+}  // namespace eng

@@ -1,0 +1,142 @@
+#include "engine/value.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace eng {
+
+namespace {
+
+[[noreturn]] void type_error(const char* op) {
+    throw RuntimeError(std::string("invalid type for ") + op);
+}
+
+const std::string kEmpty;
+
+}  // namespace
+
+Value Value::array(Array a) {
+    Value v;
+    v.kind_ = Kind::Array;
+    v.a_ = std::make_shared<Array>(std::move(a));
+    return v;
+}
+
+double Value::real(const char* op) const {
+    if (kind_ != Kind::Real) type_error(op);
+    return r_;
+}
+
+const std::string& Value::str() const { return kind_ == Kind::String ? *s_ : kEmpty; }
+
+Value& Value::at(std::size_t i) {
+    if (kind_ != Kind::Array) {
+        *this = array();
+    } else if (a_.use_count() > 1) {
+        a_ = std::make_shared<Array>(*a_);  // arrays are copied on write, like the engine's
+    }
+    if (a_->size() <= i) a_->resize(i + 1);
+    return (*a_)[i];
+}
+
+const Value& Value::at(std::size_t i) const {
+    static const Value zero;
+    if (kind_ != Kind::Array || i >= a_->size()) return zero;
+    return (*a_)[i];
+}
+
+std::size_t Value::size() const { return kind_ == Kind::Array ? a_->size() : 0; }
+
+Value& Value::operator+=(const Value& o) {
+    if (kind_ == Kind::String && o.kind_ == Kind::String) {
+        *this = Value(*s_ + *o.s_);
+        return *this;
+    }
+    if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("+=");
+    r_ += o.r_;
+    return *this;
+}
+
+Value& Value::operator-=(const Value& o) {
+    if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("-=");
+    r_ -= o.r_;
+    return *this;
+}
+
+Value& Value::operator*=(const Value& o) {
+    if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("*=");
+    r_ *= o.r_;
+    return *this;
+}
+
+Value& Value::operator/=(const Value& o) {
+    if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("/=");
+    r_ /= o.r_;
+    return *this;
+}
+
+Value operator+(const Value& a, const Value& b) {
+    if (a.kind_ == Value::Kind::String && b.kind_ == Value::Kind::String) return Value(*a.s_ + *b.s_);
+    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("+");
+    return a.r_ + b.r_;
+}
+
+Value operator-(const Value& a, const Value& b) {
+    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("-");
+    return a.r_ - b.r_;
+}
+
+Value operator*(const Value& a, const Value& b) {
+    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("*");
+    return a.r_ * b.r_;
+}
+
+Value operator/(const Value& a, const Value& b) {
+    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("/");
+    return a.r_ / b.r_;
+}
+
+Value Value::operator-() const {
+    if (kind_ != Kind::Real) type_error("-");
+    return -r_;
+}
+
+bool operator==(const Value& a, const Value& b) {
+    if (a.kind_ != b.kind_) return false;
+    switch (a.kind_) {
+        case Value::Kind::Real: return std::fabs(a.r_ - b.r_) < kEpsilon;
+        case Value::Kind::String: return *a.s_ == *b.s_;
+        case Value::Kind::Array: return a.a_ == b.a_;
+        case Value::Kind::Undefined: return true;
+    }
+    return false;
+}
+
+bool operator<(const Value& a, const Value& b) {
+    if (a.kind_ == Value::Kind::Real && b.kind_ == Value::Kind::Real) return a.r_ < b.r_ - kEpsilon;
+    if (a.kind_ == Value::Kind::String && b.kind_ == Value::Kind::String) return *a.s_ < *b.s_;
+    type_error("<");
+}
+
+std::string string(double r) {
+    char buf[64];
+    double whole = std::nearbyint(r);
+    if (std::fabs(r - whole) < kEpsilon && std::fabs(whole) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", whole == 0 ? 0.0 : whole);
+    } else {
+        std::snprintf(buf, sizeof buf, "%.2f", r);
+    }
+    return buf;
+}
+
+std::string string(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Real: return string(v.r());
+        case Value::Kind::String: return v.str();
+        case Value::Kind::Array: return "array";
+        case Value::Kind::Undefined: return "undefined";
+    }
+    return {};
+}
+
+}  // namespace eng

@@ -1,0 +1,87 @@
+// The dynamically typed value every variable holds: real, string, array or undefined.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Thrown where the game would stop with the engine's error box; the runner
+// catches it, names the object and event, and ends the game.
+struct RuntimeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+template <class T>
+class Tracked;
+class Value;
+using Array = std::vector<Value>;
+
+class Value {
+public:
+    enum class Kind : unsigned char { Undefined, Real, String, Array };
+
+    Value() : kind_(Kind::Real) {}
+    Value(double r) : kind_(Kind::Real), r_(r) {}
+    Value(int r) : kind_(Kind::Real), r_(r) {}
+    Value(long r) : kind_(Kind::Real), r_(double(r)) {}
+    Value(bool b) : kind_(Kind::Real), r_(b ? 1.0 : 0.0) {}
+    template <class T>
+    Value(const Tracked<T>& t) : kind_(Kind::Real), r_(double(t.get())) {}
+    Value(const char* s) : kind_(Kind::String), s_(std::make_shared<std::string>(s)) {}
+    Value(std::string s) : kind_(Kind::String), s_(std::make_shared<std::string>(std::move(s))) {}
+    static Value undefined() { Value v; v.kind_ = Kind::Undefined; return v; }
+    static Value array(Array a = {});
+
+    Kind kind() const { return kind_; }
+    bool is_real() const { return kind_ == Kind::Real; }
+    bool is_string() const { return kind_ == Kind::String; }
+    bool is_array() const { return kind_ == Kind::Array; }
+    bool is_undefined() const { return kind_ == Kind::Undefined; }
+
+    // A real as a number; anything else is a type error naming the operation.
+    double real(const char* op = "real") const;
+    double r() const { return kind_ == Kind::Real ? r_ : 0.0; }
+    const std::string& str() const;
+    // True above 0.5, as the engine decides conditions.
+    bool truthy() const { return kind_ == Kind::Real && r_ > 0.5; }
+    explicit operator bool() const { return truthy(); }
+
+    Value& at(std::size_t i);           // array element, growing the array
+    const Value& at(std::size_t i) const;
+    std::size_t size() const;
+
+    Value& operator+=(const Value& o);
+    Value& operator-=(const Value& o);
+    Value& operator*=(const Value& o);
+    Value& operator/=(const Value& o);
+
+    friend Value operator+(const Value& a, const Value& b);
+    friend Value operator-(const Value& a, const Value& b);
+    friend Value operator*(const Value& a, const Value& b);
+    friend Value operator/(const Value& a, const Value& b);
+    Value operator-() const;
+
+    // Reals compare with the engine's epsilon; strings by bytes; mixed never equal.
+    friend bool operator==(const Value& a, const Value& b);
+    friend bool operator<(const Value& a, const Value& b);
+    friend bool operator>(const Value& a, const Value& b) { return b < a; }
+    friend bool operator<=(const Value& a, const Value& b) { return !(b < a); }
+    friend bool operator>=(const Value& a, const Value& b) { return !(a < b); }
+
+private:
+    Kind kind_;
+    double r_ = 0.0;
+    std::shared_ptr<std::string> s_;
+    std::shared_ptr<Array> a_;
+};
+
+constexpr double kEpsilon = 1e-10;
+
+// The engine's string(): whole reals without a point, others with two decimals.
+std::string string(const Value& v);
+std::string string(double r);
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#include "game.h"
+
+namespace game {
+
+void register_all(eng::Runner&) {}
+
+}  // namespace game
