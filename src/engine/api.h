@@ -5,6 +5,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/audio.h"
+#include "engine/draw.h"
+#include "engine/ini.h"
+#include "engine/links.h"
 #include "engine/maths.h"
 #include "engine/runner.h"
 
@@ -12,9 +16,17 @@ namespace eng {
 
 inline Runner& R() { return Runner::current(); }
 // The running instance, and the other one (the partner in a Collision, the outer instance in a `with`).
-inline Instance& self() { return *R().self(); }
+inline Instance& self() {
+    Instance* s = R().self();
+    if (!s) throw RuntimeError("no instance is running");
+    return *s;
+}
 inline Instance* other_instance() { return R().other(); }
-inline Instance& other() { return *R().other(); }
+inline Instance& other() {
+    Instance* o = R().other();
+    if (!o) throw RuntimeError("no other instance");
+    return *o;
+}
 
 // --- Instances ---------------------------------------------------------------
 inline Instance& instance_create(double x, double y, int object) { return R().create(x, y, object); }
@@ -35,7 +47,9 @@ void instance_deactivate_all(bool notme);
 void instance_activate_region(double left, double top, double width, double height, bool inside);
 void instance_deactivate_region(double left, double top, double width, double height, bool inside, bool notme);
 inline void event_inherited() { R().perform_inherited(); }
-inline void event_user(int n) { R().perform(self(), ev_user(n), R().other()); }
+inline void event_user(int n) {
+    if (Instance* s = R().self()) R().perform(*s, ev_user(n), R().other());
+}
 inline void with(double ref, const std::function<void(Instance&)>& fn) { R().with(ref, fn); }
 // The instance a reference stands for (self, other, an id, or an object's first), or null.
 inline Instance* find(double ref) { return R().resolve_ref(ref); }
@@ -95,7 +109,6 @@ void ds_list_insert(double list, double pos, const Value& v);
 void ds_list_destroy(double list);
 
 // --- Strings (UTF-8; lengths and positions count characters) -------------------
-inline std::string string(const Value& v) { return eng::string(v); }
 double string_length(const std::string& s);
 std::string string_copy(const std::string& s, double index, double count);
 std::string string_char_at(const std::string& s, double index);

@@ -1,1 +1,116 @@
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/names.h"
+#include "frontend/frontend.h"
+#include "frontend/script.h"
+
+namespace frontend {
+
+namespace {
+
+using json = nlohmann::json;
+
+json to_json(const eng::Value& v) {
+    switch (v.kind()) {
+        case eng::Value::Kind::Real: return std::isfinite(v.r()) ? json(v.r()) : json(nullptr);
+        case eng::Value::Kind::String: return v.str();
+        case eng::Value::Kind::Array: {
+            json a = json::array();
+            for (std::size_t i = 0; i < v.size(); ++i) a.push_back(to_json(v.at(i)));
+            return a;
+        }
+        case eng::Value::Kind::Undefined: return nullptr;
+    }
+    return nullptr;
+}
+
+json dump_frame(const eng::Runner& r, const std::vector<std::string>& only) {
+    json d;
+    d["step"] = r.steps();
+    d["room"] = r.room();
+    d["room_name"] = r.room_info().name;
+    json g = json::object();
+    for (const auto& [id, v] : r.globals()) g[eng::Var::name_of(id)] = to_json(v);
+    d["globals"] = g;
+    d["score"] = r.score;
+    json list = json::array();
+    for (const eng::Instance* i : r.instances()) {
+        if (i->destroyed || !i->active) continue;
+        const std::string& name = r.type(i->object_index).info.name;
+        if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+        json o;
+        o["id"] = i->id;
+        o["object"] = name;
+        o["x"] = double(i->x);
+        o["y"] = double(i->y);
+        o["depth"] = i->depth;
+        o["visible"] = i->visible;
+        o["sprite_index"] = double(i->sprite_index);
+        o["image_angle"] = double(i->image_angle);
+        json vars = json::object();
+        for (const auto& [id, v] : i->vars()) vars[eng::Var::name_of(id)] = to_json(v);
+        o["vars"] = vars;
+        list.push_back(o);
+    }
+    d["instances"] = list;
+    return d;
+}
+
+}  // namespace
+
+int run_headless(const Options& o, eng::Runner& r) {
+    Script script;
+    if (!o.input_file.empty()) {
+        std::string err;
+        if (!load_script(o.input_file, script, err)) {
+            std::fprintf(stderr, "frontier: %s\n", err.c_str());
+            return kExitUsage;
+        }
+    }
+    std::ofstream dump;
+    if (!o.dump_file.empty()) {
+        dump.open(o.dump_file, std::ios::trunc);
+        if (!dump) {
+            std::fprintf(stderr, "frontier: cannot write %s\n", o.dump_file.c_str());
+            return kExitUsage;
+        }
+    }
+    std::map<long, std::vector<std::string>> shots;
+    for (const Shot& s : o.shots) shots[s.step].push_back(s.file);
+
+    std::size_t next = 0;
+    for (long step = 1; r.running() && !r.ended() && (o.steps < 0 || step <= o.steps); ++step) {
+        // Everything scripted for this step (and any earlier one) lands before its frame.
+        while (next < script.size() && script[next].step <= step) apply(script[next++], r);
+        r.frame();
+        if (dump.is_open() && o.dump_every > 0 && step % o.dump_every == 0)
+            dump << dump_frame(r, o.dump_objects).dump() << '\n';
+        if (auto it = shots.find(step); it != shots.end())
+            for (const std::string& f : it->second)
+                if (!write_snapshot(r, f)) std::fprintf(stderr, "frontier: could not write snapshot %s\n", f.c_str());
+    }
+
+    if (!o.events_file.empty()) {
+        std::ofstream ev(o.events_file, std::ios::trunc);
+        for (const eng::LoggedEvent& e : r.event_log) {
+            json j{{"step", e.step}, {"type", e.type}, {"text", e.text}};
+            if (e.has_pos) j["x"] = e.x, j["y"] = e.y;
+            ev << j.dump() << '\n';
+        }
+    }
+    if (!r.running()) {
+        std::fprintf(stderr, "frontier: %s\n", r.error().c_str());
+        return kExitRuntime;
+    }
+    return kExitOk;
+}
+
+}  // namespace frontend

@@ -1,6 +1,192 @@
+// frontier: the game in a window, or headless for tests and recorded runs.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
-int main() {
-    std::puts("frontier");
-    return 0;
+#include "assets/catalogue_loader.h"
+#include "engine/api.h"
+#include "engine/ini.h"
+#include "frontend/frontend.h"
+#include "game.h"
+
+namespace {
+
+using frontend::Options;
+
+const char* const kUsage =
+    "usage: frontier [options]\n"
+    "  --headless              run without a window, as fast as possible\n"
+    "  --steps K               stop after K frames\n"
+    "  --seed N                fix the random seed (runs are reproducible)\n"
+    "  --room N|NAME           start in this room instead of the first\n"
+    "  --room-file FILE        start in a room read from its own file\n"
+    "  --set NAME=VALUE        set global.NAME or score before the first room (repeatable)\n"
+    "  --input FILE            scripted input (headless)\n"
+    "  --dump FILE             write frames as JSON Lines (headless)\n"
+    "  --dump-every N          dump every N-th frame (default 1)\n"
+    "  --dump-objects a,b      dump only these object types\n"
+    "  --events FILE           write room changes, sounds, texts and errors as JSON Lines\n"
+    "  --shot STEP:FILE.png    write the frame of STEP as a PNG (repeatable)\n"
+    "  --window WxH            window size\n"
+    "  --fullscreen            start in fullscreen\n"
+    "  --save-dir DIR          where savedata.ini lives\n"
+    "  --data DIR              the data folder\n"
+    "  --check-data            check the data folder and exit\n";
+
+bool parse(int argc, char** argv, Options& o, std::string& err) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                err = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto number = [&](long& out) {
+            std::string v;
+            if (!value(v)) return false;
+            char* end = nullptr;
+            out = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end) {
+                err = a + " needs a whole number, not '" + v + "'";
+                return false;
+            }
+            return true;
+        };
+        std::string v;
+        long n = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--check-data") o.check_data = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--steps") { if (!number(o.steps)) return false; }
+        else if (a == "--seed") { if (!number(n)) return false; o.seeded = true; o.seed = static_cast<std::uint64_t>(n); }
+        else if (a == "--dump-every") { if (!number(o.dump_every)) return false; }
+        else if (a == "--room") { if (!value(o.room)) return false; }
+        else if (a == "--room-file") { if (!value(o.room_file)) return false; }
+        else if (a == "--input") { if (!value(o.input_file)) return false; }
+        else if (a == "--dump") { if (!value(o.dump_file)) return false; }
+        else if (a == "--events") { if (!value(o.events_file)) return false; }
+        else if (a == "--save-dir") { if (!value(o.save_dir)) return false; }
+        else if (a == "--data") { if (!value(o.data_dir)) return false; }
+        else if (a == "--dump-objects") {
+            if (!value(v)) return false;
+            for (std::size_t p = 0; p <= v.size();) {
+                std::size_t c = v.find(',', p);
+                if (c == std::string::npos) c = v.size();
+                if (c > p) o.dump_objects.push_back(v.substr(p, c - p));
+                p = c + 1;
+            }
+        } else if (a == "--set") {
+            if (!value(v)) return false;
+            std::size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) { err = "--set needs NAME=VALUE"; return false; }
+            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--shot") {
+            if (!value(v)) return false;
+            std::size_t c = v.find(':');
+            char* end = nullptr;
+            long step = c == std::string::npos ? -1 : std::strtol(v.substr(0, c).c_str(), &end, 10);
+            if (step < 0 || (end && *end) || c + 1 >= v.size()) { err = "--shot needs STEP:FILE.png"; return false; }
+            o.shots.push_back({step, v.substr(c + 1)});
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            if (std::sscanf(v.c_str(), "%dx%d", &o.window_w, &o.window_h) != 2 || o.window_w <= 0 || o.window_h <= 0) {
+                err = "--window needs WxH, such as 1280x720";
+                return false;
+            }
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            err = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
 }
+
+std::string default_data_dir() {
+    if (const char* d = std::getenv("FRONTIER_DATA"); d && *d) return d;
+    return FRONTIER_DATA_DIR;
+}
+
+eng::Value parse_value(const std::string& s) {
+    char* end = nullptr;
+    double d = std::strtod(s.c_str(), &end);
+    if (!s.empty() && !*end) return d;
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string err;
+    if (!parse(argc, argv, o, err)) {
+        std::fprintf(stderr, "frontier: %s\n%s", err.c_str(), kUsage);
+        return frontend::kExitUsage;
+    }
+    std::string data = o.data_dir.empty() ? default_data_dir() : o.data_dir;
+    if (o.check_data) return assets::check_data_main(data);
+
+    eng::Catalogue cat;
+    if (!assets::load_catalogue(data, cat, err)) {
+        std::fprintf(stderr, "frontier: %s\n", err.c_str());
+        return frontend::kExitData;
+    }
+    int start = 0;
+    eng::RoomInfo file_room;
+    if (!o.room_file.empty()) {
+        if (!assets::load_room_file(o.room_file, cat, file_room, err)) {
+            std::fprintf(stderr, "frontier: %s\n", err.c_str());
+            return frontend::kExitData;
+        }
+        // A room file names its index; one outside the catalogue is added after the last room.
+        start = file_room.index >= 0 && file_room.index < static_cast<int>(cat.rooms.size())
+                    ? file_room.index
+                    : static_cast<int>(cat.rooms.size());
+    } else if (!o.room.empty()) {
+        char* end = nullptr;
+        long n = std::strtol(o.room.c_str(), &end, 10);
+        start = *end ? cat.room_named(o.room) : static_cast<int>(n);
+        if (start < 0 || start >= static_cast<int>(cat.rooms.size())) {
+            std::fprintf(stderr, "frontier: there is no room '%s'\n", o.room.c_str());
+            return frontend::kExitUsage;
+        }
+    }
+
+    eng::Runner r(std::move(cat));
+    if (!o.room_file.empty()) r.set_room(start, file_room);
+    game::register_all(r);
+    if (!o.save_dir.empty()) eng::ini_set_directory(o.save_dir);
+    r.seed(o.seeded ? o.seed : 0);
+    r.log_events = !o.events_file.empty();
+    r.window_width = o.window_w > 0 ? o.window_w : 1920;
+    r.window_height = o.window_h > 0 ? o.window_h : 1080;
+    for (const auto& [name, value] : o.sets) {
+        if (name == "score") {
+            r.score = parse_value(value).r();
+        } else if (name.rfind("global.", 0) == 0 && name.size() > 7) {
+            r.global(eng::Var(name.substr(7))) = parse_value(value);
+        } else {
+            std::fprintf(stderr, "frontier: --set takes global.NAME or score, not '%s'\n", name.c_str());
+            return frontend::kExitUsage;
+        }
+    }
+    if (o.headless) {
+        r.start(start);
+        return frontend::run_headless(o, r);
+    }
+    return frontend::run_window(o, r);
+}
+
+// Until the window lands: say so, and point at the headless runner.
+__attribute__((weak)) int frontend::run_window(const Options&, eng::Runner&) {
+    std::fprintf(stderr, "frontier: this build has no window; run with --headless\n");
+    return frontend::kExitUsage;
+}
+__attribute__((weak)) bool frontend::write_snapshot(eng::Runner&, const std::string&) { return false; }

@@ -1,0 +1,55 @@
+// Strict reading of the data files: every entry names its file and place in
+// each complaint, and a key the format does not know is an error, so a typo
+// in a hand-written room ("xsclae") is caught instead of silently defaulted.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+namespace assets {
+
+using json = nlohmann::json;
+
+struct DataError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Reads and parses one file; throws DataError naming the file on any failure.
+json read_json_file(const std::string& file);
+
+// One JSON object of a data file, with the words that locate it in messages.
+class Entry {
+public:
+    Entry(const json& j, std::string where);
+
+    [[noreturn]] void fail(const std::string& problem) const;
+    void allow_only(std::initializer_list<const char*> keys) const;
+
+    bool has(const char* key) const;
+    int integer(const char* key) const;
+    int integer(const char* key, int fallback) const;
+    double number(const char* key) const;
+    double number(const char* key, double fallback) const;
+    bool boolean(const char* key, bool fallback) const;
+    std::string text(const char* key) const;
+    // A name or null; null and a missing key both give "".
+    std::string optional_text(const char* key) const;
+    const json& array(const char* key) const;
+    std::string name() const;  // text("name"), checked to be an identifier
+
+    const json& raw() const { return j_; }
+    const std::string& where() const { return where_; }
+
+private:
+    const json& field(const char* key) const;
+
+    const json& j_;
+    std::string where_;
+};
+
+bool is_identifier(const std::string& s);
+
+}  // namespace assets

@@ -1,0 +1,395 @@
+// The runner core: values, the frame's order, alarms, inheritance, lookups,
+// instance_change, activation and rooms.
+#include <gtest/gtest.h>
+
+#include "engine/api.h"
+#include "fixture.h"
+
+using namespace eng;
+using fixture::note;
+using fixture::trace;
+
+namespace {
+
+TEST(Value, StringOfReals) {
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {
+        {0, "0"}, {7, "7"}, {-1, "-1"}, {250.0 / 100, "2.50"}, {1.0 / 3, "0.33"}, {-0.5, "-0.50"}, {1e-12, "0"},
+        {100000, "100000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eng::string(Value(c.v)), c.text) << c.v;
+    EXPECT_EQ(eng::string(Value("Деньги")), "Деньги");
+}
+
+TEST(Value, TruthAndComparison) {
+    EXPECT_FALSE(Value(0.5).truthy());
+    EXPECT_TRUE(Value(0.50001).truthy());
+    EXPECT_FALSE(Value("1").truthy());
+    EXPECT_TRUE(Value(0.1 + 0.2) == Value(0.3));
+    EXPECT_FALSE(Value(1.0) < Value(1.0 + 1e-12));
+    EXPECT_FALSE(Value(1) == Value("1"));
+    EXPECT_EQ((Value("a") + Value("b")).str(), "ab");
+}
+
+TEST(Value, WrongTypesAreTheEnginesError) {
+    Value s("text");
+    try {
+        s *= Value(2);
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_STREQ(e.what(), "invalid type for *=");
+    }
+    EXPECT_THROW(Value(1) + Value("x"), RuntimeError);
+}
+
+TEST(Instance, SpeedAndComponentsStayCoupled) {
+    Instance i;
+    i.set_speed(2);
+    i.set_direction(90);
+    EXPECT_NEAR(i.hspeed(), 0, 1e-9);
+    EXPECT_NEAR(i.vspeed(), -2, 1e-9);  // up is negative y
+    i.set_hspeed(3);
+    EXPECT_NEAR(i.speed(), std::hypot(3, 2), 1e-9);
+    i.set_speed(-1);  // moves backwards along the same heading
+    EXPECT_NEAR(i.hspeed() * i.hspeed() + i.vspeed() * i.vspeed(), 1, 1e-9);
+    i.image_angle = 440;
+    EXPECT_FLOAT_EQ(float(i.image_angle), 440);  // never wrapped
+    i.set_alarm(0, 2.5);
+    EXPECT_EQ(i.alarm[0], 2);  // halves to even
+}
+
+struct Core : ::testing::Test {
+    fixture::Catalogue cat;
+    void SetUp() override { trace().clear(); }
+};
+
+TEST_F(Core, FrameRunsTheStagesInOrder) {
+    int a = cat.object("a");
+    auto& rm = cat.room("r");
+    cat.place(rm, a);
+    Runner r(cat);
+    const std::pair<Event, const char*> events[] = {
+        {ev_begin_step, "begin"}, {ev_alarm(0), "alarm0"}, {ev_keyboard('A'), "key"},
+        {ev_key_press('A'), "press"}, {ev_global_left_pressed, "glp"}, {ev_step, "step"},
+        {ev_end_step, "end"}, {ev_draw, "draw"}, {ev_draw_gui, "gui"}, {ev_room_start, "roomstart"},
+    };
+    for (auto [e, name] : events) {
+        std::string n = name;
+        r.on(a, e, [&r, n](Instance& s) {
+            note(r, s, n);
+            if (n == "roomstart" || n == "alarm0") s.alarm[0] = 1;
+        });
+    }
+    r.on(a, ev_create, [&r](Instance& s) { note(r, s, "create"); });
+    r.start(0);
+    r.input.key_down('A');
+    r.input.button_down(mb_left);
+    r.frame();
+    std::vector<std::string> want = {"0:a:create", "0:a:roomstart", "1:a:begin", "1:a:alarm0", "1:a:key",
+                                     "1:a:press", "1:a:glp", "1:a:step", "1:a:end", "1:a:draw", "1:a:gui"};
+    EXPECT_EQ(trace(), want);
+}
+
+TEST_F(Core, AlarmRules) {
+    int a = cat.object("a");
+    auto& rm = cat.room("r");
+    cat.place(rm, a);
+    Runner r(cat);
+    r.on(a, ev_create, [](Instance& s) {
+        s.alarm[0] = 1;   // fires in the next step
+        s.alarm[1] = 0;   // never fires
+        s.alarm[2] = -1;  // off
+        s.alarm[4] = 3;   // unhandled: never counted down
+    });
+    for (int k : {0, 1, 2, 3}) {
+        r.on(a, ev_alarm(k), [&r, k](Instance& s) {
+            note(r, s, "alarm" + std::to_string(k));
+            if (k == 0) s.alarm[3] = 1;  // set by a lower alarm: counted down in this same stage
+        });
+    }
+    r.start(0);
+    r.frame();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:a:alarm0", "1:a:alarm3"}));
+    Instance* i = r.first(a);
+    EXPECT_EQ(i->alarm[0], -1);  // fired and not re-armed
+    EXPECT_EQ(i->alarm[1], -1);
+    EXPECT_EQ(i->alarm[4], 3);
+    r.frame();
+    EXPECT_EQ(trace().size(), 2u);
+}
+
+TEST_F(Core, InheritanceAndEventInherited) {
+    int base = cat.object("base");
+    int mid = cat.object("mid", base);
+    int leaf = cat.object("leaf", mid);
+    auto& rm = cat.room("r");
+    cat.place(rm, leaf);
+    Runner r(cat);
+    r.on(base, ev_create, [&r](Instance& s) { note(r, s, "base create"); });
+    r.on(base, ev_step, [&r](Instance& s) { note(r, s, "base step"); });
+    r.on(leaf, ev_step, [&r](Instance& s) {
+        note(r, s, "leaf step");
+        event_inherited();  // mid has none of its own: runs base's
+    });
+    r.on(mid, ev_user(0), [&r](Instance& s) { note(r, s, "mid user0"); });
+    r.start(0);
+    r.frame();
+    event_user(0);  // outside a handler nothing runs
+    with(leaf, [](Instance&) { event_user(0); });
+    EXPECT_EQ(trace(), (std::vector<std::string>{"0:leaf:base create", "1:leaf:leaf step", "1:leaf:base step",
+                                                 "1:leaf:mid user0"}));
+}
+
+TEST_F(Core, CreatedDuringAStageMissesIt) {
+    int spawner = cat.object("spawner");
+    int child = cat.object("child");
+    auto& rm = cat.room("r");
+    cat.place(rm, spawner);
+    Runner r(cat);
+    r.on(spawner, ev_step, [&r, child](Instance& s) {
+        if (r.steps() == 1) instance_create(s.x, s.y, child);
+    });
+    r.on(child, ev_step, [&r](Instance& s) { note(r, s, "step"); });
+    r.on(child, ev_end_step, [&r](Instance& s) { note(r, s, "end"); });
+    r.start(0);
+    r.frame();
+    r.frame();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:child:end", "2:child:step", "2:child:end"}));
+}
+
+TEST_F(Core, WithWalksASnapshotNewestFirst) {
+    int a = cat.object("a");
+    int b = cat.object("b", a);
+    auto& rm = cat.room("r");
+    cat.place(rm, a, 1);
+    cat.place(rm, b, 2);
+    cat.place(rm, a, 3);
+    Runner r(cat);
+    r.on(a, ev_step, [](Instance&) {});
+    r.start(0);
+    std::vector<double> seen;
+    with(a, [&](Instance& i) {
+        seen.push_back(i.x);
+        instance_create(9, 0, a);  // not visited: the list was taken when the loop began
+    });
+    EXPECT_EQ(seen, (std::vector<double>{3, 2, 1}));
+    EXPECT_EQ(instance_number(a), 6);
+    EXPECT_EQ(instance_number(b), 1);
+}
+
+TEST_F(Core, ReadsAndWritesThroughAnObject) {
+    int a = cat.object("a");
+    int absent = cat.object("absent");
+    auto& rm = cat.room("r");
+    cat.place(rm, a, 10);
+    cat.place(rm, a, 20);
+    Runner r(cat);
+    r.start(0);
+    Var hp("hp");
+    set(a, hp, 5);
+    std::vector<Instance*> all_a;
+    r.collect(a, all_a);
+    for (Instance* i : all_a) EXPECT_EQ(i->var(hp), Value(5));
+    EXPECT_EQ(get(a, Var(b_x)), Value(10));               // the first instance
+    EXPECT_EQ(get(absent, hp, Value(77)), Value(77));     // the reader's preset stays
+    set(absent, hp, 1);                                   // a game variable: nothing happens
+    try {
+        set(absent, Var(b_visible), 0);
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_STREQ(e.what(), "Unable to find any instance for object index '1'");
+    }
+    EXPECT_EQ(get(8000, hp, Value(3)), Value(3));  // a sentinel is a number, not an instance
+    EXPECT_EQ(instance_nearest(19, 0, a), all_a[1]->id);
+}
+
+TEST_F(Core, InstanceChange) {
+    int s1 = cat.sprite("s1", 4, 4), s2 = cat.sprite("s2", 8, 8);
+    int a = cat.object("a", -1, s1, 5);
+    int b = cat.object("b", -1, s2, 7);
+    auto& rm = cat.room("r");
+    cat.place(rm, a);
+    Runner r(cat);
+    r.on(a, ev_destroy, [&r](Instance& s) { note(r, s, "destroy"); });
+    r.on(b, ev_create, [&r](Instance& s) { note(r, s, "create"); });
+    r.start(0);
+    Instance* i = r.first(a);
+    (*i)[Var("keep")] = 42;
+    with(i->id, [&](Instance&) { instance_change(b, false); });
+    EXPECT_TRUE(trace().empty());
+    EXPECT_EQ(i->object_index, b);
+    EXPECT_EQ(double(i->sprite_index), s2);
+    EXPECT_EQ(i->depth, 7);
+    EXPECT_EQ(i->var(Var("keep")), Value(42));
+    EXPECT_EQ(instance_number(a), 0);
+    with(i->id, [&](Instance&) { instance_change(a, true); });
+    with(i->id, [&](Instance&) { instance_change(b, true); });
+    EXPECT_EQ(trace(), (std::vector<std::string>{"0:a:destroy", "0:b:create"}));
+}
+
+TEST_F(Core, DeactivationAndRegions) {
+    int spr = cat.sprite("box", 10, 10);
+    int a = cat.object("a", -1, spr);
+    int dot = cat.object("dot");  // no sprite: counts by its position
+    auto& rm = cat.room("r");
+    cat.place(rm, a, 0, 0);
+    cat.place(rm, a, 500, 0);
+    cat.place(rm, dot, 95, 5);
+    Runner r(cat);
+    r.on(a, ev_alarm(0), [&r](Instance& s) { note(r, s, "alarm"); });
+    r.on(a, ev_create, [](Instance& s) { s.alarm[0] = 2; });
+    r.start(0);
+    instance_deactivate_object(all);
+    EXPECT_EQ(instance_number(a), 0);
+    EXPECT_FALSE(instance_exists(a));
+    r.frame();
+    r.frame();
+    EXPECT_TRUE(trace().empty());  // deactivated alarms stand still
+    instance_activate_region(5, 0, 95, 10, true);  // touches the first box and the dot
+    EXPECT_EQ(instance_number(a), 1);
+    EXPECT_EQ(instance_number(dot), 1);
+    r.frame();
+    r.frame();
+    EXPECT_EQ(trace().size(), 1u);
+}
+
+TEST_F(Core, DestroyedInstanceIsFoundByNothing) {
+    int a = cat.object("a");
+    auto& rm = cat.room("r");
+    cat.place(rm, a, 1);
+    Runner r(cat);
+    Var hp("hp");
+    r.on(a, ev_step, [&](Instance& s) {
+        instance_destroy();
+        s[hp] = 3;  // the handler runs on and still reads and writes its variables
+        note(r, s, "after " + eng::string(s[hp]) + " " + eng::string(Value(instance_number(a))));
+    });
+    r.on(a, ev_destroy, [&r](Instance& s) { note(r, s, "destroy"); });
+    r.start(0);
+    r.frame();
+    r.frame();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:a:destroy", "1:a:after 3 0"}));
+}
+
+TEST_F(Core, RoomChangeEndsTheFrameAfterTheStage) {
+    int a = cat.object("a");
+    int b = cat.object("b");
+    auto& r0 = cat.room("first");
+    cat.place(r0, a);
+    cat.place(r0, b);
+    auto& r1 = cat.room("second");
+    cat.place(r1, b);
+    Runner r(cat);
+    r.on(a, ev_step, [&r](Instance& s) {
+        note(r, s, "step");
+        room_goto_next();
+    });
+    r.on(b, ev_step, [&r](Instance& s) { note(r, s, "step"); });  // the rest of the stage still runs
+    r.on(b, ev_end_step, [&r](Instance& s) { note(r, s, "end"); });
+    r.on(a, ev_room_end, [&r](Instance& s) { note(r, s, "room end"); });
+    r.on(b, ev_draw, [&r](Instance& s) { note(r, s, "draw"); });
+    r.start(0);
+    r.frame();
+    EXPECT_EQ(r.room(), 1);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:a:step", "1:b:step", "1:a:room end"}));
+    trace().clear();
+    r.room_goto(1);  // the current room: left and entered again
+    r.frame();
+    EXPECT_EQ(r.room(), 1);
+    EXPECT_EQ(instance_number(b), 1);
+}
+
+TEST_F(Core, GoingPastTheLastRoomStopsTheGame) {
+    int a = cat.object("a");
+    auto& rm = cat.room("only");
+    cat.place(rm, a);
+    Runner r(cat);
+    r.on(a, ev_step, [](Instance&) { room_goto_next(); });
+    r.start(0);
+    EXPECT_FALSE(r.frame());
+    EXPECT_FALSE(r.running());
+    EXPECT_NE(r.error().find("Moving to next room after the last room."), std::string::npos);
+    EXPECT_NE(r.error().find("object a, event Step"), std::string::npos);
+}
+
+TEST_F(Core, PersistentRoomsKeepTheirInstances) {
+    int a = cat.object("a");
+    int traveller = cat.object("traveller");
+    cat.objects[traveller].persistent = true;
+    auto& home = cat.room("home");
+    home.persistent = true;
+    cat.place(home, a, 5);
+    cat.place(home, traveller);
+    auto& away = cat.room("away");
+    cat.place(away, a, 7);
+    Runner r(cat);
+    Var n("n");
+    r.on(a, ev_create, [&r](Instance& s) {
+        note(r, s, "create");
+        s.alarm[0] = 10;
+    });
+    r.on(a, ev_step, [&](Instance& s) { s[n] += 1; });
+    r.on(a, ev_alarm(0), [](Instance&) {});
+    r.start(0);
+    r.frame();
+    r.room_speed = 35;  // kept with the room
+    r.room_goto(1);
+    r.frame();
+    EXPECT_EQ(instance_number(traveller), 1);  // travels from room to room
+    EXPECT_EQ(get(a, Var(b_x)), Value(7));
+    r.room_goto(0);
+    r.frame();  // the change lands when this frame's first stage ends
+    Instance* i = r.first(a);
+    EXPECT_EQ(double(i->x), 5);
+    EXPECT_EQ(i->var(n), Value(1));
+    EXPECT_EQ(i->alarm[0], 9);  // frozen while its room was away
+    EXPECT_EQ(r.room_speed, 35);
+    EXPECT_EQ(instance_number(traveller), 1);
+    r.frame();
+    EXPECT_EQ(i->var(n), Value(2));
+    EXPECT_EQ(i->alarm[0], 8);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"0:a:create", "2:a:create"}));  // no Create on the return
+}
+
+TEST_F(Core, CreationRoutinesRunAfterCreateInRoomOrder) {
+    int a = cat.object("a");
+    auto& rm = cat.room("r");
+    cat.place(rm, a, 1, 0, "first");
+    cat.place(rm, a, 2);
+    rm.code = "room";
+    Runner r(cat);
+    r.on(a, ev_create, [&r](Instance& s) { note(r, s, "create " + eng::string(Value(s.x))); });
+    r.add_routine("first", [&r](Instance& s) { note(r, s, "routine " + eng::string(Value(s.x))); });
+    r.add_room_routine("room", [] { trace().push_back("room routine"); });
+    r.start(0);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"0:a:create 1", "0:a:routine 1", "0:a:create 2", "room routine"}));
+}
+
+TEST(Strings, CountCharactersNotBytes) {
+    fixture::Catalogue cat;
+    Runner r(cat);
+    EXPECT_EQ(string_length("Привет"), 6);
+    EXPECT_EQ(string_copy("Привет", 1, 3), "При");
+    EXPECT_EQ(string_copy("Привет", 5, 10), "ет");
+    EXPECT_EQ(string_copy("abc", 0, 2), "ab");
+    EXPECT_EQ(string_copy("abc", 1, 0), "");
+}
+
+TEST(Random, SeededRunsRepeat) {
+    fixture::Catalogue cat;
+    Runner r1(cat);
+    r1.seed(7);
+    std::vector<double> a{r1.random(10), r1.irandom(5), r1.random(1)};
+    Runner r2(cat);
+    r2.seed(7);
+    std::vector<double> b{r2.random(10), r2.irandom(5), r2.random(1)};
+    EXPECT_EQ(a, b);
+    for (int k = 0; k < 200; ++k) {
+        double v = r2.irandom(3);
+        EXPECT_TRUE(v == 0 || v == 1 || v == 2 || v == 3);
+    }
+}
+
+}  // namespace
