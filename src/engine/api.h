@@ -6,10 +6,14 @@
 #include <string>
 
 #include "engine/audio.h"
+#include "engine/collision.h"
 #include "engine/draw.h"
 #include "engine/ini.h"
 #include "engine/links.h"
 #include "engine/maths.h"
+#include "engine/motion.h"
+#include "engine/mp_grid.h"
+#include "engine/path.h"
 #include "engine/runner.h"
 
 namespace eng {

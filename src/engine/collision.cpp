@@ -1,18 +1,435 @@
-#include "engine/geometry.h"
-#include "engine/runner.h"
+#include "engine/collision.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/api.h"
+#include "engine/collision_world.h"
 
 namespace eng {
 
-// Placeholder until the collision module lands: no contacts.
-void run_collisions(Runner&) {}
+namespace {
+
+// One registered instance. The table is shared by every runner's world so
+// that Instance::on_geometry_change, a single hook, finds the right world
+// from the instance's slot alone.
+struct Entry {
+    Instance* inst = nullptr;
+    CollisionWorld* world = nullptr;
+    Mask mask;          // cached at the last flush
+    int type = -1;      // the type counted in the world's population
+    int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
+    bool in_cells = false;
+    std::uint32_t stamp = 0;
+    std::uint64_t gen = 0;  // collision stage that listed this instance
+    int pos = 0;            // its place in that stage's order
+};
+
+std::vector<Entry> g_entries;
+std::vector<int> g_free;
+
+void geometry_changed(Instance& inst) {
+    int s = inst.grid_slot;
+    if (s < 0 || static_cast<std::size_t>(s) >= g_entries.size()) return;
+    Entry& e = g_entries[s];
+    if (e.inst == &inst && e.world) e.world->dirty.push_back(s);
+}
+
+bool alive(const Instance* i) { return i && i->active && !i->destroyed; }
+
+Entry* entry_of(const CollisionWorld* w, const Instance& inst) {
+    int s = inst.grid_slot;
+    if (s < 0 || static_cast<std::size_t>(s) >= g_entries.size()) return nullptr;
+    Entry& e = g_entries[s];
+    return e.inst == &inst && e.world == w ? &e : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The world
+
+CollisionWorld::CollisionWorld(Runner& r) : runner(r) {
+    Instance::on_geometry_change = &geometry_changed;
+    ntypes = r.type_count();
+    population.assign(ntypes, 0);
+    below.assign(std::size_t(ntypes) * ntypes, 0);
+    for (int a = 0; a < ntypes; ++a)
+        for (int d : r.type(a).descendants) below[std::size_t(a) * ntypes + d] = 1;
+    const Catalogue& cat = r.catalogue();
+    paths.resize(cat.paths.size());
+    for (std::size_t i = 0; i < cat.paths.size(); ++i) {
+        if (cat.paths[i].index < 0) continue;
+        paths[i].exists = true;
+        paths[i].info = cat.paths[i];
+    }
+    prev_add_ = r.on_add;
+    prev_remove_ = r.on_remove;
+    r.on_add = [this](Instance& i) {
+        add(i);
+        if (prev_add_) prev_add_(i);
+    };
+    r.on_remove = [this](Instance& i) {
+        remove(i);
+        if (prev_remove_) prev_remove_(i);
+    };
+    for (Instance* i : r.instances()) add(*i);
+}
+
+CollisionWorld::~CollisionWorld() {
+    // The runner's instances are gone by now: free the slots without touching them.
+    for (std::size_t s = 0; s < g_entries.size(); ++s) {
+        if (g_entries[s].world != this) continue;
+        g_entries[s] = Entry{};
+        g_free.push_back(static_cast<int>(s));
+    }
+}
+
+CollisionWorld& world(Runner& r) {
+    if (!r.collision) r.collision.reset(new CollisionWorld(r));
+    return *r.collision;
+}
+
+void CollisionWorld::add(Instance& inst) {
+    if (entry_of(this, inst)) {  // a persistent traveller joining a kept room again
+        inst.geometry_dirty = true;
+        dirty.push_back(inst.grid_slot);
+        return;
+    }
+    int s;
+    if (!g_free.empty()) {
+        s = g_free.back();
+        g_free.pop_back();
+    } else {
+        s = static_cast<int>(g_entries.size());
+        g_entries.emplace_back();
+    }
+    g_entries[s] = Entry{};
+    g_entries[s].inst = &inst;
+    g_entries[s].world = this;
+    inst.grid_slot = s;
+    inst.geometry_dirty = true;
+    dirty.push_back(s);
+}
+
+void CollisionWorld::remove(Instance& inst) {
+    Entry* e = entry_of(this, inst);
+    if (!e) return;
+    int s = inst.grid_slot;
+    if (e->in_cells) erase(s);
+    g_entries[s] = Entry{};
+    g_free.push_back(s);
+    inst.grid_slot = -1;
+    inst.geometry_dirty = false;
+}
+
+void CollisionWorld::rebuild() {
+    room_w = runner.room_width, room_h = runner.room_height;
+    double span = std::max({room_w, room_h, 1.0});
+    cell = std::max(64.0, std::ceil(span / 1024));  // at most 1024 cells a side
+    cols = std::max(1, static_cast<int>(std::ceil(std::max(room_w, 1.0) / cell)));
+    rows = std::max(1, static_cast<int>(std::ceil(std::max(room_h, 1.0) / cell)));
+    cells.assign(std::size_t(cols) * rows, {});
+    population.assign(ntypes, 0);
+    in_grid = 0;
+    for (std::size_t s = 0; s < g_entries.size(); ++s) {
+        Entry& e = g_entries[s];
+        if (e.world != this) continue;
+        e.in_cells = false;
+        dirty.push_back(static_cast<int>(s));
+    }
+}
+
+namespace {
+
+// Cells beyond the room's edge fold into the edge cells.
+int clamp_cell(double v, double size, int count) {
+    double c = std::floor(v / size);
+    if (!(c >= 0)) return 0;
+    if (c >= count) return count - 1;
+    return static_cast<int>(c);
+}
+
+}  // namespace
+
+void CollisionWorld::insert(int s) {
+    Entry& e = g_entries[s];
+    for (int r = e.r0; r <= e.r1; ++r)
+        for (int c = e.c0; c <= e.c1; ++c) cells[std::size_t(r) * cols + c].push_back(s);
+    e.in_cells = true;
+    e.type = e.inst->object_index;
+    if (e.type >= 0 && e.type < ntypes) ++population[e.type];
+    ++in_grid;
+}
+
+void CollisionWorld::erase(int s) {
+    Entry& e = g_entries[s];
+    for (int r = e.r0; r <= e.r1; ++r) {
+        for (int c = e.c0; c <= e.c1; ++c) {
+            auto& v = cells[std::size_t(r) * cols + c];
+            auto it = std::find(v.begin(), v.end(), s);
+            if (it != v.end()) {
+                *it = v.back();
+                v.pop_back();
+            }
+        }
+    }
+    e.in_cells = false;
+    if (e.type >= 0 && e.type < ntypes) --population[e.type];
+    --in_grid;
+}
+
+void CollisionWorld::update(int s) {
+    Entry& e = g_entries[s];
+    if (!e.inst || e.world != this) return;
+    Instance& i = *e.inst;
+    i.geometry_dirty = false;
+    Mask m;
+    if (i.active && !i.destroyed) m = mask_of(runner.catalogue(), i);
+    const Box& b = m.bbox;
+    bool want = m.valid && std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top) &&
+                std::isfinite(b.bottom);
+    if (!want) {
+        if (e.in_cells) erase(s);
+        e.mask = Mask{};
+        return;
+    }
+    int c0 = clamp_cell(b.left, cell, cols), c1 = clamp_cell(b.right, cell, cols);
+    int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
+    e.mask = m;
+    if (e.in_cells && c0 == e.c0 && c1 == e.c1 && r0 == e.r0 && r1 == e.r1 && e.type == i.object_index) return;
+    if (e.in_cells) erase(s);
+    e.c0 = c0, e.c1 = c1, e.r0 = r0, e.r1 = r1;
+    insert(s);
+}
+
+void CollisionWorld::flush() {
+    if (runner.room_width != room_w || runner.room_height != room_h) rebuild();
+    // Updating never moves an instance, so no slot joins the list meanwhile.
+    for (std::size_t k = 0; k < dirty.size(); ++k) update(dirty[k]);
+    dirty.clear();
+}
+
+void CollisionWorld::build_handles() {
+    const auto& types = runner.collision_types();
+    if (!handles.empty() && handles_for == types.size()) return;
+    handles.assign(std::size_t(ntypes) * ntypes, 0);
+    for (int t : types)
+        for (int u = 0; u < ntypes; ++u) handles[std::size_t(t) * ntypes + u] = runner.resolve_collision(t, u).fn != nullptr;
+    handles_for = types.size();
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+namespace {
+
+// Calls fn(slot) for the slots in every cell the probe may reach, each slot once.
+template <class Fn>
+void visit(CollisionWorld& w, const Probe& p, Fn&& fn) {
+    std::uint32_t stamp = ++w.stamp;
+    if (stamp == 0) {  // the marks wrapped round: clear them
+        for (Entry& e : g_entries) e.stamp = 0;
+        stamp = w.stamp = 1;
+    }
+    auto cell_slots = [&](int c, int r) {
+        for (int s : w.cells[std::size_t(r) * w.cols + c]) {
+            Entry& e = g_entries[s];
+            if (e.stamp == stamp) continue;
+            e.stamp = stamp;
+            if (fn(s)) return true;
+        }
+        return false;
+    };
+    if (p.kind == ProbeKind::Segment && p.x1 != p.x2) {
+        // Column by column, only the rows the line crosses there.
+        double x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
+        if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
+        int ca = clamp_cell(x1, w.cell, w.cols), cb = clamp_cell(x2, w.cell, w.cols);
+        double slope = (y2 - y1) / (x2 - x1);
+        for (int c = ca; c <= cb; ++c) {
+            double xa = c == ca ? x1 : c * w.cell, xb = c == cb ? x2 : (c + 1) * w.cell;
+            double ya = y1 + (xa - x1) * slope, yb = y1 + (xb - x1) * slope;
+            int ra = clamp_cell(std::min(ya, yb), w.cell, w.rows), rb = clamp_cell(std::max(ya, yb), w.cell, w.rows);
+            for (int r = ra; r <= rb; ++r)
+                if (cell_slots(c, r)) return;
+        }
+        return;
+    }
+    int c0 = clamp_cell(p.bounds.left, w.cell, w.cols), c1 = clamp_cell(p.bounds.right, w.cell, w.cols);
+    int r0 = clamp_cell(p.bounds.top, w.cell, w.rows), r1 = clamp_cell(p.bounds.bottom, w.cell, w.rows);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (cell_slots(c, r)) return;
+}
+
+}  // namespace
+
+Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only) {
+    CollisionWorld& w = world(r);
+    w.flush();
+    int type = -1;
+    if (target == self_ref || target == other_ref || target >= kFirstId) {
+        Instance* i = r.resolve_ref(target);
+        if (!alive(i) || i == exclude || (solid_only && !i->solid)) return nullptr;
+        Entry* e = entry_of(&w, *i);
+        return e && e->in_cells && probe_meets(p, e->mask, prec) ? i : nullptr;
+    }
+    if (target != all) {
+        if (!(target >= 0 && target < w.ntypes)) return nullptr;
+        type = static_cast<int>(target);
+    }
+    // A large probe after a rare type (the hero, seen along a long look) is
+    // cheaper tested against that type's few instances than cell by cell.
+    int people = 0;
+    if (type < 0) people = w.in_grid;
+    else for (int d : r.type(type).descendants) people += w.population[d];
+    if (people == 0) return nullptr;
+    double span_c = (p.bounds.right - p.bounds.left) / w.cell + 1, span_r = (p.bounds.bottom - p.bounds.top) / w.cell + 1;
+    double reach = p.kind == ProbeKind::Segment ? span_c + span_r : span_c * span_r;
+    if (people < 8 || people < reach) {
+        r.collect(type < 0 ? all : double(type), w.scratch);
+        for (Instance* i : w.scratch) {  // oldest first
+            if (i == exclude || (solid_only && !i->solid)) continue;
+            Entry* e = entry_of(&w, *i);
+            if (e && e->in_cells && probe_meets(p, e->mask, prec)) return i;
+        }
+        return nullptr;
+    }
+    Instance* best = nullptr;
+    const std::uint8_t* row = type >= 0 ? &w.below[std::size_t(type) * w.ntypes] : nullptr;
+    visit(w, p, [&](int s) {
+        Entry& e = g_entries[s];
+        Instance* i = e.inst;
+        if (i == exclude || i->destroyed || (row && !row[i->object_index]) || (solid_only && !i->solid)) return false;
+        if (best && i->serial > best->serial) return false;
+        if (probe_meets(p, e.mask, prec)) best = i;
+        return false;
+    });
+    return best;
+}
 
 bool instance_under_point(const Instance& inst, double x, double y) {
     return mask_contains(mask_of(Runner::current().catalogue(), inst), x, y, true);
 }
 
-}  // namespace eng
+namespace {
 
-namespace eng {
-struct CollisionWorld {};
+Instance* self_or_null() { return Runner::has_current() ? Runner::current().self() : nullptr; }
+
+double id_of(const Instance* i) { return i ? i->id : noone; }
+
+Instance* place_find(double x, double y, double obj, bool solid_only) {
+    Runner& r = R();
+    Instance* me = self_or_null();
+    if (!me) return nullptr;
+    Mask m = mask_at(r.catalogue(), *me, x, y);
+    if (!m.valid) return nullptr;
+    return find_meeting(r, probe_mask(m), obj, true, me, solid_only);
+}
+
+double test(const Probe& p, double obj, bool prec, bool notme) {
+    return id_of(find_meeting(R(), p, obj, prec, notme ? self_or_null() : nullptr));
+}
+
+}  // namespace
+
+bool place_meeting(double x, double y, double obj) { return place_find(x, y, obj, false) != nullptr; }
+double instance_place(double x, double y, double obj) { return id_of(place_find(x, y, obj, false)); }
+bool place_free(double x, double y) { return place_find(x, y, all, true) == nullptr; }
+bool position_meeting(double x, double y, double obj) {
+    return find_meeting(R(), probe_point(x, y), obj, true, nullptr) != nullptr;
+}
+
+double collision_point(double x, double y, double obj, bool prec, bool notme) {
+    return test(probe_point(x, y), obj, prec, notme);
+}
+double collision_line(double x1, double y1, double x2, double y2, double obj, bool prec, bool notme) {
+    return test(probe_segment(x1, y1, x2, y2), obj, prec, notme);
+}
+double collision_circle(double xc, double yc, double radius, double obj, bool prec, bool notme) {
+    return test(probe_circle(xc, yc, radius), obj, prec, notme);
+}
+double collision_ellipse(double x1, double y1, double x2, double y2, double obj, bool prec, bool notme) {
+    return test(probe_ellipse(x1, y1, x2, y2), obj, prec, notme);
+}
+double collision_rectangle(double x1, double y1, double x2, double y2, double obj, bool prec, bool notme) {
+    return test(probe_rect(x1, y1, x2, y2), obj, prec, notme);
+}
+
+bool point_in_triangle(double px, double py, double x1, double y1, double x2, double y2, double x3, double y3) {
+    double a = (x2 - x1) * (py - y1) - (y2 - y1) * (px - x1);
+    double b = (x3 - x2) * (py - y2) - (y3 - y2) * (px - x2);
+    double c = (x1 - x3) * (py - y3) - (y1 - y3) * (px - x3);
+    return (a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0);
+}
+
+// ---------------------------------------------------------------------------
+// The collision stage
+
+void run_collisions(Runner& r) {
+    const auto& types = r.collision_types();
+    if (types.empty()) return;
+    CollisionWorld& w = world(r);
+    w.flush();
+    w.build_handles();
+    const int n = w.ntypes;
+    std::uint64_t gen = ++w.stage_gen;
+
+    // The instances that handle contacts: types in index order, each type's oldest first.
+    {
+        std::vector<Instance*>& all_inst = w.scratch;
+        all_inst.clear();
+        for (Instance* i : r.instances()) {
+            if (!alive(i) || i->object_index < 0 || i->object_index >= n) continue;
+            Entry* e = entry_of(&w, *i);
+            if (!e || !e->in_cells) continue;
+            const std::uint8_t* row = &w.handles[std::size_t(i->object_index) * n];
+            if (std::find(row, row + n, 1) == row + n) continue;
+            all_inst.push_back(i);
+        }
+        std::stable_sort(all_inst.begin(), all_inst.end(),
+                         [](const Instance* a, const Instance* b) { return a->object_index < b->object_index; });
+        w.order = all_inst;
+    }
+    for (std::size_t k = 0; k < w.order.size(); ++k) {
+        Entry* e = entry_of(&w, *w.order[k]);
+        e->gen = gen;
+        e->pos = static_cast<int>(k);
+    }
+
+    // Every overlapping pair once, taken when its first side comes up.
+    w.pairs.clear();
+    std::vector<Instance*> partners;
+    for (std::size_t k = 0; k < w.order.size(); ++k) {
+        Instance* a = w.order[k];
+        Entry& ea = *entry_of(&w, *a);
+        const std::uint8_t* mine = &w.handles[std::size_t(a->object_index) * n];
+        Probe p = probe_mask(ea.mask);
+        partners.clear();
+        visit(w, p, [&](int s) {
+            Entry& eb = g_entries[s];
+            Instance* b = eb.inst;
+            if (b == a || b->destroyed || !mine[b->object_index]) return false;
+            bool theirs = w.handles[std::size_t(b->object_index) * n + a->object_index];
+            if (theirs && eb.gen == gen && eb.pos < static_cast<int>(k)) return false;  // paired already
+            // Test in a fixed order so both sides would see the same answer.
+            bool meet = a->serial < b->serial ? masks_meet(ea.mask, eb.mask, true) : masks_meet(eb.mask, ea.mask, true);
+            if (meet) partners.push_back(b);
+            return false;
+        });
+        std::sort(partners.begin(), partners.end(), [](const Instance* x, const Instance* y) { return x->serial < y->serial; });
+        for (Instance* b : partners) w.pairs.emplace_back(a, b);
+    }
+
+    // Then the handlers: both sides of each pair, unless one is gone meanwhile.
+    for (std::size_t k = 0; k < w.pairs.size(); ++k) {
+        auto [a, b] = w.pairs[k];
+        r.collide(*a, *b);
+        r.collide(*b, *a);
+    }
+}
+
 void PartDeleter::operator()(CollisionWorld* p) const { delete p; }
+
 }  // namespace eng

@@ -1,21 +1,306 @@
-#include "engine/runner.h"
+#include "engine/draw.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/api.h"
+#include "engine/text.h"
 
 namespace eng {
 
-// Placeholder until the drawing module lands: nothing is drawn.
-void draw_frame_begin(Runner&) {}
-void draw_gui_begin(Runner&) {}
-void draw_frame_end(Runner&) {}
-void draw_self_of(Instance&) {}
+struct DrawState {
+    // Drawing state, kept until changed (across frames, as the engine keeps it).
+    std::uint32_t colour = 0;  // c_black
+    double alpha = 1;
+    int font = -1;
+    Align halign = Align::Start, valign = Align::Start;
 
-double mouse_room_x(const Runner& r) { return r.input.room_pinned ? r.input.room_x : r.input.window_x; }
-double mouse_room_y(const Runner& r) { return r.input.room_pinned ? r.input.room_y : r.input.window_y; }
+    bool in_frame = false;
+    bool gui = false;
+    FrameRecord building;
+    FrameRecord last;
+    bool have_last = false;
 
-}  // namespace eng
+    // sprite_set_offset's origins, over the catalogue's.
+    std::unordered_map<int, std::pair<double, double>> origins;
 
-namespace eng {
-struct DrawState {};
-struct AudioState {};
+    // Texts drawn last frame and this one, so --events names each text once when it appears.
+    std::unordered_set<std::string> texts_before, texts_now;
+};
+
 void PartDeleter::operator()(DrawState* p) const { delete p; }
-void PartDeleter::operator()(AudioState* p) const { delete p; }
+
+namespace {
+
+DrawState& state(Runner& r) {
+    if (!r.draw) r.draw.reset(new DrawState);
+    return *r.draw;
+}
+DrawState& st() { return state(R()); }
+
+std::uint32_t to_colour(double c) {
+    if (!(c >= 0)) return 0;
+    return c > 16777215 ? 16777215u : static_cast<std::uint32_t>(c);
+}
+
+double clamp01(double a) { return a < 0 ? 0 : (a > 1 ? 1 : (a == a ? a : 0)); }
+
+Align to_align(int a) { return a == 1 ? Align::Centre : (a == 2 ? Align::End : Align::Start); }
+
+ViewInfo& view_at(int v) {
+    auto& views = R().views;
+    if (v < 0) v = 0;
+    if (static_cast<std::size_t>(v) >= views.size()) views.resize(std::max<std::size_t>(8, v + 1));
+    return views[static_cast<std::size_t>(v)];
+}
+
+void record(DrawCmd&& c) {
+    DrawState& s = st();
+    if (!s.in_frame) return;  // the engine shows nothing drawn outside the draw events
+    c.gui = s.gui;
+    s.building.cmds.push_back(std::move(c));
+}
+
+int wrap_frame(double subimage, int frames) {
+    if (frames <= 0) return 0;
+    long f = static_cast<long>(std::floor(subimage));
+    long n = f % frames;
+    return static_cast<int>(n < 0 ? n + frames : n);
+}
+
+void sprite_cmd(double sprite, double subimage, double x, double y, double xs, double ys, double angle,
+                double colour, double alpha) {
+    const SpriteInfo* s = R().catalogue().sprite(sprite);
+    if (!s) return;
+    if (subimage == -1) subimage = R().self() ? R().self()->image_index : 0;
+    DrawCmd c;
+    c.kind = DrawCmd::Kind::Sprite;
+    c.sprite = s->index;
+    c.frame = wrap_frame(subimage, s->frames);
+    c.x = x, c.y = y;
+    c.xscale = xs, c.yscale = ys, c.angle = angle;
+    c.colour[0] = to_colour(colour);
+    c.alpha = clamp01(alpha);
+    const DrawState& d = st();
+    if (auto it = d.origins.find(s->index); it != d.origins.end()) {
+        c.xorigin = it->second.first, c.yorigin = it->second.second;
+    } else {
+        c.xorigin = s->xorigin, c.yorigin = s->yorigin;
+    }
+    record(std::move(c));
+}
+
+void text_cmd(double x, double y, const Value& v, double sep, double width, double xs, double ys, double angle) {
+    DrawState& s = st();
+    if (!s.in_frame) return;
+    std::string text = v.is_string() ? v.str() : string(v);
+    const FontFace& face = font_face(R().catalogue(), s.font);
+    DrawCmd c;
+    c.kind = DrawCmd::Kind::Text;
+    c.font = s.font;
+    c.x = x, c.y = y;
+    c.xscale = xs, c.yscale = ys, c.angle = angle;
+    c.colour[0] = s.colour;
+    c.alpha = s.alpha;
+    c.halign = s.halign, c.valign = s.valign;
+    c.line_height = sep < 0 ? face.height : sep;
+    std::vector<std::string> lines = layout_text(face, text, width);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) c.text += '\n';
+        c.text += lines[i];
+    }
+    Runner& r = R();
+    if (r.log_events && !c.text.empty()) {
+        std::string key = (s.gui ? "g" : "r") + std::to_string(x) + "," + std::to_string(y) + ":" + c.text;
+        if (!s.texts_before.count(key)) r.log_at(s.gui ? "text_gui" : "text_room", c.text, x, y);
+        s.texts_now.insert(std::move(key));
+    }
+    record(std::move(c));
+}
+
+void shape_cmd(DrawCmd::Kind kind, double x1, double y1, double x2, double y2, const std::uint32_t (&cols)[4],
+               bool outline) {
+    DrawCmd c;
+    c.kind = kind;
+    c.x = x1, c.y = y1, c.x2 = x2, c.y2 = y2;
+    for (int i = 0; i < 4; ++i) c.colour[i] = cols[i];
+    c.alpha = st().alpha;
+    c.outline = outline;
+    record(std::move(c));
+}
+
+}  // namespace
+
+// --- Hooks of the draw stage -----------------------------------------------------
+
+Screen current_screen(const Runner& r) {
+    return make_screen(r.window_width, r.window_height, r.views_enabled, r.views, r.room_width, r.room_height);
+}
+
+void draw_frame_begin(Runner& r) {
+    DrawState& s = state(r);
+    s.in_frame = true;
+    s.gui = false;
+    s.building.cmds.clear();
+    s.texts_now.clear();
+    s.building.step = r.steps();
+    // The view as it stands when the room is drawn; moves made later in the frame show next frame.
+    s.building.screen = current_screen(r);
+    s.building.clear_colour = to_colour(r.room_info().colour);
+}
+
+void draw_gui_begin(Runner& r) { state(r).gui = true; }
+
+void draw_frame_end(Runner& r) {
+    DrawState& s = state(r);
+    s.in_frame = false;
+    s.gui = false;
+    std::swap(s.last, s.building);
+    s.have_last = true;
+    std::swap(s.texts_before, s.texts_now);
+    s.texts_now.clear();
+}
+
+void draw_self_of(Instance& inst) {
+    sprite_cmd(inst.sprite_index, inst.image_index, inst.x, inst.y, inst.image_xscale, inst.image_yscale,
+               inst.image_angle, inst.image_blend, inst.image_alpha);
+}
+
+const FrameRecord* last_frame(const Runner& r) { return r.draw && r.draw->have_last ? &r.draw->last : nullptr; }
+
+double mouse_room_x(const Runner& r) {
+    if (r.input.room_pinned) return r.input.room_x;
+    Affine inv = current_screen(r).room_to_window.inverse();
+    return inv.map_x(r.input.window_x, r.input.window_y);
+}
+
+double mouse_room_y(const Runner& r) {
+    if (r.input.room_pinned) return r.input.room_y;
+    Affine inv = current_screen(r).room_to_window.inverse();
+    return inv.map_y(r.input.window_x, r.input.window_y);
+}
+
+// --- Sprites ------------------------------------------------------------------------
+
+void draw_self() { draw_self_of(self()); }
+
+void draw_sprite(double sprite, double subimage, double x, double y) {
+    sprite_cmd(sprite, subimage, x, y, 1, 1, 0, c_white, st().alpha);
+}
+
+void draw_sprite_ext(double sprite, double subimage, double x, double y, double xscale, double yscale, double angle,
+                     double colour, double alpha) {
+    sprite_cmd(sprite, subimage, x, y, xscale, yscale, angle, colour, alpha);
+}
+
+double sprite_get_width(double sprite) {
+    const SpriteInfo* s = R().catalogue().sprite(sprite);
+    return s ? s->width : -1;
+}
+
+double sprite_get_height(double sprite) {
+    const SpriteInfo* s = R().catalogue().sprite(sprite);
+    return s ? s->height : -1;
+}
+
+double sprite_get_xoffset(double sprite) {
+    const SpriteInfo* s = R().catalogue().sprite(sprite);
+    if (!s) return -1;
+    auto it = st().origins.find(s->index);
+    return it != st().origins.end() ? it->second.first : s->xorigin;
+}
+
+double sprite_get_yoffset(double sprite) {
+    const SpriteInfo* s = R().catalogue().sprite(sprite);
+    if (!s) return -1;
+    auto it = st().origins.find(s->index);
+    return it != st().origins.end() ? it->second.second : s->yorigin;
+}
+
+void sprite_set_offset(double sprite, double xoff, double yoff) {
+    const SpriteInfo* s = R().catalogue().sprite(sprite);
+    if (s) st().origins[s->index] = {xoff, yoff};
+}
+
+// --- Text ------------------------------------------------------------------------------
+
+void draw_text(double x, double y, const Value& text) { text_cmd(x, y, text, -1, -1, 1, 1, 0); }
+
+void draw_text_ext(double x, double y, const Value& text, double sep, double width) {
+    text_cmd(x, y, text, sep, width, 1, 1, 0);
+}
+
+void draw_text_transformed(double x, double y, const Value& text, double xscale, double yscale, double angle) {
+    text_cmd(x, y, text, -1, -1, xscale, yscale, angle);
+}
+
+void draw_text_ext_transformed(double x, double y, const Value& text, double sep, double width, double xscale,
+                               double yscale, double angle) {
+    text_cmd(x, y, text, sep, width, xscale, yscale, angle);
+}
+
+double string_width(const Value& text) {
+    const FontFace& f = font_face(R().catalogue(), st().font);
+    double w = 0;
+    for (const std::string& l : layout_text(f, text.is_string() ? text.str() : string(text), -1))
+        w = std::max(w, text_width(f, l));
+    return w;
+}
+
+double string_height(const Value& text) {
+    const FontFace& f = font_face(R().catalogue(), st().font);
+    return static_cast<double>(layout_text(f, text.is_string() ? text.str() : string(text), -1).size()) * f.height;
+}
+
+// --- Shapes -------------------------------------------------------------------------------
+
+void draw_line(double x1, double y1, double x2, double y2) {
+    std::uint32_t c = st().colour;
+    shape_cmd(DrawCmd::Kind::Line, x1, y1, x2, y2, {c, c, c, c}, false);
+}
+
+void draw_rectangle(double x1, double y1, double x2, double y2, bool outline) {
+    std::uint32_t c = st().colour;
+    shape_cmd(DrawCmd::Kind::Rect, x1, y1, x2, y2, {c, c, c, c}, outline);
+}
+
+void draw_rectangle_colour(double x1, double y1, double x2, double y2, double c1, double c2, double c3, double c4,
+                           bool outline) {
+    shape_cmd(DrawCmd::Kind::Rect, x1, y1, x2, y2, {to_colour(c1), to_colour(c2), to_colour(c3), to_colour(c4)},
+              outline);
+}
+
+// --- State ------------------------------------------------------------------------------------
+
+void draw_set_colour(double colour) { st().colour = to_colour(colour); }
+double draw_get_colour() { return st().colour; }
+void draw_set_alpha(double alpha) { st().alpha = clamp01(alpha); }
+double draw_get_alpha() { return st().alpha; }
+void draw_set_font(double font) { st().font = font >= 0 ? static_cast<int>(font) : -1; }
+void draw_set_halign(int align) { st().halign = to_align(align); }
+void draw_set_valign(int align) { st().valign = to_align(align); }
+
+// --- Views and the window ---------------------------------------------------------------------
+
+double& view_xview(int v) { return view_at(v).xview; }
+double& view_yview(int v) { return view_at(v).yview; }
+double& view_wview(int v) { return view_at(v).wview; }
+double& view_hview(int v) { return view_at(v).hview; }
+double& view_xport(int v) { return view_at(v).xport; }
+double& view_yport(int v) { return view_at(v).yport; }
+double& view_wport(int v) { return view_at(v).wport; }
+double& view_hport(int v) { return view_at(v).hport; }
+double& view_angle(int v) { return view_at(v).angle; }
+bool& view_visible(int v) { return view_at(v).visible; }
+bool& view_enabled() { return R().views_enabled; }
+
+double window_get_width() { return R().window_width; }
+double window_get_height() { return R().window_height; }
+void window_set_fullscreen(bool full) { R().fullscreen = full; }
+bool window_get_fullscreen() { return R().fullscreen; }
+
+double mouse_x() { return mouse_room_x(R()); }
+double mouse_y() { return mouse_room_y(R()); }
+
 }  // namespace eng

@@ -1,5 +1,6 @@
 // An instance's mask in the room: an oriented box (or the ellipse inside it)
-// around its origin, scaled and turned with the instance.
+// around its origin, scaled and turned with the instance; and the shapes the
+// collision tests probe masks with.
 #pragma once
 
 #include "engine/catalogue.h"
@@ -25,6 +26,32 @@ const SpriteInfo* mask_sprite(const Catalogue& cat, const Instance& inst);
 // The mask at a given position (the instance's own when x, y are its own).
 Mask mask_at(const Catalogue& cat, const Instance& inst, double x, double y);
 inline Mask mask_of(const Catalogue& cat, const Instance& inst) { return mask_at(cat, inst, inst.x, inst.y); }
+// A point belongs to a box when it lies on its left or top edge or inside,
+// as a pixel belongs to a sprite; on the right or bottom edge it does not.
 bool mask_contains(const Mask& m, double px, double py, bool precise);
+
+// What a collision test probes the masks with. Areas meet a mask when their
+// insides overlap, so shapes that only touch along an edge do not meet.
+enum class ProbeKind { Point, Segment, Circle, Ellipse, Rect, Mask };
+
+struct Probe {
+    ProbeKind kind = ProbeKind::Point;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, r = 0;
+    Mask mask;     // for ProbeKind::Mask
+    Box bounds;    // everything the probe can reach
+};
+
+Probe probe_point(double x, double y);
+Probe probe_segment(double x1, double y1, double x2, double y2);
+Probe probe_circle(double x, double y, double r);
+// The ellipse inscribed in the rectangle with these opposite corners.
+Probe probe_ellipse(double x1, double y1, double x2, double y2);
+Probe probe_rect(double x1, double y1, double x2, double y2);
+Probe probe_mask(const Mask& m);
+
+// `precise` tests the mask's own shape, otherwise its bounding box. A mask
+// probe always uses its own shape when precise, its box otherwise.
+bool probe_meets(const Probe& p, const Mask& m, bool precise);
+bool masks_meet(const Mask& a, const Mask& b, bool precise);
 
 }  // namespace eng

@@ -1,13 +1,19 @@
-#include <algorithm>
+#include "engine/motion.h"
 
-#include "engine/maths.h"
-#include "engine/runner.h"
+#include <algorithm>
+#include <cmath>
+
+#include "engine/api.h"
+#include "engine/collision.h"
+#include "engine/geometry.h"
+#include "engine/path.h"
 
 namespace eng {
 
-// First cut of the motion stage: friction, gravity and speed. Paths come with the path module.
-void run_motion(Runner&, const std::vector<Instance*>& active) {
+// The motion stage: friction, gravity, the move by hspeed and vspeed, then the path step.
+void run_motion(Runner& r, const std::vector<Instance*>& active) {
     for (Instance* i : active) {
+        if (i->destroyed || !i->active) continue;
         if (i->friction != 0 && i->speed() != 0) {
             double s = i->speed();
             double ns = s > 0 ? std::max(0.0, s - i->friction) : std::min(0.0, s + i->friction);
@@ -19,7 +25,129 @@ void run_motion(Runner&, const std::vector<Instance*>& active) {
         }
         if (i->hspeed() != 0) i->x += i->hspeed();
         if (i->vspeed() != 0) i->y += i->vspeed();
+        if (i->path_index >= 0) path_step(r, *i);
     }
+}
+
+namespace {
+
+// Whether the calling instance's mask at x, y meets another instance.
+bool blocked(Runner& r, Instance& me, double x, double y, bool precise, bool solid_only) {
+    Mask m = mask_at(r.catalogue(), me, x, y);
+    if (!m.valid) return false;
+    Probe p = probe_mask(m);
+    return find_meeting(r, p, all, precise, &me, solid_only) != nullptr;
+}
+
+int step_count(double maxdist) {
+    double n = round_even(maxdist);
+    return n <= 0 ? 1000 : static_cast<int>(std::min(n, 1e6));
+}
+
+}  // namespace
+
+void move_towards_point(double x, double y, double sp) {
+    Instance& i = self();
+    i.set_direction(point_direction(i.x, i.y, x, y));
+    i.set_speed(sp);
+}
+
+void move_contact_solid(double dir, double maxdist) {
+    Runner& r = R();
+    Instance& i = self();
+    if (maxdist <= 0) maxdist = 1000;
+    double dx = lengthdir_x(1, dir), dy = lengthdir_y(1, dir);
+    double ex = i.x + dx * maxdist, ey = i.y + dy * maxdist;
+    Mask from = mask_of(r.catalogue(), i);
+    if (!from.valid) {
+        i.x = ex;
+        i.y = ey;
+        return;
+    }
+    // One look over the whole sweep first: with no solid instance near, the full distance.
+    Mask to = mask_at(r.catalogue(), i, ex, ey);
+    Box sweep{std::min(from.bbox.left, to.bbox.left), std::min(from.bbox.top, to.bbox.top),
+              std::max(from.bbox.right, to.bbox.right), std::max(from.bbox.bottom, to.bbox.bottom)};
+    Probe wide = probe_rect(sweep.left - 1, sweep.top - 1, sweep.right + 1, sweep.bottom + 1);
+    if (!find_meeting(r, wide, all, false, &i, true)) {
+        i.x = ex;
+        i.y = ey;
+        return;
+    }
+    if (blocked(r, i, i.x, i.y, true, true)) return;
+    double done = 0;
+    while (done < maxdist) {
+        double stepd = std::min(1.0, maxdist - done);
+        double nx = i.x + dx * stepd, ny = i.y + dy * stepd;
+        if (blocked(r, i, nx, ny, true, true)) break;
+        i.x = nx;
+        i.y = ny;
+        done += stepd;
+    }
+}
+
+void move_outside_all(double dir, double maxdist) {
+    Runner& r = R();
+    Instance& i = self();
+    int n = step_count(maxdist);
+    double dx = lengthdir_x(1, dir), dy = lengthdir_y(1, dir);
+    for (int k = 0; k < n; ++k) {
+        if (!blocked(r, i, i.x, i.y, true, false)) return;
+        i.x += dx;
+        i.y += dy;
+    }
+}
+
+void action_bounce(bool precise, bool all_kinds) {
+    Runner& r = R();
+    Instance& i = self();
+    bool solid_only = !all_kinds;
+    if (blocked(r, i, i.x, i.y, precise, solid_only)) {
+        i.x = i.xprevious;
+        i.y = i.yprevious;
+    }
+    double h = i.hspeed(), v = i.vspeed();
+    bool h_blocked = blocked(r, i, i.x + h, i.y, precise, solid_only);
+    bool v_blocked = blocked(r, i, i.x, i.y + v, precise, solid_only);
+    bool d_blocked = blocked(r, i, i.x + h, i.y + v, precise, solid_only);
+    if (h_blocked) h = -h;
+    if (v_blocked) v = -v;
+    if (!h_blocked && !v_blocked && d_blocked) h = -h, v = -v;
+    if (h != i.hspeed()) i.set_hspeed(h);
+    if (v != i.vspeed()) i.set_vspeed(v);
+}
+
+void action_set_gravity(double direction, double strength) {
+    Instance& i = self();
+    i.gravity_direction = direction;
+    i.gravity = strength;
+}
+
+bool mp_potential_step(double x, double y, double stepsize, bool checkall) {
+    Runner& r = R();
+    Instance& i = self();
+    double dist = point_distance(i.x, i.y, x, y);
+    if (dist <= stepsize) {
+        i.x = x;
+        i.y = y;
+        return true;
+    }
+    double goal = point_direction(i.x, i.y, x, y);
+    // Straight on when free, else the nearest turn either way, 10 degrees at a time.
+    for (int turn = 0; turn <= 180; turn += 10) {
+        for (int side : {1, -1}) {
+            double d = goal + side * turn;
+            double nx = i.x + lengthdir_x(stepsize, d), ny = i.y + lengthdir_y(stepsize, d);
+            if (!blocked(r, i, nx, ny, true, !checkall)) {
+                i.x = nx;
+                i.y = ny;
+                i.set_direction(d);
+                return false;
+            }
+            if (turn == 0 || turn == 180) break;
+        }
+    }
+    return false;
 }
 
 }  // namespace eng

@@ -16,7 +16,7 @@ Runner* g_current = nullptr;
 // so nested loops (a `with` inside a stage) each get their own.
 class Snapshot {
 public:
-    Snapshot(std::vector<std::vector<Instance*>>& pool, int& depth) : pool_(pool), depth_(depth) {
+    Snapshot(std::deque<std::vector<Instance*>>& pool, int& depth) : pool_(pool), depth_(depth) {
         if (static_cast<int>(pool_.size()) <= depth_) pool_.emplace_back();
         buf_ = &pool_[depth_++];
         buf_->clear();
@@ -26,7 +26,7 @@ public:
     std::vector<Instance*>* operator->() { return buf_; }
 
 private:
-    std::vector<std::vector<Instance*>>& pool_;
+    std::deque<std::vector<Instance*>>& pool_;
     int& depth_;
     std::vector<Instance*>* buf_;
 };
@@ -602,6 +602,11 @@ void Runner::enter_room(int room) {
         }
     }
     compact();
+    if (!game_started_) {
+        game_started_ = true;
+        stage(ev_game_start);
+        compact();
+    }
     stage(ev_room_start);
     compact();
 }
@@ -626,8 +631,6 @@ void Runner::start(int room) {
     try {
         room_ = room;
         enter_room(room);
-        stage(ev_game_start);
-        compact();
         switch_room();
         if (end_requested_) ended_ = true;
     } catch (const RuntimeError& e) {

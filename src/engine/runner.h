@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -237,7 +238,7 @@ private:
     bool dirty_ = false;
     std::uint64_t next_serial_ = 1;
     double next_id_ = kFirstId;
-    std::vector<std::vector<Instance*>> snapshots_;  // reusable per-nesting-level buffers
+    std::deque<std::vector<Instance*>> snapshots_;  // per nesting level; a deque, so a deeper loop's buffer never moves an outer one
     int snapshot_depth_ = 0;
 
     Context ctx_;
@@ -246,6 +247,7 @@ private:
     std::vector<RoomState> room_states_;
     int pending_room_ = -1;
     bool end_requested_ = false;
+    bool game_started_ = false;
     bool ended_ = false;
     bool stopped_ = false;
     mutable std::string error_;

@@ -184,9 +184,3 @@ int main(int argc, char** argv) {
     return frontend::run_window(o, r);
 }
 
-// Until the window lands: say so, and point at the headless runner.
-__attribute__((weak)) int frontend::run_window(const Options&, eng::Runner&) {
-    std::fprintf(stderr, "frontier: this build has no window; run with --headless\n");
-    return frontend::kExitUsage;
-}
-__attribute__((weak)) bool frontend::write_snapshot(eng::Runner&, const std::string&) { return false; }

@@ -1,0 +1,82 @@
+// The collision part's state for one runner: the uniform grid of instance
+// masks kept up to date as instances move, the runner's paths and its
+// pathfinding grids. Internal to the engine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/runner.h"
+
+namespace eng {
+
+// A path's points and what it is drawn as, with the polyline walked along it.
+struct PathData {
+    bool exists = false;
+    PathInfo info;
+    bool dirty = true;
+    std::vector<PathPoint> line;  // the walked polyline (the curve, for smooth paths)
+    std::vector<double> along;    // distance from the start to each point of `line`
+    double length = 0;
+};
+
+struct MpGrid {
+    double left = 0, top = 0, cellw = 1, cellh = 1;
+    int hc = 0, vc = 0;
+    std::vector<std::uint8_t> blocked;  // (hc + 2) x (vc + 2): a blocked border around the cells
+    int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
+};
+
+struct CollisionWorld {
+    explicit CollisionWorld(Runner& r);
+    ~CollisionWorld();
+    CollisionWorld(const CollisionWorld&) = delete;
+    CollisionWorld& operator=(const CollisionWorld&) = delete;
+
+    Runner& runner;
+
+    // --- The instance grid --------------------------------------------------
+    double cell = 64;  // px
+    int cols = 1, rows = 1;
+    double room_w = -1, room_h = -1;
+    std::vector<std::vector<int>> cells;  // slots of the masks each cell overlaps
+    std::vector<int> dirty;               // slots whose instance moved since the last flush
+    std::vector<int> population;          // per exact type: instances in the grid
+    int in_grid = 0;
+    std::uint32_t stamp = 0;              // visit marks, so a query sees each slot once
+    int ntypes = 0;
+    std::vector<std::uint8_t> below;      // below[a * ntypes + b]: b is a or one of its descendants
+    std::vector<std::uint8_t> handles;    // handles[a * ntypes + b]: a has a handler for contacts with b
+    std::size_t handles_for = 0;          // collision types the table was built for
+    std::uint64_t stage_gen = 0;
+    std::vector<Instance*> scratch, order;
+    std::vector<std::pair<Instance*, Instance*>> pairs;
+
+    void add(Instance& inst);
+    void remove(Instance& inst);
+    void flush();  // brings the grid up to date; every query starts with it
+    void build_handles();
+
+    // --- Paths and pathfinding grids -----------------------------------------
+    std::vector<PathData> paths;  // the catalogue's first, then those made at run time
+    std::vector<MpGrid> grids;    // never freed, as the game never frees them
+    std::vector<std::uint32_t> bfs_mark;
+    std::vector<int> bfs_dist, bfs_queue;
+    std::uint32_t bfs_gen = 0;
+
+private:
+    void update(int slot);
+    void insert(int slot);
+    void erase(int slot);
+    void rebuild();
+    std::function<void(Instance&)> prev_add_, prev_remove_;
+};
+
+// The runner's collision part, made on first use.
+CollisionWorld& world(Runner& r);
+PathData* path_data(Runner& r, double index);  // null when no such path
+const PathData& path_ready(PathData& p);       // its polyline, computed when stale
+
+}  // namespace eng

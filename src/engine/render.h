@@ -1,0 +1,97 @@
+// What a frame draws, recorded as plain commands, and the back ends that turn
+// a recorded frame into pixels. The game's draw calls only ever record, so a
+// headless run, a test and the window all see the very same frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/catalogue.h"
+
+namespace eng {
+
+// A 2D affine map: (x, y) -> (a x + c y + tx, b x + d y + ty).
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    double map_x(double x, double y) const { return a * x + c * y + tx; }
+    double map_y(double x, double y) const { return b * x + d * y + ty; }
+    Affine then(const Affine& o) const;  // this first, then o
+    Affine inverse() const;
+    static Affine translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
+    static Affine scale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
+    // Turns by `deg` degrees counter-clockwise on screen (y grows down).
+    static Affine rotate(double deg);
+};
+
+// Where view 0 puts things: the port scaled to the window's width and
+// centred vertically, the view turned by its angle about its centre.
+struct Screen {
+    int window_w = 1920, window_h = 1080;
+    ViewInfo view;         // the view in force, or the room itself when views are off
+    double port_scale = 1;  // window px per port px
+    double port_x0 = 0, port_y0 = 0;  // the port's top left corner in the window
+    Affine room_to_window;
+};
+Screen make_screen(int window_w, int window_h, bool views_enabled, const std::vector<ViewInfo>& views,
+                   double room_w, double room_h);
+
+enum class Align : std::uint8_t { Start = 0, Centre = 1, End = 2 };
+
+struct DrawCmd {
+    enum class Kind : std::uint8_t { Sprite, Text, Line, Rect };
+    Kind kind = Kind::Sprite;
+    bool gui = false;     // window pixels rather than room space
+    bool outline = false;  // rectangles
+    Align halign = Align::Start, valign = Align::Start;
+    int sprite = -1, frame = 0;  // the frame already wrapped into the sprite's count
+    int font = -1;
+    double x = 0, y = 0;    // sprites and texts: position; lines and rectangles: first corner
+    double x2 = 0, y2 = 0;  // lines and rectangles: second corner
+    double xorigin = 0, yorigin = 0;  // the sprite's origin at the moment of the draw
+    double xscale = 1, yscale = 1, angle = 0;
+    double alpha = 1;       // already clamped to 0..1
+    std::uint32_t colour[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};  // BGR; rectangles use all four corners
+    double line_height = 0;  // texts: pixels from one line to the next
+    std::string text;        // texts: laid-out lines joined by '\n'
+};
+
+// One frame as drawn: the screen it was drawn for, the clear colour, the commands in order.
+struct FrameRecord {
+    std::int64_t step = 0;
+    Screen screen;
+    std::uint32_t clear_colour = 0;  // BGR, fills the port; the letterbox bars are black
+    std::vector<DrawCmd> cmds;
+};
+
+// A back end: takes commands already mapped to window pixels by replay_frame().
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void begin(const FrameRecord& f) = 0;
+    // Commands come with the map from their own space to window pixels.
+    virtual void draw(const DrawCmd& c, const Affine& to_window) = 0;
+    virtual void end() = 0;
+};
+
+// The recording back end: keeps every command as given, for tests and the headless runner.
+class Recorder final : public Renderer {
+public:
+    void begin(const FrameRecord& f) override {
+        frame = f;
+        frame.cmds.clear();
+    }
+    void draw(const DrawCmd& c, const Affine&) override { frame.cmds.push_back(c); }
+    void end() override {}
+    FrameRecord frame;
+};
+
+// Sends a recorded frame through a back end.
+void replay_frame(const FrameRecord& f, Renderer& out);
+
+// BGR integer colour parts.
+inline int colour_red(std::uint32_t c) { return c & 0xFF; }
+inline int colour_green(std::uint32_t c) { return (c >> 8) & 0xFF; }
+inline int colour_blue(std::uint32_t c) { return (c >> 16) & 0xFF; }
+
+}  // namespace eng

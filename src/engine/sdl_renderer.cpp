@@ -1,0 +1,280 @@
+#include "engine/sdl_renderer.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/text.h"
+
+namespace eng {
+
+namespace {
+
+constexpr std::size_t kBatchVertices = 3 * 20000;  // flushed before it grows past this
+constexpr std::uint64_t kKeepLines = 120;          // frames an unused text line stays cached
+
+SDL_Color colour_of(std::uint32_t bgr, double alpha) {
+    auto a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+    return {static_cast<Uint8>(colour_red(bgr)), static_cast<Uint8>(colour_green(bgr)),
+            static_cast<Uint8>(colour_blue(bgr)), a};
+}
+
+SDL_FPoint at(const Affine& m, double x, double y) {
+    return {static_cast<float>(m.map_x(x, y)), static_cast<float>(m.map_y(x, y))};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target, const Catalogue& cat) : r_(target), cat_(cat) {
+    batch_.reserve(kBatchVertices + 512);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(r_, &info) == 0 &&
+                ((info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name ? info.name : "") == "software");
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [k, l] : lines_)
+        if (l.tex) SDL_DestroyTexture(l.tex);
+}
+
+void SdlRenderer::begin(const FrameRecord& f) {
+    ++frame_no_;
+    batch_.clear();
+    SDL_GetRendererOutputSize(r_, &out_w_, &out_h_);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);  // the letterbox bars
+    SDL_RenderClear(r_);
+    const Screen& s = f.screen;
+    port_.x = static_cast<int>(std::lround(s.port_x0));
+    port_.y = static_cast<int>(std::lround(s.port_y0));
+    port_.w = static_cast<int>(std::lround(s.view.wport * s.port_scale));
+    port_.h = static_cast<int>(std::lround(s.view.hport * s.port_scale));
+    SDL_Color c = colour_of(f.clear_colour, 1);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(r_, &port_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    clip_gui_ = true;
+    set_clip(false);
+}
+
+void SdlRenderer::set_clip(bool gui) {
+    if (gui == clip_gui_) return;
+    flush();
+    clip_gui_ = gui;
+    // The room shows only inside the port; the GUI covers the whole window.
+    SDL_RenderSetClipRect(r_, gui ? nullptr : &port_);
+}
+
+void SdlRenderer::flush() {
+    if (batch_.empty()) return;
+    SDL_RenderGeometry(r_, nullptr, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+    batch_.clear();
+}
+
+void SdlRenderer::draw(const DrawCmd& c, const Affine& to_window) {
+    if (c.alpha * 255 < 0.5) return;  // clamped to nothing: the engine draws nothing visible
+    set_clip(c.gui);
+    switch (c.kind) {
+        case DrawCmd::Kind::Sprite: sprite(c, to_window); break;
+        case DrawCmd::Kind::Text: text(c, to_window); break;
+        case DrawCmd::Kind::Line: line(c, to_window); break;
+        case DrawCmd::Kind::Rect: rect(c, to_window); break;
+    }
+    if (batch_.size() >= kBatchVertices) flush();
+}
+
+void SdlRenderer::end() {
+    flush();
+    SDL_RenderSetClipRect(r_, nullptr);
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        if (it->second.used + kKeepLines < frame_no_) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = lines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const std::vector<PlaceholderPart>& SdlRenderer::parts(int sprite, int frame) {
+    std::uint64_t key = (std::uint64_t(std::uint32_t(sprite)) << 32) | std::uint32_t(frame);
+    auto it = parts_.find(key);
+    if (it != parts_.end()) return it->second;
+    std::vector<PlaceholderPart> v;
+    if (const SpriteInfo* s = cat_.sprite(sprite)) placeholder_parts(*s, frame, v);
+    return parts_.emplace(key, std::move(v)).first->second;
+}
+
+void SdlRenderer::fill_rows(const SDL_FPoint* p, std::size_t n, SDL_Color c) {
+    // A convex polygon as one rectangle per pixel row, sampled at the rows' centres.
+    float top = p[0].y, bottom = p[0].y;
+    for (std::size_t i = 1; i < n; ++i) top = std::min(top, p[i].y), bottom = std::max(bottom, p[i].y);
+    int y0 = std::max(0, static_cast<int>(std::floor(top))), y1 = std::min(out_h_, static_cast<int>(std::ceil(bottom)));
+    rows_.clear();
+    for (int y = y0; y < y1; ++y) {
+        float yc = static_cast<float>(y) + 0.5f, left = 1e30f, right = -1e30f;
+        for (std::size_t i = 0; i < n; ++i) {
+            const SDL_FPoint& a = p[i];
+            const SDL_FPoint& b = p[(i + 1) % n];
+            if ((yc < a.y) == (yc < b.y)) continue;
+            float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+            left = std::min(left, x), right = std::max(right, x);
+        }
+        float x0 = std::max(0.0f, std::round(left)), x1 = std::min(static_cast<float>(out_w_), std::round(right));
+        if (x1 > x0) rows_.push_back({x0, static_cast<float>(y), x1 - x0, 1});
+    }
+    if (rows_.empty()) return;
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectsF(r_, rows_.data(), static_cast<int>(rows_.size()));
+}
+
+void SdlRenderer::sprite(const DrawCmd& c, const Affine& to_window) {
+    const SpriteInfo* s = cat_.sprite(c.sprite);
+    if (!s) return;
+    Affine m = Affine::translate(-c.xorigin, -c.yorigin)
+                   .then(Affine::scale(c.xscale, c.yscale))
+                   .then(Affine::rotate(c.angle))
+                   .then(Affine::translate(c.x, c.y))
+                   .then(to_window);
+    // Off the output entirely: skip before building any vertex.
+    double xs[4] = {m.map_x(0, 0), m.map_x(s->width, 0), m.map_x(0, s->height), m.map_x(s->width, s->height)};
+    double ys[4] = {m.map_y(0, 0), m.map_y(s->width, 0), m.map_y(0, s->height), m.map_y(s->width, s->height)};
+    if (*std::max_element(xs, xs + 4) < 0 || *std::min_element(xs, xs + 4) > out_w_ ||
+        *std::max_element(ys, ys + 4) < 0 || *std::min_element(ys, ys + 4) > out_h_)
+        return;
+    const int br = colour_red(c.colour[0]), bg = colour_green(c.colour[0]), bb = colour_blue(c.colour[0]);
+    const int alpha = static_cast<int>(std::lround(c.alpha * 255));
+    if (software_) flush();
+    for (const PlaceholderPart& part : parts(c.sprite, c.frame)) {
+        // The sprite's own colours multiplied by the blend colour, as the engine blends.
+        SDL_Color col{static_cast<Uint8>(((part.rgb >> 16) & 0xFF) * br / 255),
+                      static_cast<Uint8>(((part.rgb >> 8) & 0xFF) * bg / 255),
+                      static_cast<Uint8>((part.rgb & 0xFF) * bb / 255), static_cast<Uint8>(part.alpha * alpha / 255)};
+        if (col.a == 0) continue;
+        points_.clear();
+        for (const auto& [x, y] : part.points) points_.push_back(at(m, x, y));
+        const std::size_t n = points_.size();
+        if (n < 3) continue;
+        if (software_) {
+            if (part.stroke) {
+                points_.push_back(points_[0]);
+                SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+                SDL_RenderDrawLinesF(r_, points_.data(), static_cast<int>(points_.size()));
+            } else {
+                fill_rows(points_.data(), n, col);
+            }
+        } else if (part.stroke) {
+            // One window pixel wide, as the software renderer's lines.
+            for (std::size_t i = 0; i < n; ++i) {
+                SDL_FPoint a = points_[i], b = points_[(i + 1) % n];
+                float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+                if (len == 0) continue;
+                float nx = -dy / len * 0.5f, ny = dx / len * 0.5f;
+                SDL_FPoint q[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+                const int order[6] = {0, 1, 2, 0, 2, 3};
+                for (int k : order) batch_.push_back({q[k], col, {0, 0}});
+            }
+        } else {
+            for (std::size_t i = 1; i + 1 < n; ++i) {
+                batch_.push_back({points_[0], col, {0, 0}});
+                batch_.push_back({points_[i], col, {0, 0}});
+                batch_.push_back({points_[i + 1], col, {0, 0}});
+            }
+        }
+    }
+}
+
+void SdlRenderer::quad(const Affine& m, double x0, double y0, double x1, double y1, const SDL_Color (&cols)[4]) {
+    SDL_FPoint p[4] = {at(m, x0, y0), at(m, x1, y0), at(m, x1, y1), at(m, x0, y1)};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) batch_.push_back({p[i], cols[i], {0, 0}});
+}
+
+SdlRenderer::Line* SdlRenderer::line_texture(int font, const std::string& s) {
+    const FontFace& f = font_face(cat_, font);
+    if (!f.ttf || s.empty()) return nullptr;
+    std::string key = std::to_string(f.key) + '\x1f' + s;
+    auto it = lines_.find(key);
+    if (it == lines_.end()) {
+        Line l;
+        if (SDL_Surface* surf = TTF_RenderUTF8_Blended(f.ttf, s.c_str(), SDL_Color{255, 255, 255, 255})) {
+            l.w = surf->w, l.h = surf->h;
+            l.tex = SDL_CreateTextureFromSurface(r_, surf);
+            if (l.tex) SDL_SetTextureBlendMode(l.tex, SDL_BLENDMODE_BLEND);
+            SDL_FreeSurface(surf);
+        }
+        it = lines_.emplace(std::move(key), l).first;
+    }
+    it->second.used = frame_no_;
+    return it->second.tex ? &it->second : nullptr;
+}
+
+void SdlRenderer::text(const DrawCmd& c, const Affine& to_window) {
+    const FontFace& f = font_face(cat_, c.font);
+    Affine m = Affine::scale(c.xscale, c.yscale)
+                   .then(Affine::rotate(c.angle))
+                   .then(Affine::translate(c.x, c.y))
+                   .then(to_window);
+    std::vector<std::string> lines;
+    for (std::size_t p = 0;;) {
+        std::size_t n = c.text.find('\n', p);
+        lines.push_back(c.text.substr(p, n == std::string::npos ? std::string::npos : n - p));
+        if (n == std::string::npos) break;
+        p = n + 1;
+    }
+    double total = c.line_height * static_cast<double>(lines.size());
+    double oy = c.valign == Align::Centre ? -total / 2 : (c.valign == Align::End ? -total : 0);
+    SDL_Color col = colour_of(c.colour[0], c.alpha);
+    SDL_Color cols[4] = {col, col, col, col};
+    for (std::size_t i = 0; i < lines.size(); ++i, oy += c.line_height) {
+        Line* l = line_texture(c.font, lines[i]);
+        double w = l ? l->w : text_width(f, lines[i]);
+        double ox = c.halign == Align::Centre ? -w / 2 : (c.halign == Align::End ? -w : 0);
+        if (!l) {
+            // No face to draw with: a bar where the line would stand.
+            if (w > 0) quad(m, ox, oy + f.height * 0.35, ox + w, oy + f.height * 0.65, cols);
+            continue;
+        }
+        flush();
+        SDL_Vertex v[4];
+        SDL_FPoint p[4] = {at(m, ox, oy), at(m, ox + l->w, oy), at(m, ox + l->w, oy + l->h), at(m, ox, oy + l->h)};
+        SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) v[k] = {p[k], col, uv[k]};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(r_, l->tex, v, 4, idx, 6);
+    }
+}
+
+void SdlRenderer::line(const DrawCmd& c, const Affine& m) {
+    // One pixel of the space it is drawn in, across the line.
+    double dx = c.x2 - c.x, dy = c.y2 - c.y, len = std::hypot(dx, dy);
+    if (len == 0) len = 1, dx = 1;
+    double nx = -dy / len * 0.5, ny = dx / len * 0.5;
+    SDL_Color col = colour_of(c.colour[0], c.alpha);
+    SDL_FPoint p[4] = {at(m, c.x + nx, c.y + ny), at(m, c.x2 + nx, c.y2 + ny), at(m, c.x2 - nx, c.y2 - ny),
+                       at(m, c.x - nx, c.y - ny)};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) batch_.push_back({p[i], col, {0, 0}});
+}
+
+void SdlRenderer::rect(const DrawCmd& c, const Affine& m) {
+    // Corners are inclusive, as the engine draws them.
+    double x0 = std::min(c.x, c.x2), x1 = std::max(c.x, c.x2) + 1;
+    double y0 = std::min(c.y, c.y2), y1 = std::max(c.y, c.y2) + 1;
+    SDL_Color cols[4];
+    for (int i = 0; i < 4; ++i) cols[i] = colour_of(c.colour[i], c.alpha);
+    if (!c.outline) {
+        quad(m, x0, y0, x1, y1, cols);
+        return;
+    }
+    SDL_Color top[4] = {cols[0], cols[1], cols[1], cols[0]}, bottom[4] = {cols[3], cols[2], cols[2], cols[3]};
+    SDL_Color left[4] = {cols[0], cols[0], cols[3], cols[3]}, right[4] = {cols[1], cols[1], cols[2], cols[2]};
+    quad(m, x0, y0, x1, y0 + 1, top);
+    quad(m, x0, y1 - 1, x1, y1, bottom);
+    quad(m, x0, y0 + 1, x0 + 1, y1 - 1, left);
+    quad(m, x1 - 1, y0 + 1, x1, y1 - 1, right);
+}
+
+}  // namespace eng

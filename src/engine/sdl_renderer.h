@@ -1,0 +1,65 @@
+// The SDL2 back end: draws a recorded frame into an SDL renderer (the window's,
+// or a software renderer over a surface for snapshots and benchmarks).
+// Placeholder sprites are flat convex shapes. On a GPU renderer they are
+// triangles batched into few SDL_RenderGeometry calls, since the shadowed
+// drawing multiplies them; SDL's software renderer blends each triangle through
+// a scratch surface the size of its bounding box, so there they are filled as
+// rows of rectangles instead, which it blends directly.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/placeholder.h"
+#include "engine/render.h"
+
+namespace eng {
+
+class SdlRenderer final : public Renderer {
+public:
+    // The renderer is borrowed; the catalogue gives the sprites' sizes, names and kinds.
+    SdlRenderer(SDL_Renderer* target, const Catalogue& cat);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void begin(const FrameRecord& f) override;
+    void draw(const DrawCmd& c, const Affine& to_window) override;
+    void end() override;
+
+private:
+    struct Line {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t used = 0;
+    };
+    void flush();
+    void set_clip(bool gui);
+    void sprite(const DrawCmd& c, const Affine& m);
+    void text(const DrawCmd& c, const Affine& m);
+    void line(const DrawCmd& c, const Affine& m);
+    void rect(const DrawCmd& c, const Affine& m);
+    void quad(const Affine& m, double x0, double y0, double x1, double y1, const SDL_Color (&cols)[4]);
+    const std::vector<PlaceholderPart>& parts(int sprite, int frame);
+    void fill_rows(const SDL_FPoint* p, std::size_t n, SDL_Color c);
+    Line* line_texture(int font, const std::string& s);
+
+    SDL_Renderer* r_;
+    const Catalogue& cat_;
+    std::vector<SDL_Vertex> batch_;
+    std::unordered_map<std::uint64_t, std::vector<PlaceholderPart>> parts_;
+    std::vector<SDL_FRect> rows_;
+    std::vector<SDL_FPoint> points_;
+    bool software_ = false;
+    std::unordered_map<std::string, Line> lines_;
+    std::uint64_t frame_no_ = 0;
+    SDL_Rect port_{};
+    bool clip_gui_ = true;
+    int out_w_ = 0, out_h_ = 0;
+};
+
+}  // namespace eng

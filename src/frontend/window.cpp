@@ -1,0 +1,200 @@
+// The desktop window: SDL2 video, the game's own pointer (the system's is
+// hidden), room_speed fixed steps, keys and mouse fed to the runner's input.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio.h"
+#include "engine/draw.h"
+#include "engine/links.h"
+#include "engine/sdl_renderer.h"
+#include "frontend/frontend.h"
+#include "frontend/keys.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr double kMaxLagSeconds = 0.25;  // further behind than this, steps are dropped, not caught up
+
+int no_display(const char* what) {
+    std::fprintf(stderr, "frontier: no display to open a window on (%s: %s); run with --headless\n", what,
+                 SDL_GetError());
+    return kExitUsage;
+}
+
+// The 1920 x 1080 port scaled to fit the screen, with room for the desktop's bars.
+void fit_screen(int& w, int& h) {
+    SDL_Rect b{0, 0, 1280, 720};
+    if (SDL_GetDisplayUsableBounds(0, &b) != 0 || b.w <= 0 || b.h <= 0) b = {0, 0, 1280, 720};
+    double s = std::min(b.w * 0.95 / 1920.0, b.h * 0.95 / 1080.0);
+    w = std::max(320, static_cast<int>(1920 * s));
+    h = std::max(180, static_cast<int>(1080 * s));
+}
+
+// The room the runner starts in when main has left that to us (the same rules as main's).
+int start_room(const Options& o, const eng::Runner& r) {
+    const auto& rooms = r.catalogue().rooms;
+    if (!o.room_file.empty()) {
+        std::ifstream in(o.room_file);
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        std::string name = j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+        for (int i = static_cast<int>(rooms.size()) - 1; i >= 0; --i)
+            if (rooms[i].name == name) return i;
+        return -1;
+    }
+    if (o.room.empty()) return 0;
+    char* end = nullptr;
+    long n = std::strtol(o.room.c_str(), &end, 10);
+    return *end ? r.catalogue().room_named(o.room) : static_cast<int>(n);
+}
+
+struct Window {
+    SDL_Window* win = nullptr;
+    SDL_Renderer* ren = nullptr;
+    ~Window() {
+        if (ren) SDL_DestroyRenderer(ren);
+        if (win) SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+void update_size(Window& w, eng::Runner& r) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(w.ren, &ow, &oh);
+    if (ow > 0 && oh > 0) r.window_width = ow, r.window_height = oh;
+}
+
+// Window points to renderer pixels (they differ on high-density screens).
+void pointer_at(Window& w, eng::Runner& r, int x, int y) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(w.win, &ww, &wh);
+    r.input.window_x = x * static_cast<double>(r.window_width) / std::max(1, ww);
+    r.input.window_y = y * static_cast<double>(r.window_height) / std::max(1, wh);
+    r.input.room_pinned = false;
+}
+
+int mouse_button(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT: return eng::mb_left;
+        case SDL_BUTTON_RIGHT: return eng::mb_right;
+        case SDL_BUTTON_MIDDLE: return eng::mb_middle;
+        default: return -1;
+    }
+}
+
+// Returns false when the window is closed.
+bool pump(Window& w, eng::Runner& r) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) r.input.key_down(game_key(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP: r.input.key_up(game_key(e.key.keysym.sym)); break;
+            case SDL_MOUSEMOTION: pointer_at(w, r, e.motion.x, e.motion.y); break;
+            case SDL_MOUSEBUTTONDOWN:
+                pointer_at(w, r, e.button.x, e.button.y);
+                r.input.button_down(mouse_button(e.button.button));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                pointer_at(w, r, e.button.x, e.button.y);
+                r.input.button_up(mouse_button(e.button.button));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.y > 0) r.input.wheel_up = true;
+                if (e.wheel.y < 0) r.input.wheel_down = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_size(w, r);
+                // Keys let go while the window was away would otherwise stay held.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    for (int k = 0; k < 256; ++k) r.input.key_up(k);
+                break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int run_window(const Options& o, eng::Runner& r) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return no_display("SDL video");
+    Window w;
+    int width = o.window_w, height = o.window_h;
+    if (width <= 0 || height <= 0) fit_screen(width, height);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    w.win = SDL_CreateWindow("frontier", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!w.win) return no_display("window");
+    w.ren = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_ACCELERATED);
+    if (!w.ren) w.ren = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.ren) return no_display("renderer");
+    SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
+
+    r.fullscreen = o.fullscreen;
+    bool fullscreen_shown = o.fullscreen;
+    update_size(w, r);
+    eng::audio_open_device(r);
+    eng::links_allow_opening(true);
+    // Started here, once the window's real size is known: the hero's set-up reads it.
+    if (r.room() < 0) {
+        int room = start_room(o, r);
+        if (room < 0 || room >= static_cast<int>(r.catalogue().rooms.size())) {
+            std::fprintf(stderr, "frontier: there is no room '%s'\n", o.room.c_str());
+            return kExitUsage;
+        }
+        r.start(room);
+    }
+
+    std::map<long, std::vector<std::string>> shots;
+    for (const Shot& s : o.shots) shots[s.step].push_back(s.file);
+    eng::SdlRenderer out(w.ren, r.catalogue());
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+    double next = now();
+    long step = 0;
+    int code = kExitOk;
+
+    while (r.running() && !r.ended() && (o.steps < 0 || step < o.steps)) {
+        if (!pump(w, r)) break;
+        if (r.fullscreen != fullscreen_shown) {
+            fullscreen_shown = r.fullscreen;
+            SDL_SetWindowFullscreen(w.win, fullscreen_shown ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            update_size(w, r);
+        }
+        double t = now();
+        if (t < next) {
+            SDL_Delay(static_cast<Uint32>(std::max(0.0, (next - t) * 1000 - 1)));
+            continue;
+        }
+        r.frame();
+        ++step;
+        if (auto it = shots.find(step); it != shots.end())
+            for (const std::string& f : it->second)
+                if (!write_snapshot(r, f)) std::fprintf(stderr, "frontier: could not write snapshot %s\n", f.c_str());
+        if (const eng::FrameRecord* f = eng::last_frame(r)) {
+            eng::replay_frame(*f, out);
+            SDL_RenderPresent(w.ren);
+        }
+        // A fixed step: the next one is due 1 / room_speed after this one was.
+        next += 1.0 / (r.room_speed > 0 ? r.room_speed : 30);
+        if (now() - next > kMaxLagSeconds) next = now();
+    }
+    if (!r.running()) {
+        std::fprintf(stderr, "frontier: %s\n", r.error().c_str());
+        code = kExitRuntime;
+    }
+    eng::audio_close_device(r);
+    return code;
+}
+
+}  // namespace frontend

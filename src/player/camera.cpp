@@ -1,0 +1,67 @@
+#include "player/camera.h"
+
+#include "asset_ids.h"
+#include "engine/api.h"
+#include "shared/game_vars.h"
+
+namespace game {
+
+using namespace eng;
+
+namespace {
+constexpr double kMouseLook = 3.5;      // the view centre leans 1/3.5 of the way to the mouse (2/3.5 with Shift)
+constexpr double kShakeDecay = 1.15;
+constexpr double kRegionMargin = 64;    // scenery wakes this far outside the view
+constexpr double kHeroSquare = 128;     // and within this of the hero, whatever the view shows
+}  // namespace
+
+void view_setup(Instance& hero) {
+    ViewInfo& v = R().views[0];
+    v.wview = kViewWidth;
+    v.hview = kViewHeight;
+    v.wport = v.wview;
+    v.hport = v.hview;
+    v.hview *= kViewZoom;
+    v.wview *= kViewZoom;
+    hero[gv::real_height] = v.hview * (window_get_width() / v.wview);
+    hero[gv::real_y0] = (window_get_height() - hero[gv::real_height].r()) / 2;
+}
+
+void camera_step(Instance& hero) {
+    ViewInfo& v = R().views[0];
+    v.angle = 4 * std::sin(hero[gv::steps].r() / 400);
+    double shake = hero[gv::xdiss].r() * std::sin(current_time() / 60);
+    double m = keyboard_check(vk::shift) ? 1 : 0;
+    double mx = mouse_x(), my = mouse_y();
+    double a = degtorad(point_direction(hero.x, hero.y, mx, my));
+    v.xview = hero.x - v.wview / 2 - m * (hero.x - mx) / kMouseLook - (hero.x - mx) / kMouseLook + std::cos(a) + shake;
+    v.yview = hero.y - v.hview / 2 - m * (hero.y - my) / kMouseLook - (hero.y - my) / kMouseLook - std::sin(a) + shake;
+    if (v.xview < -kViewOverhang) v.xview = shake - kViewOverhang;
+    if (v.yview < -kViewOverhang) v.yview = shake - kViewOverhang;
+    if (v.xview + v.wview > room_width()) v.xview = room_width() - v.wview + shake;
+    if (v.yview + v.hview > room_height()) v.yview = room_height() - v.hview + shake;
+    hero[gv::xdiss] = hero[gv::xdiss].r() / kShakeDecay;
+}
+
+void deactivation_region(Instance& hero) {
+    instance_deactivate_object(o_floor);
+    instance_deactivate_object(o_rocks);
+    instance_deactivate_object(o_ammo_pistol);
+    instance_deactivate_object(o_ammo_bullet);
+    instance_deactivate_object(o_ammo_shotgun);
+    instance_activate_object(o_tower);
+    instance_deactivate_object(o_roof);
+    instance_deactivate_object(c_wood);
+    // Walls stay on everywhere, so far enemies still cannot see through them.
+    instance_activate_object(o_wall);
+    for (int kind : {o_fly, o_thinkring, o_sleep_2, o_rat, o_corpse_1, o_blood, o_blood_final, o_underwear, o_glass,
+                     o_rope})
+        instance_deactivate_object(kind);
+
+    const ViewInfo& v = R().views[0];
+    instance_activate_region(v.xview - kRegionMargin, v.yview - kRegionMargin, v.wview + 2 * kRegionMargin,
+                             v.hview + 2 * kRegionMargin, true);
+    instance_activate_region(hero.x - kHeroSquare, hero.y - kHeroSquare, 2 * kHeroSquare, 2 * kHeroSquare, true);
+}
+
+}  // namespace game

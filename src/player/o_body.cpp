@@ -1,0 +1,102 @@
+// o_body: the torso and walking legs under the hero, every character and every enemy.
+#include "asset_ids.h"
+#include "engine/api.h"
+#include "player/scr_mb.h"
+#include "shared/game_vars.h"
+#include "shared/registry.h"
+#include "shared/set_angle.h"
+
+namespace {
+
+using namespace eng;
+using gv::owner;
+using gv::hit;
+using gv::seed;
+using gv::steps;
+
+const Var scale{"scale"};
+const Var weake{"weake"};
+const Var x_var{b_x}, y_var{b_y}, direction_var{b_direction}, xscale_var{b_image_xscale}, angle_var{b_image_angle},
+    object_var{b_object_index};
+
+constexpr double kBodyScale = 0.6;
+
+void o_body_create(Instance& self) {
+    self.image_xscale = kBodyScale;
+    self.image_yscale = kBodyScale;
+    self[seed] = random(100);
+    self[scale] = kBodyScale;
+    self[steps] = 0;
+    self[hit] = 0;
+}
+
+// Reads of a missing owner keep the body's own value, as the engine's reads do.
+double owner_real(Instance& self, Var v, double keep) { return get(self[owner], v, keep).r(); }
+
+void o_body_end_step(Instance& self) {
+    self.x = owner_real(self, x_var, self.x);
+    self.y = owner_real(self, y_var, self.y);
+    self.visible = get(self[owner], weake, self.visible).truthy();
+    double owner_dir = owner_real(self, direction_var, self.direction());
+    double owner_index = owner_real(self, object_var, 0);
+    double twitch = Value(std::sin(current_time() / 165) * 12 * owner_index) == Value(56.0) ? 1 : 0;
+    self.set_direction(owner_dir + twitch);
+    self[steps] = self[steps].r() + point_distance(self.x, self.y, self.xprevious, self.yprevious);
+    double owner_seed = get(self[owner], seed, 0.0).r();
+    self.image_xscale = self[scale].r() * owner_real(self, xscale_var, 1) +
+                        0.01 * std::cos(current_time() / (2 * owner_seed + 400));
+    self.image_yscale = self.image_xscale;
+    double facing = owner_real(self, angle_var, self.image_angle) - 90 + self[hit].r();
+    if (self.sprite_index == s_hero_body)
+        self.image_angle = static_cast<float>(facing + 4 * std::sin(self[steps].r() / 80));
+    else
+        self.image_angle = static_cast<float>(game::set_angle(self.image_angle, facing, 9) + 4 * std::sin(self[steps].r() / 20));
+    self.image_index = 0;
+}
+
+void o_body_draw_begin(Instance& self) {
+    // A pool of light under the character, beneath everything drawn in Draw.
+    draw_sprite_ext(s_light, 0, self.x, self.y, 0.7, 0.7, 0, self.image_blend, self.image_alpha);
+}
+
+// Legs and boots of the calling body, striding with the distance it has walked.
+void scr_walk() {
+    Instance& s = self();
+    constexpr double k = 0.4;
+    constexpr double kShadowAlpha = 0.2;
+    double A = s.image_angle, D = s.direction();
+    double st = s[steps].r();
+    double s1 = std::sin(st / 55), s2 = std::sin((st + 90) / 55);  // the second foot leads
+    double d = s.sprite_index == s_hero_body ? 35 : 20;  // hip spread
+    double h1x = lengthdir_x(d, A - 15) + lengthdir_x(20, A - 90), h1y = lengthdir_y(d, A - 15) + lengthdir_y(20, A - 90);
+    double h2x = lengthdir_x(-d, A - 15) + lengthdir_x(20, A - 90), h2y = lengthdir_y(-d, A - 15) + lengthdir_y(20, A - 90);
+    double stride1 = k * 160 * s1 * 0.7, stride2 = k * 160 * s2 * 0.7;
+    double s1x = lengthdir_x(stride1, D), s1y = lengthdir_y(stride1, D);
+    double s2x = lengthdir_x(stride2, D), s2y = lengthdir_y(stride2, D);
+    double boot = 0.85 * k, leg_x = k, leg_y = 0.7 * k;
+    double a = s.image_alpha, blend = s.image_blend;
+
+    draw_sprite_ext(s_boot, 0, s.x + 5 + h1x + s1x, s.y + 3 + h1y + s1y, -boot, boot, A, 0, a * kShadowAlpha);
+    draw_sprite_ext(s_boot, 0, s.x + h1x + s1x, s.y + h1y + s1y, -boot, boot, A, blend, a);
+    draw_sprite_ext(s_boot, 0, s.x + 5 + h2x + s2x, s.y + 3 + h2y + s2y, boot, boot, A, 0, a * kShadowAlpha);
+    draw_sprite_ext(s_boot, 0, s.x + h2x + s2x, s.y + h2y + s2y, boot, boot, A, blend, a);
+    draw_sprite_ext(s_leg, 1, s.x + 5 + h1x, s.y + 7 + h1y, -leg_x, leg_y * s1, D - 90, 0, a * kShadowAlpha);
+    draw_sprite_ext(s_leg, 1, s.x + 5 + h2x, s.y + 7 + h2y, leg_x, leg_y * s2, D - 90, 0, a * kShadowAlpha);
+    draw_sprite_ext(s_leg, 1, s.x + h1x, s.y + h1y, -leg_x, leg_y * s1, D - 90, blend, a);
+    draw_sprite_ext(s_leg, 1, s.x + h2x, s.y + h2y, leg_x, leg_y * s2, D - 90, blend, a);
+}
+
+void o_body_draw(Instance&) {
+    scr_walk();
+    game::scr_mb();
+}
+
+void register_o_body(Runner& r) {
+    r.on(o_body, ev_create, o_body_create);
+    r.on(o_body, ev_end_step, o_body_end_step);
+    r.on(o_body, ev_draw_begin, o_body_draw_begin);
+    r.on(o_body, ev_draw, o_body_draw);
+}
+FRONTIER_REGISTER(register_o_body);
+
+}  // namespace

@@ -1,0 +1,183 @@
+// o_player's Create: everything a level needs before its first step.
+#include "asset_ids.h"
+#include "engine/api.h"
+#include "flow/music.h"
+#include "player/camera.h"
+#include "player/save_file.h"
+#include "shared/game_vars.h"
+#include "shared/registry.h"
+#include "weapons/scr_weapon_changing.h"
+#if __has_include("engine/mp_grid.h")
+#include "engine/mp_grid.h"
+#define FRONTIER_HAVE_MP_GRID 1  // until the grid lands, enemies plan on none
+#endif
+
+namespace {
+
+using namespace eng;
+using gv::ammo;
+using gv::ammo_pos;
+using gv::amunition;
+using gv::bullets;
+using gv::ddir;
+using gv::dialog;
+using gv::dialog_emitter;
+using gv::dir;
+using gv::duelling;
+using gv::freeze;
+using gv::grid;
+using gv::hp;
+using gv::lastdir;
+using gv::max_ammo_1;
+using gv::max_hp;
+using gv::owner;
+using gv::play;
+using gv::quest;
+using gv::replay;
+using gv::seed;
+using gv::self_weapon;
+using gv::selfbody;
+using gv::spd;
+using gv::steps;
+using gv::tf;
+using gv::thing_scale;
+using gv::think;
+using gv::thinking_text;
+using gv::trade;
+using gv::weake;
+using gv::weapon;
+using gv::xdiss;
+using gv::xstr;
+using gv::ystr;
+
+const Var trails{"trails"}, trail{"trail"}, control{"control"}, xoffs{"xoffs"}, yoffs{"yoffs"},
+    spd_default{"spd_default"}, con{"con"}, anitime{"anitime"}, hardcore{"hardcore"}, timer{"timer"},
+    farest_enemy{"farest_enemy"}, death{"death"}, sneaking{"sneaking"}, duel{"duel"}, speaker_name{"speaker_name"},
+    sound_alpha{"sound_alpha"}, spee{"spee"}, targ_x{"targ_x"}, targ_y{"targ_y"}, old_weapon{"old_weapon"},
+    ammo_backup{"ammo_backup"}, score_backup{"score_backup"}, look{"look"}, ydiss{"ydiss"}, pause{"pause"},
+    duel_integrator{"duel_integrator"}, th_time{"th_time"}, view_hvi{"view_hvi"}, view_wvi{"view_wvi"};
+
+constexpr double kPlaySpeed = 35;     // play runs at 35 steps a second, whatever the room stores
+constexpr double kWalk = 8;           // px a step per axis, times global.spd
+constexpr double kRayLength = 100;
+constexpr double kGridCell = 32;
+
+// The origin as the sprite was made: the Draw bobs the live origin every frame,
+// so reading that back would carry the drift from room to room.
+void keep_sprite_origin(Instance& self) {
+    const SpriteInfo* sprite = R().catalogue().sprite(self.sprite_index);
+    self[xoffs] = sprite ? sprite->xorigin : 0;
+    self[yoffs] = sprite ? sprite->yorigin : 0;
+}
+
+void make_room_grid() {
+#ifdef FRONTIER_HAVE_MP_GRID
+    global(grid) = mp_grid_create(0, 0, std::trunc(room_width() / kGridCell), std::trunc(room_height() / kGridCell),
+                                  kGridCell, kGridCell);
+    // Doors are not boxes, so they stay passable.
+    mp_grid_add_instances(global(grid).r(), o_box, true);
+#endif
+}
+
+void make_body(Instance& self) {
+    Instance& body = instance_create(self.x, self.y, o_body);
+    body[owner] = self.id;
+    body.sprite_index = s_hero_body;
+    self[selfbody] = body.id;
+}
+
+void make_weapon(Instance& self) {
+    Instance& held = instance_create(self.x, self.y, global(weapon).r());
+    self[self_weapon] = held.id;
+    held[bullets] = global(bullets);
+}
+
+void o_player_create(Instance& self) {
+    room_speed() = kPlaySpeed;
+    randomize();
+    // Only the hero's own weapons may come from the save; anything else is the revolver.
+    global(weapon) = game::carried_weapon(global(weapon).r());
+
+    self[trails] = 0;
+    self[trail] = 1;
+    self[tf] = 0;
+    self[control] = 1;
+    self[ammo_pos] = 0;
+    self[max_ammo_1] = 9;
+    self.image_speed = 0;
+    keep_sprite_origin(self);
+    // The list starts with the weapon carried in, so it survives the first switch.
+    double list = game::weapon_list_create(global(weapon).r());
+    self[amunition] = list;
+    self[weapon] = ds_list_find_value(list, self[ammo_pos].r());
+    self[seed] = random(10);
+    self.image_xscale = 0.6;
+    self.image_yscale = self.image_xscale;
+    self[max_hp] = 100;
+    self[hp] = self[max_hp];
+    self[spd] = kWalk * global(spd).r();
+    self[spd_default] = self[spd];
+    self[con] = kRayLength;
+    self[steps] = 0;
+    self[dir] = global(replay) == Value(room()) ? 1 : 0;  // a restart starts without the fade-in
+    self[ddir] = global(spd).r() * 0.005;
+    self.image_speed = 0.002;
+    self[anitime] = 15;
+    self[lastdir] = 0;
+    self[xdiss] = 0;
+    self[duelling] = 0;
+    self[hardcore] = 0;
+    self[timer] = 6;
+    self[farest_enemy] = 0;
+    self.alarm[0] = static_cast<int>(self[anitime].r());
+    self[death] = 0;
+    self[weake] = 1;
+    self[sneaking] = 0;
+    self[duel] = 0;
+    self[think] = 0;
+    self[thinking_text] = "";
+    self[thing_scale] = 0;
+    self[dialog] = 0;
+    self[dialog_emitter] = game::none_instance;
+    self[speaker_name] = "NA";
+    self.depth = -13;  // above enemies (-10), below roofs (-22)
+    self[spee] = 1;
+    self[targ_x] = self.x;
+    self[targ_y] = self.y;
+    self[old_weapon] = global(weapon);
+    self[ammo_backup] = global(ammo);
+    self[score_backup] = score();
+    self[look] = 60;
+    self[ydiss] = 0;
+    self[pause] = 0;
+    self[duel_integrator] = 0;
+    self[th_time] = 0;
+    self[view_hvi] = window_get_height() * 1.3;
+    self[view_wvi] = window_get_width() * 1.3;
+
+    self[sound_alpha] = 1;
+    audio_stop_sound(MainTheme);
+    self[trade] = 0;
+    global(freeze) = 0;
+    game::music();
+
+    make_room_grid();
+
+    // A room restored by a death keeps its stored persistence for later visits.
+    const auto& rooms = R().catalogue().rooms;
+    if (room() >= 0 && room() < static_cast<int>(rooms.size())) room_persistent(rooms[room()].persistent);
+    // global.xstr and global.ystr still hold the start point the exit chose: the Step clears them later.
+    if (game::room_writes_save(room())) game::write_save();
+
+    game::view_setup(self);
+    self[quest] = 0;
+    make_body(self);
+    instance_create(self.x, self.y, o_think_drawner);
+    make_weapon(self);
+    self.alarm[9] = static_cast<int>(room_speed());
+}
+
+void register_o_player(Runner& r) { r.on(o_player, ev_create, o_player_create); }
+FRONTIER_REGISTER(register_o_player);
+
+}  // namespace

@@ -1,0 +1,58 @@
+// o_player's Draw and Draw GUI: the hero with his shadow and breathing origin;
+// the money, the dialogue box, the damage overlay and the fade.
+#include "asset_ids.h"
+#include "engine/api.h"
+#include "player/scr_mb.h"
+#include "shared/game_vars.h"
+#include "shared/registry.h"
+#include "speech/scr_dialog.h"
+
+namespace {
+
+using namespace eng;
+using gv::dir;
+using gv::hp;
+using gv::max_hp;
+using gv::real_height;
+using gv::real_y0;
+using gv::steps;
+using gv::text;
+
+const Var xoffs{"xoffs"}, yoffs{"yoffs"};
+
+constexpr double kTextColour = 8404992;  // red 0, green 64, blue 128; later text in the frame keeps it
+
+void o_player_draw(Instance& self) {
+    draw_set_colour(kTextColour);
+    game::scr_mb();
+    // The changed origin shows from the next draw: he bobs with time and with walking.
+    if (self[hp] > Value(0.0))
+        sprite_set_offset(self.sprite_index, self[xoffs].r(),
+                          self[yoffs].r() + 3 * std::cos(current_time() / 400) + 4 * std::cos(self[steps].r() / 40));
+}
+
+void o_player_draw_gui(Instance& self) {
+    if (self[hp] > Value(0.0)) {
+        draw_set_alpha(1);
+        draw_set_font(menu_font);
+        draw_text(50, 50, "Money: " + eng::string(Value(score() / 100)) + " $");
+        game::scr_dialog();
+    }
+    // Hidden during fades; stronger with each point of damage.
+    if (self[hp] < self[max_hp] && self[dir] == Value(1.0))
+        draw_sprite_ext(sprite15, 0, 0, 0, window_get_width() / sprite_get_width(sprite15),
+                        (self[real_height].r() - 0.5 * self[real_y0].r()) / sprite_get_height(sprite15), 0,
+                        self.image_blend, (self[max_hp].r() - self[hp].r()) / 100);
+    if (self[dir] < Value(1.0)) {
+        const ViewInfo& v = R().views[0];
+        draw_sprite_ext(s_black, 0, 0, 1, 1, v.wport / v.hport, 0, self.image_blend, 1 - self[dir].r());
+    }
+}
+
+void register_o_player_draw(Runner& r) {
+    r.on(o_player, ev_draw, o_player_draw);
+    r.on(o_player, ev_draw_gui, o_player_draw_gui);
+}
+FRONTIER_REGISTER(register_o_player_draw);
+
+}  // namespace

@@ -1,0 +1,32 @@
+#include "player/save_file.h"
+
+#include "asset_ids.h"
+#include "engine/api.h"
+#include "shared/game_vars.h"
+
+namespace game {
+
+using namespace eng;
+
+bool room_writes_save(int r) { return r != rm_tutorial && r != rm_diligence; }
+
+void write_save() {
+    ini_open(kSaveFile);
+    ini_write_real(kSaveSection, "Room", room());
+    ini_write_real(kSaveSection, "Money", score());
+    ini_write_real(kSaveSection, "Ammo", global(gv::ammo).r());
+    ini_write_real(kSaveSection, "Weapon", global(gv::weapon).r());
+    ini_write_real(kSaveSection, "Bullets", global(gv::bullets).r());
+    ini_write_real(kSaveSection, "xstr", global(gv::xstr).r());
+    ini_write_real(kSaveSection, "ystr", global(gv::ystr).r());
+    ini_close();
+}
+
+double carried_weapon(double object) {
+    // The file is outside input: it may name only a weapon the hero can hold,
+    // never any other object to be created.
+    if (object == o_gun || object == o_shotgun || object == o_knife) return object;
+    return o_gun;
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+// The shadowed drawing nearly every visible thing uses from its Draw.
+#pragma once
+
+#include "engine/instance.h"
+
+namespace game {
+
+// Draws the running instance with its layered shadow (or, at low quality, one
+// hard shadow), unless it lies far outside the view.
+void scr_mb();
+// Draws the running instance as a faint streak along its last step and its head.
+void scr_mb_bull();
+
+// The highest shadow copy index for an instance (copies 0 to it are drawn).
+int mb_layers(const eng::Instance& inst);
+// Whether an instance is near enough to view 0 to be drawn at all.
+bool mb_in_view(const eng::Instance& inst);
+
+inline constexpr int kMbViewMargin = 900;  // wide, so long shadows and large sprites entering the view already show
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "player/scr_steps.h"
+
+#include "asset_ids.h"
+#include "engine/api.h"
+
+namespace game {
+
+using namespace eng;
+
+namespace {
+const Var trails{"trails"};  // speed gathered since the last print
+const Var trail{"trail"};    // +1 or -1: the foot
+constexpr double kStride = 100;
+constexpr double kPrintScale = 0.55;
+}  // namespace
+
+void scr_steps() {
+    Instance& s = self();
+    s[trails] = s[trails].r() + s.speed();
+    if (s[trails].r() > kStride) {
+        Instance& print = instance_create(s.x, s.y, o_trail);
+        print.image_xscale = s[trail].r() * kPrintScale;
+        print.image_yscale = kPrintScale;
+        print.image_angle = static_cast<float>(s.image_angle - 90);
+        print.image_alpha = 1;
+        // The excess is dropped; left and right prints alternate by mirroring.
+        s[trails] = 0;
+        s[trail] = -s[trail].r();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,77 @@
+// Variable names several families share, and the values that mean "none".
+// A file may instead declare its own `static const eng::Var x{"x"};`; the same
+// name gives the same variable either way.
+#pragma once
+
+#include "engine/names.h"
+
+namespace gv {
+
+// The 13 globals, read and written through eng::global(gv::...).
+inline const eng::Var spd{"spd"};          // speed factor (2.6); also the walkers' own speed
+inline const eng::Var graphics{"graphics"};  // 1 layered shadows, 0 one hard shadow
+inline const eng::Var sound{"sound"};      // handle of the music now playing
+inline const eng::Var play{"play"};        // music on
+inline const eng::Var mode{"mode"};        // music allowed
+inline const eng::Var ammo{"ammo"};        // spare revolver cartridges
+inline const eng::Var replay{"replay"};    // room of the hero's last Begin Step
+inline const eng::Var weapon{"weapon"};    // carried weapon object; on the hero, the firearm taken last
+inline const eng::Var bullets{"bullets"};  // its loaded rounds; on a weapon, its own rounds
+inline const eng::Var xstr{"xstr"};        // start point in the next room, -1 none
+inline const eng::Var ystr{"ystr"};
+inline const eng::Var grid{"grid"};        // the room's pathfinding grid
+inline const eng::Var freeze{"freeze"};    // a monologue holds the hero and the enemies
+
+// The hero's shared variables (on o_player).
+inline const eng::Var hp{"hp"};
+inline const eng::Var max_hp{"max_hp"};
+inline const eng::Var dialog{"dialog"};                  // 1 while a conversation runs; on a speaker, its line list
+inline const eng::Var dialog_emitter{"dialog_emitter"};  // the speaker
+inline const eng::Var tf{"tf"};                          // letters typed
+inline const eng::Var real_y0{"real_y0"};                // the dialogue band in the window
+inline const eng::Var real_height{"real_height"};
+inline const eng::Var think{"think"};
+inline const eng::Var thinking_text{"thinking_text"};
+inline const eng::Var thing_scale{"thing_scale"};
+inline const eng::Var quest{"quest"};
+inline const eng::Var amunition{"amunition"};  // list of carried weapon objects
+inline const eng::Var ammo_pos{"ammo_pos"};
+inline const eng::Var self_weapon{"self_weapon"};
+inline const eng::Var max_ammo_1{"max_ammo_1"};
+inline const eng::Var duelling{"duelling"};
+inline const eng::Var selfbody{"selfbody"};
+inline const eng::Var xdiss{"xdiss"};  // camera shake
+inline const eng::Var dir{"dir"};      // fade level
+inline const eng::Var ddir{"ddir"};
+inline const eng::Var steps{"steps"};
+inline const eng::Var trade{"trade"};
+inline const eng::Var lastdir{"lastdir"};
+inline const eng::Var weake{"weake"};
+
+// Shared by dependants and effects.
+inline const eng::Var owner{"owner"};
+inline const eng::Var execute{"execute"};
+inline const eng::Var hit{"hit"};
+inline const eng::Var seed{"seed"};
+inline const eng::Var text{"text"};
+inline const eng::Var sp{"sp"};  // a bullet's speed and damage
+
+// On enemies, as far as the hero touches them.
+inline const eng::Var current_target_x{"current_target_x"};
+inline const eng::Var Hear_zone{"Hear_zone"};
+inline const eng::Var mainbody{"mainbody"};
+
+// On the held weapon.
+inline const eng::Var dialog_number{"dialog_number"};
+
+}  // namespace gv
+
+namespace game {
+
+// Values that mean "none".
+inline constexpr double none_instance = 8000;  // no instance (dialog_emitter, ...)
+inline constexpr double no_path = 999;        // no patrol path
+inline constexpr double no_hand = 9999;       // no hand prop
+inline constexpr double no_start = -1;        // no start point (global.xstr, global.ystr)
+
+}  // namespace game

@@ -1,0 +1,11 @@
+// What a gunshot looks and sounds like at the muzzle.
+#pragma once
+
+namespace game {
+
+// Self is the firing weapon, with `direction` along its barrel: a burst of smoke
+// out of the barrel and to the sides, a muzzle flash, a shot sound, and the
+// nearest enemy noted in `nearest`.
+void scr_smoke();
+
+}  // namespace game

@@ -1,0 +1,258 @@
+// Collision tests against masks (turned, scaled, round), the grid kept up to
+// date as instances move, and the collision stage's handler choice and pairing.
+#include <gtest/gtest.h>
+
+#include "engine/api.h"
+#include "fixture.h"
+
+using namespace eng;
+using fixture::note;
+using fixture::trace;
+
+namespace {
+
+struct Scene {
+    fixture::Catalogue cat;
+    int s_box, s_round, o_prop, o_child, o_round, o_ghost;
+    std::unique_ptr<Runner> r;
+    Instance *a, *diamond, *wide, *round;
+
+    // A crowd far below makes the tests go through the grid's cells rather
+    // than down the short list of a rare type.
+    explicit Scene(bool crowd = false) {
+        s_box = cat.sprite("s_box", 32, 32, 16, 16);
+        s_round = cat.sprite("s_round", 40, 20, 20, 10);
+        cat.sprites[s_round].mask = MaskShape::Ellipse;
+        o_prop = cat.object("o_prop", -1, s_box);
+        o_child = cat.object("o_child", o_prop, s_box);
+        o_round = cat.object("o_round", -1, s_round);
+        o_ghost = cat.object("o_ghost");
+        cat.room("rm", 1000, 1000);
+        r = std::make_unique<Runner>(cat);
+        r->finalise();
+        r->start(0);
+        a = &r->create(100, 100, o_prop);        // [84, 116) x [84, 116)
+        diamond = &r->create(300, 100, o_prop);  // turned 45 degrees: corners 22.6 px from its centre
+        diamond->image_angle = 45;
+        wide = &r->create(500, 100, o_child);    // twice as wide: [468, 532)
+        wide->image_xscale = 2;
+        round = &r->create(100, 300, o_round);   // ellipse, half-axes 20 and 10
+        r->create(700, 700, o_ghost);            // no mask: collides with nothing
+        for (int k = 0; crowd && k < 60; ++k) r->create(20 + 16 * k, 960, o_prop);
+    }
+};
+
+double id(const Instance* i) { return i ? i->id : noone; }
+
+class ShapesAgainstMasks : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ShapesAgainstMasks, TableOfCases) {
+    Scene s(GetParam());
+    const double P = s.o_prop, R = s.o_round;
+    struct Case {
+        const char* what;
+        double found;
+        const Instance* want;
+    } cases[] = {
+        // Lines: a left or top edge belongs to a box, a right or bottom edge does not.
+        {"line through the box", collision_line(0, 100, 200, 100, P, true, false), s.a},
+        {"line ending on the left edge", collision_line(0, 100, 84, 100, P, true, false), s.a},
+        {"line ending on the right edge", collision_line(200, 100, 116, 100, P, true, false), nullptr},
+        {"line along the top edge", collision_line(0, 84, 200, 84, P, true, false), s.a},
+        {"line along the bottom edge", collision_line(0, 116, 200, 116, P, true, false), nullptr},
+        {"vertical thin line", collision_line(99.5, 0, 99.5, 200, P, true, false), s.a},
+        {"line past the turned box's corner, precise", collision_line(278, 80, 284, 80, P, true, false), nullptr},
+        {"the same line against its bounding box", collision_line(278, 80, 284, 80, P, false, false), s.diamond},
+        {"diagonal line through the turned box", collision_line(250, 50, 350, 150, P, true, false), s.diamond},
+        {"diagonal across the ellipse", collision_line(70, 280, 130, 320, R, true, false), s.round},
+        {"line in the ellipse's box corner, precise", collision_line(81, 291, 84, 291, R, true, false), nullptr},
+        {"line in the ellipse's box corner, box", collision_line(81, 291, 84, 291, R, false, false), s.round},
+        {"a line of no length is a point", collision_line(90, 90, 90, 90, P, true, false), s.a},
+        // Points.
+        {"point inside", collision_point(100, 100, P, true, false), s.a},
+        {"point on the top left corner", collision_point(84, 84, P, true, false), s.a},
+        {"point on the right edge", collision_point(116, 100, P, true, false), nullptr},
+        {"point near the turned box's tip", collision_point(300, 79, P, true, false), s.diamond},
+        {"point in the turned box's box only", collision_point(281, 81, P, true, false), nullptr},
+        {"point in the scaled box", collision_point(530, 100, P, true, false), s.wide},
+        {"point past the scaled box", collision_point(533, 100, P, true, false), nullptr},
+        {"point in the ellipse's box corner", collision_point(81, 291, R, true, false), nullptr},
+        // Circles, ellipses, rectangles: touching is not meeting.
+        {"circle touching the right edge", collision_circle(140, 100, 24, P, true, false), nullptr},
+        {"circle reaching into the box", collision_circle(140, 100, 24.5, P, true, false), s.a},
+        {"circle near the turned box's side", collision_circle(325, 75, 10, P, true, false), nullptr},
+        {"the same circle against its box", collision_circle(325, 75, 10, P, false, false), s.diamond},
+        {"circle against the ellipse's end", collision_circle(125, 300, 5.5, R, true, false), s.round},
+        {"circle in the ellipse's box corner", collision_circle(79, 289, 3, R, true, false), nullptr},
+        {"ellipse touching the box's edge", collision_ellipse(116, 84, 160, 116, P, true, false), nullptr},
+        {"ellipse over the box's edge", collision_ellipse(115, 84, 160, 116, P, true, false), s.a},
+        {"ellipse against the round mask", collision_ellipse(118, 290, 160, 310, R, true, false), s.round},
+        {"ellipse beside the round mask", collision_ellipse(121, 290, 160, 310, R, true, false), nullptr},
+        {"long thin ellipse along a line", collision_ellipse(0, 99, 1000, 101, P, true, false), s.a},
+        {"rectangle touching the edge", collision_rectangle(116, 0, 200, 200, P, true, false), nullptr},
+        {"rectangle over the edge", collision_rectangle(115, 0, 200, 200, P, true, false), s.a},
+        {"rectangle beside the turned box", collision_rectangle(318, 80, 330, 84, P, true, false), nullptr},
+        {"rectangle given corners the other way", collision_rectangle(200, 200, 115, 0, P, true, false), s.a},
+        // Targets: descendants, one instance, everything.
+        {"a type stands for its children", collision_point(500, 100, P, true, false), s.wide},
+        {"a child type does not stand for its parent", collision_point(100, 100, s.o_child, true, false), nullptr},
+        {"an instance id", collision_point(100, 100, s.a->id, true, false), s.a},
+        {"another instance's id", collision_point(100, 100, s.diamond->id, true, false), nullptr},
+        {"all", collision_point(100, 300, all, true, false), s.round},
+        {"noone", collision_point(100, 100, noone, true, false), nullptr},
+        {"no instance has no mask", collision_point(700, 700, all, true, false), nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.found, id(c.want)) << c.what;
+    EXPECT_TRUE(point_in_triangle(1, 1, 0, 0, 10, 0, 0, 10));
+    EXPECT_TRUE(point_in_triangle(5, 0, 0, 0, 10, 0, 0, 10));  // on an edge
+    EXPECT_FALSE(point_in_triangle(6, 6, 10, 0, 0, 0, 0, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(CollisionTests, ShapesAgainstMasks, ::testing::Values(false, true));
+
+TEST(CollisionTests, NotmeAndPlaceTestsUseTheCaller) {
+    Scene s;
+    Instance& twin = s.r->create(100, 100, s.o_prop);  // on top of `a`, newer
+    s.r->with(s.a->id, [&](Instance&) {
+        EXPECT_EQ(collision_point(100, 100, s.o_prop, true, true), twin.id);
+        EXPECT_EQ(collision_point(100, 100, s.o_prop, true, false), s.a->id);  // the oldest
+        EXPECT_TRUE(place_meeting(100, 100, s.o_prop));                        // never itself
+        EXPECT_EQ(instance_place(100, 100, s.o_prop), twin.id);
+        EXPECT_FALSE(place_meeting(100, 132, s.o_prop));  // edge to edge with the twin
+        EXPECT_TRUE(place_meeting(100, 131, s.o_prop));
+        EXPECT_EQ(instance_place(480, 100, all), s.wide->id);
+        EXPECT_TRUE(position_meeting(100, 100, s.a->id));  // the point test counts the caller
+        EXPECT_TRUE(place_free(100, 100));                 // nothing is solid
+        twin.solid = true;
+        EXPECT_FALSE(place_free(100, 100));
+    });
+}
+
+TEST(CollisionTests, TheGridFollowsMovesActivationChangesAndDestruction) {
+    Scene s;
+    s.a->x = 900;  // far across the room
+    EXPECT_EQ(collision_point(100, 100, s.o_prop, true, false), noone);
+    EXPECT_EQ(collision_point(900, 100, s.o_prop, true, false), s.a->id);
+    s.a->image_angle = 45;  // the turned box no longer covers its old corner
+    EXPECT_EQ(collision_point(886, 86, s.o_prop, true, false), noone);
+    s.a->image_angle = 0;
+    s.a->image_xscale = 0;  // a scale of 0 collides with nothing
+    EXPECT_EQ(collision_point(900, 100, all, true, false), noone);
+    s.a->image_xscale = 1;
+    s.r->set_active(*s.a, false);
+    EXPECT_EQ(collision_point(900, 100, all, true, false), noone);
+    s.r->set_active(*s.a, true);
+    EXPECT_EQ(collision_point(900, 100, all, true, false), s.a->id);
+    s.r->change(*s.a, s.o_round, false);  // new type, new mask
+    EXPECT_EQ(collision_point(900, 100, s.o_prop, true, false), noone);
+    EXPECT_EQ(collision_point(919, 100, s.o_round, true, false), s.a->id);
+    s.a->mask_index = s.s_box;  // a mask of its own wins over the sprite
+    EXPECT_EQ(collision_point(900, 115, s.o_round, true, false), s.a->id);
+    s.r->destroy(*s.a);
+    EXPECT_EQ(collision_point(900, 100, all, true, false), noone);
+    // Far outside the room is still exact.
+    Instance& far = s.r->create(-5000, 7000, s.o_prop);
+    EXPECT_EQ(collision_line(-6000, 7000, -4000, 7000, s.o_prop, true, false), far.id);
+    EXPECT_EQ(collision_line(-6000, 7020, -4000, 7020, s.o_prop, true, false), noone);
+}
+
+TEST(CollisionTests, RunnersOneAfterAnotherKeepTheirOwnGrids) {
+    Scene first;
+    EXPECT_EQ(collision_point(100, 100, first.o_prop, true, false), first.a->id);
+    Scene second;  // now current
+    EXPECT_EQ(collision_point(100, 100, second.o_prop, true, false), second.a->id);
+    first.a->x = 150;  // moved while the other runner is current
+    second.a->x = 600;
+    second.r.reset();
+    first.r->make_current();
+    EXPECT_EQ(collision_point(150, 100, first.o_prop, true, false), first.a->id);
+    EXPECT_EQ(collision_point(100, 100, first.o_prop, true, false), noone);
+}
+
+// --- The collision stage -------------------------------------------------------
+
+struct Stage {
+    fixture::Catalogue cat;
+    int c_wood, o_table, o_table_small, o_box, o_bullet;
+    std::unique_ptr<Runner> r;
+
+    Stage() {
+        int s = cat.sprite("s", 20, 20, 10, 10);
+        c_wood = cat.object("c_wood", -1, s);
+        o_table = cat.object("o_table", c_wood, s);
+        o_table_small = cat.object("o_table_small", o_table, s);
+        o_box = cat.object("o_box", c_wood, s);
+        o_bullet = cat.object("o_bullet", -1, s);
+        cat.room("rm", 640, 480);
+        r = std::make_unique<Runner>(cat);
+        trace().clear();
+    }
+    void handle(int who, int with, const std::string& what, std::function<void(Instance&)> then = {}) {
+        Runner* rp = r.get();
+        r->on(who, ev_collision(with), [rp, what, then](Instance& self) {
+            note(*rp, self, what + ">" + rp->type(eng::other().object_index).info.name);
+            if (then) then(self);
+        });
+    }
+};
+
+TEST(CollisionStage, TheNearestTypeOnTheChainChoosesTheHandler) {
+    Stage st;
+    st.handle(st.o_bullet, st.c_wood, "wood");
+    st.r->on(st.o_bullet, ev_collision(st.o_table), [](Instance&) {});  // empty: the bullet passes
+    st.r->finalise();
+    st.r->start(0);
+    Instance& b = st.r->create(100, 100, st.o_bullet);
+    st.r->create(105, 100, st.o_table_small);  // nearest handled type on its chain: o_table
+    st.r->create(95, 100, st.o_box);           // none of its own: c_wood's
+    st.r->frame();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:o_bullet:wood>o_box"}));
+    b.x = 300;  // apart: nothing
+    trace().clear();
+    st.r->frame();
+    EXPECT_TRUE(trace().empty());
+}
+
+TEST(CollisionStage, BothSidesRunOncePerPairInTypeOrder) {
+    Stage st;
+    // The table knocks the bullet away in its handler; the bullet's still runs.
+    st.handle(st.o_table, st.o_bullet, "hit", [](Instance&) { eng::other().x = 4 * eng::other().y; });
+    st.handle(st.o_bullet, st.c_wood, "wood");
+    st.handle(st.o_bullet, st.o_bullet, "bullet");
+    st.r->finalise();
+    st.r->start(0);
+    st.r->create(100, 100, st.o_bullet);
+    st.r->create(100, 105, st.o_bullet);
+    st.r->create(105, 100, st.o_table);
+    st.r->create(500, 300, st.o_bullet);  // alone: never pairs with itself
+    st.r->frame();
+    EXPECT_EQ(trace(), (std::vector<std::string>{
+                           "1:o_table:hit>o_bullet",   // first pair: the table (lower type) with the older bullet
+                           "1:o_bullet:wood>o_table",  // the bullet's side, though it has been moved away
+                           "1:o_table:hit>o_bullet",   // the table with the younger bullet
+                           "1:o_bullet:wood>o_table",
+                           "1:o_bullet:bullet>o_bullet",  // apart by now, but they met after motion
+                           "1:o_bullet:bullet>o_bullet",
+                       }));
+}
+
+TEST(CollisionStage, DestroyedAndDeactivatedInstancesGetNoFurtherEvents) {
+    Stage st;
+    st.handle(st.o_table, st.o_bullet, "hit", [](Instance&) { eng::instance_destroy(eng::other()); });
+    st.handle(st.o_bullet, st.o_table, "struck");
+    st.handle(st.o_box, st.o_bullet, "box", [](Instance& self) { eng::R().set_active(self, false); });
+    st.r->finalise();
+    st.r->start(0);
+    Instance& table = st.r->create(100, 100, st.o_table);
+    st.r->create(100, 100, st.o_bullet);
+    Instance& box = st.r->create(300, 100, st.o_box);
+    Instance& other_bullet = st.r->create(300, 100, st.o_bullet);
+    st.r->create(310, 100, st.o_bullet);
+    table.visible = false;  // invisible instances collide
+    st.r->frame();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:o_table:hit>o_bullet", "1:o_box:box>o_bullet"}));
+    EXPECT_FALSE(box.active);
+    EXPECT_FALSE(other_bullet.destroyed);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// Drawing as recorded for a small room: the order of the draw stage, state
+// carried from one draw to the next, text layout, colours, GUI against room
+// space, and view 0's mapping of the pointer, angle included. Their pixels are
+// checked in frontend_draw_test.cpp.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/api.h"
+#include "engine/text.h"
+#include "fixture.h"
+
+namespace {
+
+using eng::DrawCmd;
+
+struct Room {
+    fixture::Catalogue cat;
+    int s_wall = -1, s_man = -1;
+    int o_back = -1, o_front = -1, o_hud = -1;
+
+    Room() {
+        s_wall = cat.sprite("s_wall", 32, 32, 16, 16);
+        cat.sprites[s_wall].kind = "wall";
+        s_man = cat.sprite("s_man", 64, 48, 32, 24, 3);
+        cat.sprites[s_man].kind = "person";
+        o_back = cat.object("o_back", -1, s_wall, 10);
+        o_front = cat.object("o_front", -1, s_man, -5);
+        o_hud = cat.object("o_hud", -1, -1, 0);
+        eng::RoomInfo& r = cat.room("rm_test", 4000, 3000);
+        r.views_enabled = true;
+        eng::ViewInfo v;
+        v.visible = true;
+        v.xview = 100, v.yview = 200, v.wview = 2496, v.hview = 1404;
+        r.views.push_back(v);
+        fixture::Catalogue::place(r, o_back, 300, 400);
+        fixture::Catalogue::place(r, o_back, 310, 410);
+        fixture::Catalogue::place(r, o_front, 500, 600);
+        fixture::Catalogue::place(r, o_hud, 0, 0);
+    }
+};
+
+std::vector<std::string> names(const eng::Runner& r, const eng::FrameRecord& f) {
+    std::vector<std::string> out;
+    for (const DrawCmd& c : f.cmds) {
+        std::string n = c.kind == DrawCmd::Kind::Text ? "text:" + c.text
+                        : c.kind == DrawCmd::Kind::Sprite ? "sprite:" + r.catalogue().sprites[c.sprite].name
+                                                          : "shape";
+        out.push_back((c.gui ? "gui " : "room ") + n);
+    }
+    return out;
+}
+
+TEST(EngineDraw, StageOrderDefaultDrawAndStateCarriedOver) {
+    Room room;
+    eng::Runner r(room.cat);
+    r.on(room.o_front, eng::ev_draw, [](eng::Instance&) {
+        eng::draw_self();
+        eng::draw_set_colour(eng::make_colour_rgb(0, 64, 128));
+        eng::draw_set_alpha(0.5);
+        eng::draw_text(eng::self().x, eng::self().y, "a#b");
+    });
+    // The HUD sets nothing: it draws with what the Draw event left.
+    r.on(room.o_hud, eng::ev_draw_gui, [](eng::Instance&) { eng::draw_text(50, 50, "Money: 10 $"); });
+    r.finalise();
+    r.start(0);
+    r.frame();
+    const eng::FrameRecord* f = eng::last_frame(r);
+    ASSERT_NE(f, nullptr);
+    // Highest depth first; at equal depth the newer instance first, so the older lies on top.
+    EXPECT_EQ(names(r, *f), (std::vector<std::string>{"room sprite:s_wall", "room sprite:s_wall", "room sprite:s_man",
+                                                       "room text:a\nb", "gui text:Money: 10 $"}));
+    EXPECT_EQ(f->cmds[0].x, 310);
+    EXPECT_EQ(f->cmds[1].x, 300);
+    const DrawCmd& hud = f->cmds[4];
+    EXPECT_EQ(hud.colour[0], 8404992u);
+    EXPECT_DOUBLE_EQ(hud.alpha, 0.5);
+
+    // Next frame: the state is still there before anyone sets it again.
+    r.on(room.o_hud, eng::ev_draw_gui, [](eng::Instance&) {
+        EXPECT_EQ(eng::draw_get_colour(), 8404992);
+        EXPECT_DOUBLE_EQ(eng::draw_get_alpha(), 0.5);
+    });
+    r.frame();
+}
+
+TEST(EngineDraw, ColoursAreBgrIntegers) {
+    struct Case {
+        double r, g, b, bgr;
+    } cases[] = {{0, 64, 128, 8404992}, {255, 0, 0, 255}, {0, 255, 0, 65280}, {0, 0, 255, 16711680},
+                 {255, 255, 255, 16777215}, {300, -5, 0, 255}};
+    for (const Case& c : cases) EXPECT_EQ(eng::make_colour_rgb(c.r, c.g, c.b), c.bgr) << c.r << "," << c.g << "," << c.b;
+}
+
+TEST(EngineDraw, TextLayout) {
+    eng::Catalogue none;
+    const eng::FontFace& f = eng::font_face(none, -1);
+    struct Case {
+        const char* text;
+        double width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"one#two#", -1, {"one", "two", ""}},
+        {"a \\# b", -1, {"a # b"}},
+        {"", -1, {""}},
+        {"Новая игра", -1, {"Новая игра"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eng::layout_text(f, c.text, c.width), c.lines) << c.text;
+
+    // Wrapping keeps whole words and never makes a line wider than the width, unless one word is.
+    std::string text = "Я уберу всё, не волнуйся, потом я добъю его";
+    double width = eng::text_width(f, "Я уберу всё,") + 1;
+    auto lines = eng::layout_text(f, text, width);
+    ASSERT_GT(lines.size(), 2u);
+    std::string joined;
+    for (const std::string& l : lines) {
+        EXPECT_LE(eng::text_width(f, l), width) << l;
+        joined += (joined.empty() ? "" : " ") + l;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(eng::layout_text(f, "unbreakableword", 5), std::vector<std::string>{"unbreakableword"});
+}
+
+TEST(EngineDraw, SpriteFramesAlphaAndOrigin) {
+    Room room;
+    eng::Runner r(room.cat);
+    int man = room.s_man;
+    r.on(room.o_front, eng::ev_draw, [man](eng::Instance& self) {
+        self.image_index = 4.7;  // frame 1 of 3
+        eng::draw_sprite_ext(man, -1, 0, 0, 1, 1, 0, eng::c_white, 1.7);
+        eng::draw_sprite_ext(man, -2, 0, 0, 1, 1, 0, eng::c_white, -0.3);
+        eng::sprite_set_offset(man, 5, 6);
+        eng::draw_sprite(man, 0, 0, 0);
+    });
+    r.finalise();
+    r.start(0);
+    r.frame();
+    const auto& cmds = eng::last_frame(r)->cmds;
+    std::vector<const DrawCmd*> mine;
+    for (const DrawCmd& c : cmds)
+        if (c.sprite == man) mine.push_back(&c);
+    ASSERT_EQ(mine.size(), 3u);
+    EXPECT_EQ(mine[0]->frame, 1);
+    EXPECT_DOUBLE_EQ(mine[0]->alpha, 1);
+    EXPECT_EQ(mine[1]->frame, 1);  // -2 wraps to the second frame of three
+    EXPECT_DOUBLE_EQ(mine[1]->alpha, 0);
+    EXPECT_EQ(mine[0]->xorigin, 32);
+    EXPECT_EQ(mine[2]->xorigin, 5);
+    EXPECT_EQ(mine[2]->yorigin, 6);
+    EXPECT_EQ(eng::sprite_get_xoffset(man), 5);
+    EXPECT_EQ(eng::sprite_get_width(man), 64);
+    EXPECT_EQ(eng::sprite_get_height(man), 48);
+}
+
+TEST(EngineDraw, ViewMapsRoomToWindowAndBack) {
+    // A 1280 x 1024 window: the port is scaled to 1280 wide and centred, 152 px from the top.
+    eng::ViewInfo v;
+    v.visible = true;
+    v.xview = 100, v.yview = 200, v.wview = 2496, v.hview = 1404;
+    struct Case {
+        double angle, room_x, room_y, win_x, win_y;
+    } cases[] = {
+        {0, 100, 200, 0, 152},                      // the view's corner at the port's corner
+        {0, 100 + 1248, 200 + 702, 640, 512},       // the view's centre at the window's centre
+        {0, 100 + 2496, 200 + 1404, 1280, 872},     // the far corner
+        {90, 100 + 1248 + 130, 200 + 702, 640, 512 + 66.666666},  // turned: right of centre shows below it
+        {-90, 100 + 1248 + 130, 200 + 702, 640, 512 - 66.666666},
+    };
+    for (const Case& c : cases) {
+        v.angle = c.angle;
+        eng::Screen s = eng::make_screen(1280, 1024, true, {v}, 4000, 3000);
+        EXPECT_NEAR(s.port_y0, 152, 1e-9);
+        EXPECT_NEAR(s.room_to_window.map_x(c.room_x, c.room_y), c.win_x, 1e-3) << c.angle;
+        EXPECT_NEAR(s.room_to_window.map_y(c.room_x, c.room_y), c.win_y, 1e-3) << c.angle;
+        eng::Affine back = s.room_to_window.inverse();
+        EXPECT_NEAR(back.map_x(c.win_x, c.win_y), c.room_x, 1e-3);
+        EXPECT_NEAR(back.map_y(c.win_x, c.win_y), c.room_y, 1e-3);
+    }
+}
+
+TEST(EngineDraw, MouseIsReadInRoomSpaceThroughView0) {
+    Room room;
+    eng::Runner r(room.cat);
+    r.finalise();
+    r.start(0);
+    r.window_width = 1920, r.window_height = 1080;
+    r.input.window_x = 960, r.input.window_y = 540;
+    EXPECT_NEAR(eng::mouse_x(), 100 + 1248, 1e-6);
+    EXPECT_NEAR(eng::mouse_y(), 200 + 702, 1e-6);
+    eng::view_angle() = 90;
+    r.input.window_y = 640;  // 100 window px below the centre: 130 room px to its right
+    EXPECT_NEAR(eng::mouse_x(), 100 + 1248 + 130, 1e-6);
+    EXPECT_NEAR(eng::mouse_y(), 200 + 702, 1e-6);
+    // A script may pin the pointer in room space instead.
+    r.input.room_pinned = true, r.input.room_x = 7, r.input.room_y = 8;
+    EXPECT_EQ(eng::mouse_x(), 7);
+    EXPECT_EQ(eng::mouse_y(), 8);
+}
+
+TEST(EngineDraw, MissingFontWarnsOnceAndStillLaysOutText) {
+    Room room;
+    eng::Runner r(room.cat);
+    r.on(room.o_hud, eng::ev_draw_gui, [](eng::Instance&) { eng::draw_text(100, 100, "Продолжить#Арена"); });
+    r.finalise();
+    r.start(0);
+    eng::fonts_use_directory("/nonexistent-font-dir");
+    testing::internal::CaptureStderr();
+    r.frame();
+    r.frame();
+    std::string err = testing::internal::GetCapturedStderr();
+    eng::fonts_use_directory("");
+    EXPECT_NE(err.find("cannot open the font"), std::string::npos);
+    EXPECT_EQ(err.find("cannot open the font"), err.rfind("cannot open the font"));  // once
+    EXPECT_EQ(eng::last_frame(r)->cmds.back().text, "Продолжить\nАрена");
+}
+
+TEST(EngineDraw, TextEventsNameEachTextOnceWhenItAppears) {
+    Room room;
+    eng::Runner r(room.cat);
+    r.log_events = true;
+    r.on(room.o_hud, eng::ev_draw_gui, [](eng::Instance&) {
+        eng::draw_text(50, 50, "Money: 0 $");
+        if (eng::R().steps() >= 2) eng::draw_text(10, 20, "Новая");
+    });
+    r.finalise();
+    r.start(0);
+    for (int i = 0; i < 3; ++i) r.frame();
+    std::vector<std::string> texts;
+    for (const eng::LoggedEvent& e : r.event_log)
+        if (e.type.rfind("text_", 0) == 0) texts.push_back(std::to_string(e.step) + ":" + e.type + ":" + e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"1:text_gui:Money: 0 $", "2:text_gui:Новая"}));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The motion stage and the calls that move an instance.
+#include <gtest/gtest.h>
+
+#include "engine/api.h"
+#include "fixture.h"
+
+using namespace eng;
+
+namespace {
+
+struct Field {
+    fixture::Catalogue cat;
+    int o_thing, o_wall;
+    std::unique_ptr<Runner> r;
+    Field() {
+        int s = cat.sprite("s", 32, 32, 16, 16);
+        o_thing = cat.object("o_thing", -1, s);
+        o_wall = cat.object("o_wall", -1, s);
+        cat.room("rm", 1000, 1000);
+        r = std::make_unique<Runner>(cat);
+        r->finalise();
+        r->start(0);
+    }
+    // Runs fn as the instance's own code.
+    void as(Instance& i, const std::function<void()>& fn) {
+        r->with(i.id, [&](Instance&) { fn(); });
+    }
+};
+
+TEST(Motion, SpeedFrictionAndGravity) {
+    Field f;
+    Instance& i = f.r->create(100, 100, f.o_thing);
+    f.as(i, [] { move_towards_point(100, 0, 4); });  // straight up
+    EXPECT_NEAR(i.direction(), 90, 1e-9);
+    i.friction = 1;
+    f.r->frame();
+    EXPECT_NEAR(i.y, 97, 1e-9);  // friction first: 3 px
+    EXPECT_NEAR(i.speed(), 3, 1e-9);
+    i.friction = 0;
+    i.set_speed(-2);  // backwards
+    f.r->frame();
+    EXPECT_NEAR(i.y, 99, 1e-9);
+    i.set_speed(0);
+    f.as(i, [] { action_set_gravity(270, 0.5); });  // down
+    f.r->frame();
+    f.r->frame();
+    EXPECT_NEAR(i.vspeed(), 1, 1e-9);
+    EXPECT_NEAR(i.y, 100.5, 1e-9);
+    i.gravity = 0;
+    i.set_speed(0.0001);  // still moves, by a hair
+    double before = i.x;
+    i.set_direction(0);
+    f.r->frame();
+    EXPECT_GT(double(i.x), before);
+}
+
+TEST(Motion, MoveOutsideAllStepCounts) {
+    struct Case {
+        double dir, maxdist, x, y;
+    } cases[] = {
+        {0, 100, 132, 100},   // 32 steps of 1 px until edge to edge
+        {0, 10.5, 110, 100},  // 10.5 rounds to 10
+        {0, 11.5, 112, 100},  // and 11.5 to 12
+        {0, 0, 132, 100},     // 0 counts as 1000
+        {0, -3, 132, 100},
+        {90, 100, 100, 68},   // up
+        {180, 5, 95, 100},
+    };
+    for (const Case& c : cases) {
+        Field f;
+        f.r->create(100, 100, f.o_wall);
+        Instance& i = f.r->create(100, 100, f.o_thing);
+        f.as(i, [&] { move_outside_all(c.dir, c.maxdist); });
+        EXPECT_NEAR(i.x, c.x, 1e-9) << c.dir << " " << c.maxdist;
+        EXPECT_NEAR(i.y, c.y, 1e-9) << c.dir << " " << c.maxdist;
+    }
+    Field f;  // nothing to leave: stays
+    Instance& i = f.r->create(100, 100, f.o_thing);
+    f.r->create(200, 100, f.o_wall);
+    f.as(i, [] { move_outside_all(0, 100); });
+    EXPECT_EQ(double(i.x), 100);
+}
+
+TEST(Motion, MoveContactSolidGoesTheFullWayUnlessSomethingIsSolid) {
+    Field f;
+    Instance& i = f.r->create(100, 100, f.o_thing);
+    Instance& wall = f.r->create(200, 100, f.o_wall);
+    f.as(i, [] { move_contact_solid(0, 150.5); });
+    EXPECT_NEAR(i.x, 250.5, 1e-9);  // straight through the wall
+    i.x = 100;
+    wall.solid = true;
+    f.as(i, [] { move_contact_solid(0, 150.5); });
+    EXPECT_NEAR(i.x, 168, 1e-9);  // edge to edge with the wall
+    EXPECT_EQ(double(i.y), 100);
+}
+
+TEST(Motion, BounceReversesTheBlockedComponent) {
+    struct Case {
+        const char* what;
+        double wx, wy;     // the wall
+        double x, y;       // the mover, after this step's motion
+        double h, v;       // its motion
+        double eh, ev;     // its motion after the bounce
+        double ex, ey;     // its position after the bounce
+    } cases[] = {
+        {"wall to the right", 140, 100, 100, 100, 10, 0, -10, 0, 100, 100},
+        {"wall below, moving down and right", 100, 140, 100, 100, 5, 10, 5, -10, 100, 100},
+        {"only the diagonal blocked", 140, 140, 100, 100, 10, 10, -10, -10, 100, 100},
+        {"overlapping: back to the previous position", 135, 100, 105, 100, 5, 0, -5, 0, 100, 100},
+        {"free: nothing changes", 400, 400, 100, 100, 5, 5, 5, 5, 100, 100},
+    };
+    for (const Case& c : cases) {
+        Field f;
+        f.r->create(c.wx, c.wy, f.o_wall);
+        Instance& i = f.r->create(100, 100, f.o_thing);
+        i.x = c.x, i.y = c.y;  // previous position: 100, 100
+        i.set_hspeed(c.h);
+        i.set_vspeed(c.v);
+        f.as(i, [] { action_bounce(true, true); });
+        EXPECT_NEAR(i.hspeed(), c.eh, 1e-9) << c.what;
+        EXPECT_NEAR(i.vspeed(), c.ev, 1e-9) << c.what;
+        EXPECT_NEAR(i.x, c.ex, 1e-9) << c.what;
+        EXPECT_NEAR(i.y, c.ey, 1e-9) << c.what;
+        // Against solids only it does nothing, as nothing is solid.
+        i.set_hspeed(7);
+        f.as(i, [] { action_bounce(true, false); });
+        EXPECT_NEAR(i.hspeed(), 7, 1e-9) << c.what;
+    }
+}
+
+TEST(Motion, PotentialStepGoesStraightWhenNothingIsSolid) {
+    Field f;
+    Instance& i = f.r->create(0, 0, f.o_thing);
+    f.r->create(4, 0, f.o_wall);
+    bool there = true;
+    f.as(i, [&] { there = mp_potential_step(100, 0, 4, false); });
+    EXPECT_FALSE(there);
+    EXPECT_NEAR(i.x, 4, 1e-9);
+    f.as(i, [&] { there = mp_potential_step(6, 0, 4, false); });
+    EXPECT_TRUE(there);
+    EXPECT_EQ(double(i.x), 6);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// Paths and walking them; grid pathfinding on maps drawn as text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/api.h"
+#include "fixture.h"
+
+using namespace eng;
+
+namespace {
+
+struct Walk {
+    fixture::Catalogue cat;
+    int o_walker, p_corner, p_dot;
+    std::unique_ptr<Runner> r;
+    Instance* w = nullptr;
+    Walk() {
+        int s = cat.sprite("s", 8, 8, 4, 4);
+        o_walker = cat.object("o_walker", -1, s);
+        // 128 right, then 128 down: 256 px, walked at 16 px a step in 16 steps.
+        PathInfo corner;
+        corner.index = 0, corner.name = "path_corner";
+        corner.points = {{1000, 1000, 100}, {1128, 1000, 100}, {1128, 1128, 100}};
+        cat.paths.push_back(corner);
+        PathInfo dot;
+        dot.index = 1, dot.name = "path_dot";
+        dot.points = {{5, 5, 100}};
+        cat.paths.push_back(dot);
+        p_corner = 0, p_dot = 1;
+        cat.room("rm", 2000, 2000);
+        r = std::make_unique<Runner>(cat);
+        r->finalise();
+        r->start(0);
+        w = &r->create(100, 100, o_walker);
+    }
+    void start(double path, double speed, double action, bool absolute) {
+        r->with(w->id, [&](Instance&) { path_start(path, speed, action, absolute); });
+    }
+    void frames(int n) {
+        for (int k = 0; k < n; ++k) r->frame();
+    }
+};
+
+TEST(Paths, AbsoluteStartsOnTheFirstPointRelativeFromWhereItStands) {
+    Walk a;
+    a.start(a.p_corner, 16, path_action_stop, true);
+    EXPECT_EQ(double(a.w->x), 1000);
+    EXPECT_EQ(double(a.w->y), 1000);
+    a.frames(1);
+    EXPECT_NEAR(a.w->x, 1016, 1e-9);
+    EXPECT_EQ(a.w->speed(), 0);
+    EXPECT_NEAR(a.w->direction(), 0, 1e-9);
+
+    Walk b;
+    b.start(b.p_corner, 16, path_action_stop, false);
+    EXPECT_EQ(double(b.w->x), 100);
+    b.frames(9);  // 144 px: round the corner
+    EXPECT_NEAR(b.w->x, 228, 1e-9);
+    EXPECT_NEAR(b.w->y, 116, 1e-9);
+    EXPECT_NEAR(b.w->direction(), 270, 1e-9);
+}
+
+TEST(Paths, EndActions) {
+    struct Case {
+        double action;
+        double x, y;        // after 17 steps, the path laid from 100, 100
+        double path_index;  // still walking?
+        double path_speed;
+    } cases[] = {
+        {path_action_stop, 228, 228, -1, 16},       // stopped at the end, its speed kept
+        {path_action_restart, 116, 100, 0, 16},     // back at the start, one step on
+        {path_action_continue, 244, 228, 0, 16},    // laid again from the end
+        {path_action_reverse, 228, 212, 0, -16},    // on its way back
+    };
+    for (const Case& c : cases) {
+        Walk t;
+        t.start(t.p_corner, 16, c.action, false);
+        t.frames(17);
+        EXPECT_NEAR(t.w->x, c.x, 1e-9) << c.action;
+        EXPECT_NEAR(t.w->y, c.y, 1e-9) << c.action;
+        EXPECT_EQ(t.w->path_index, c.path_index) << c.action;
+        EXPECT_EQ(t.w->path_speed, c.path_speed) << c.action;
+    }
+    Walk s;  // a stopped walk keeps its last heading
+    s.start(s.p_corner, 16, path_action_stop, false);
+    s.frames(20);
+    EXPECT_NEAR(s.w->direction(), 270, 1e-9);
+    EXPECT_NEAR(s.w->y, 228, 1e-9);
+}
+
+TEST(Paths, NoPathOrAPathOfNoLengthEndsTheWalk) {
+    for (double bad : {999.0, 1.0, -1.0}) {  // none, a single point, none
+        Walk t;
+        t.start(t.p_corner, 16, path_action_restart, false);
+        t.frames(2);
+        t.start(bad, 5, path_action_stop, true);
+        EXPECT_EQ(t.w->path_index, -1) << bad;
+        EXPECT_EQ(t.w->path_speed, 16) << bad;  // kept from the last start
+        double x = t.w->x;
+        t.frames(1);
+        EXPECT_EQ(double(t.w->x), x) << bad;
+    }
+    Walk e;
+    e.start(e.p_corner, 16, path_action_restart, false);
+    e.r->with(e.w->id, [](Instance&) { path_end(); });
+    EXPECT_EQ(e.w->path_index, -1);
+    EXPECT_EQ(e.w->path_speed, 16);
+}
+
+TEST(Paths, RunTimePathsAndPointSpeeds) {
+    Walk t;
+    double p = 0;
+    t.r->with(t.w->id, [&](Instance&) {
+        p = path_add();
+        path_add_point(p, 0, 0, 100);
+        path_add_point(p, 100, 0, 50);  // half speed by the end
+        EXPECT_DOUBLE_EQ(path_get_length(p), 100);
+        EXPECT_DOUBLE_EQ(path_get_x(p, 0.25), 25);
+        path_set_closed(p, true);
+        EXPECT_DOUBLE_EQ(path_get_length(p), 200);
+        path_set_closed(p, false);
+        path_add_point(p, 100, 100, 100);
+        path_set_kind(p, 1);  // smooth: shorter than the corner it rounds
+        EXPECT_LT(path_get_length(p), 200);
+        EXPECT_GT(path_get_length(p), 100 * std::sqrt(2.0));
+        path_set_kind(p, 0);
+        path_start(p, 10, path_action_stop, true);
+    });
+    EXPECT_NE(p, t.p_corner);
+    t.frames(1);
+    EXPECT_NEAR(t.w->x, 10, 1e-9);  // full speed at the first point
+    t.frames(5);
+    EXPECT_LT(t.w->x - t.w->xprevious, 10);  // slower towards the second
+}
+
+// --- Grid pathfinding on text maps -----------------------------------------------
+// '#' blocked, 'S' start, 'G' goal, '.' free; cells of 32 px from 0, 0.
+
+struct Map {
+    fixture::Catalogue cat;
+    std::unique_ptr<Runner> r;
+    std::vector<std::string> rows;
+    double grid = -1, path = -1;
+    double sx = 0, sy = 0, gx = 0, gy = 0;
+    explicit Map(std::vector<std::string> text) : rows(std::move(text)) {
+        cat.object("o_any");
+        cat.room("rm", 2000, 2000);
+        r = std::make_unique<Runner>(cat);
+        r->finalise();
+        r->start(0);
+        grid = mp_grid_create(0, 0, rows[0].size(), rows.size(), 32, 32);
+        path = path_add();
+        for (std::size_t v = 0; v < rows.size(); ++v) {
+            for (std::size_t h = 0; h < rows[v].size(); ++h) {
+                char c = rows[v][h];
+                if (c == '#') mp_grid_add_cell(grid, h, v);
+                if (c == 'S') sx = h * 32 + 16.7, sy = v * 32 + 16.2;
+                if (c == 'G') gx = h * 32 + 10.5, gy = v * 32 + 20.9;
+            }
+        }
+    }
+    bool find(bool diag) { return mp_grid_path(grid, path, sx, sy, gx, gy, diag); }
+    // The map with the route's cells between start and goal drawn as '*'.
+    std::vector<std::string> drawn() const {
+        std::vector<std::string> out = rows;
+        for (double k = 1; k + 1 < path_get_number(path); ++k) {
+            double x = path_get_point_x(path, k), y = path_get_point_y(path, k);
+            EXPECT_EQ(std::fmod(x, 32), 16);  // cell centres
+            EXPECT_EQ(std::fmod(y, 32), 16);
+            out[static_cast<std::size_t>(y / 32)][static_cast<std::size_t>(x / 32)] = '*';
+        }
+        return out;
+    }
+};
+
+TEST(GridPaths, RoutesReadBackInTheEnginesOrder) {
+    struct Case {
+        bool diag;
+        std::vector<std::string> map, route;
+    } cases[] = {
+        // Straight steps only: read back W first, so the route leaves the start downwards.
+        {false, {"S..", "...", "..G"}, {"S..", "*..", "**G"}},
+        // With diagonals, a diagonal step costs one.
+        {true, {"S..", "...", "..G"}, {"S..", ".*.", "..G"}},
+        // No cutting a blocked corner.
+        {true, {"S#", ".G"}, {"S#", "*G"}},
+        {true, {"S.", "#G"}, {"S*", "#G"}},
+        {true,
+         {"S.#.....",
+          "..#.###.",
+          "..#.#G..",
+          "....#...",
+          "###.#.##"},
+         {"S.#*****",
+          ".*#*###*",
+          ".*#*#G**",
+          ".***#...",
+          "###.#.##"}},
+    };
+    for (const Case& c : cases) {
+        Map m(c.map);
+        ASSERT_TRUE(m.find(c.diag));
+        EXPECT_EQ(m.drawn(), c.route);
+        // From the exact start to the exact goal, straight and open.
+        EXPECT_EQ(path_get_point_x(m.path, 0), m.sx);
+        EXPECT_EQ(path_get_point_y(m.path, 0), m.sy);
+        double last = path_get_number(m.path) - 1;
+        EXPECT_EQ(path_get_point_x(m.path, last), m.gx);
+        EXPECT_EQ(path_get_point_y(m.path, last), m.gy);
+    }
+}
+
+TEST(GridPaths, FailuresLeaveThePathAndTheWalkAlone) {
+    Map m({"S.#", "..#", "##G"});
+    Instance& walker = m.r->create(0, 0, 0);
+    path_add_point(m.path, 0, 0, 100);
+    path_add_point(m.path, 50, 0, 100);
+    m.r->with(walker.id, [&](Instance&) { path_start(m.path, 2, path_action_stop, true); });
+    EXPECT_FALSE(m.find(true));                                                      // walled off
+    EXPECT_FALSE(mp_grid_path(m.grid, m.path, m.sx, m.sy, 80, 80, true));            // the goal is blocked
+    EXPECT_FALSE(mp_grid_path(m.grid, m.path, -0.5 - 32, m.sy, m.sx, m.sy, true));   // start outside
+    EXPECT_FALSE(mp_grid_path(m.grid, m.path, m.sx, m.sy, 96, 0, true));             // goal outside
+    EXPECT_FALSE(mp_grid_path(m.grid + 7, m.path, m.sx, m.sy, 40, 40, true));        // no such grid
+    EXPECT_EQ(path_get_number(m.path), 2);
+    EXPECT_EQ(path_get_point_x(m.path, 1), 50);
+    EXPECT_EQ(walker.path_index, m.path);
+    // Coordinates are truncated: -0.5 lies in the first column.
+    EXPECT_TRUE(mp_grid_path(m.grid, m.path, -0.5, 3, 40, 40, true));
+    mp_grid_clear_all(m.grid);
+    EXPECT_TRUE(m.find(true));
+}
+
+TEST(GridPaths, InstancesMarkTheCellsTheyReachInto) {
+    fixture::Catalogue cat;
+    int s = cat.sprite("s", 32, 32, 0, 0);
+    int s_centred = cat.sprite("s_centred", 32, 32, 16, 16);
+    int o_box = cat.object("o_box", -1, s);
+    int o_wall = cat.object("o_wall", o_box, s);
+    int o_rock = cat.object("o_rock", o_box, s_centred);
+    cat.room("rm", 3400, 9500);
+    Runner r(cat);
+    r.finalise();
+    r.start(0);
+    double g = mp_grid_create(0, 0, 3400 / 32, 9500 / 32, 32, 32);
+    EXPECT_EQ(mp_grid_get_cell(g, 105, 295), 0);
+    EXPECT_FALSE(mp_grid_path(g, path_add(), 10, 10, 106 * 32 + 1, 10, false));  // 106 columns only
+    r.create(32, 32, o_wall);                                 // exactly cell (1, 1): its edges touch 8 others
+    Instance& turned = r.create(208, 48, o_rock);             // on the centre of cell (6, 1), turned 45 degrees
+    turned.image_angle = 45;
+    Instance& asleep = r.create(320, 320, o_box);
+    r.set_active(asleep, false);                              // inactive: marks nothing
+    mp_grid_add_instances(g, o_box, true);
+    std::vector<std::string> seen;
+    for (int v = 0; v < 3; ++v) {
+        std::string row;
+        for (int h = 0; h < 11; ++h) row += mp_grid_get_cell(g, h, v) < 0 ? '#' : '.';
+        seen.push_back(row);
+    }
+    // The corner cells of the turned box's bounding box lie outside its diamond.
+    EXPECT_EQ(seen, (std::vector<std::string>{"......#....", ".#...###...", "......#...."}));
+    mp_grid_clear_all(g);
+    mp_grid_add_instances(g, o_box, false);
+    EXPECT_EQ(mp_grid_get_cell(g, 5, 0), -1);  // by bounding boxes they are marked
+    EXPECT_EQ(mp_grid_get_cell(g, 7, 2), -1);
+    EXPECT_EQ(mp_grid_get_cell(g, 0, 0), 0);
+    EXPECT_EQ(mp_grid_get_cell(g, 10, 10), 0);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The frame's pixels through the off-screen software renderer that --shot
+// uses: GUI against room space, colours, the letterbox, the font fallback,
+// and PNG snapshots from a test runner and from the shipped game run headless.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/api.h"
+#include "engine/text.h"
+#include "fixture.h"
+#include "frontend/frontend.h"
+#include "frontend/snapshot.h"
+
+namespace {
+
+struct Room {
+    fixture::Catalogue cat;
+    int s_wall = -1, s_man = -1;
+    int o_back = -1, o_front = -1, o_hud = -1;
+
+    Room() {
+        s_wall = cat.sprite("s_wall", 32, 32, 16, 16);
+        cat.sprites[s_wall].kind = "wall";
+        s_man = cat.sprite("s_man", 64, 48, 32, 24, 3);
+        cat.sprites[s_man].kind = "person";
+        o_back = cat.object("o_back", -1, s_wall, 10);
+        o_front = cat.object("o_front", -1, s_man, -5);
+        o_hud = cat.object("o_hud", -1, -1, 0);
+        eng::RoomInfo& r = cat.room("rm_test", 4000, 3000);
+        r.views_enabled = true;
+        eng::ViewInfo v;
+        v.visible = true;
+        v.xview = 100, v.yview = 200, v.wview = 2496, v.hview = 1404;
+        r.views.push_back(v);
+        fixture::Catalogue::place(r, o_back, 300, 400);
+        fixture::Catalogue::place(r, o_back, 310, 410);
+        fixture::Catalogue::place(r, o_front, 500, 600);
+        fixture::Catalogue::place(r, o_hud, 0, 0);
+    }
+};
+
+// Pixels of the last frame, through the same path as --shot.
+struct Pixels {
+    std::vector<std::uint8_t> rgb;
+    int w = 0, h = 0;
+    explicit Pixels(const eng::Runner& r) { EXPECT_TRUE(frontend::render_offscreen(r, rgb, w, h)); }
+    std::array<int, 3> at(int x, int y) const {
+        const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(y) * w + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+TEST(FrontendDraw, GuiIsWindowPixelsAndRoomGoesThroughTheView) {
+    Room room;
+    room.cat.rooms[0].instances.clear();
+    fixture::Catalogue::place(room.cat.rooms[0], room.o_hud);
+    eng::Runner r(room.cat);
+    r.on(room.o_hud, eng::ev_draw, [](eng::Instance&) {
+        // A room-space square around the view's centre, in red (BGR 255).
+        eng::draw_set_colour(eng::c_red);
+        eng::draw_rectangle(1348 - 20, 902 - 20, 1348 + 20, 902 + 20, false);
+    });
+    r.on(room.o_hud, eng::ev_draw_gui, [](eng::Instance&) {
+        eng::draw_set_colour(eng::make_colour_rgb(0, 64, 128));
+        eng::draw_rectangle(10, 10, 29, 29, false);
+    });
+    r.finalise();
+    r.window_width = 1280, r.window_height = 1024;
+    r.start(0);
+    r.frame();
+    Pixels px(r);
+    ASSERT_EQ(px.w, 1280);
+    ASSERT_EQ(px.h, 1024);
+    EXPECT_EQ(px.at(640, 512), (std::array<int, 3>{255, 0, 0}));   // the room's centre in the window's
+    EXPECT_EQ(px.at(20, 20), (std::array<int, 3>{0, 64, 128}));     // GUI: not moved by the view
+    EXPECT_EQ(px.at(640, 100), (std::array<int, 3>{0, 0, 0}));      // the letterbox bar
+    EXPECT_EQ(px.at(640 + 40, 512), (std::array<int, 3>{0, 0, 0}));  // 40 window px is 78 room px: outside the square
+}
+
+TEST(FrontendDraw, MissingFontDrawsBarsWhereTheTextWouldStand) {
+    Room room;
+    eng::Runner r(room.cat);
+    r.on(room.o_hud, eng::ev_draw_gui, [](eng::Instance&) {
+        eng::draw_set_colour(eng::c_white);
+        eng::draw_text(100, 100, "Продолжить#Арена");
+    });
+    r.finalise();
+    r.start(0);
+    eng::fonts_use_directory("/nonexistent-font-dir");
+    testing::internal::CaptureStderr();
+    r.frame();
+    r.frame();
+    Pixels px(r);
+    testing::internal::GetCapturedStderr();
+    eng::fonts_use_directory("");
+    bool lit = false;
+    for (int x = 100; x < 200 && !lit; ++x)
+        for (int y = 100; y < 140 && !lit; ++y) lit = px.at(x, y)[0] == 255;
+    EXPECT_TRUE(lit);
+}
+
+// Reads width and height from a PNG's header.
+bool png_size(const std::string& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char b[24] = {};
+    if (!in.read(reinterpret_cast<char*>(b), 24)) return false;
+    if (b[0] != 0x89 || b[1] != 'P' || b[12] != 'I' || b[15] != 'R') return false;
+    w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
+    h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
+    return true;
+}
+
+TEST(FrontendDraw, SnapshotIsAPngOfTheWindowWithSomethingOnIt) {
+    Room room;
+    eng::Runner r(room.cat);
+    r.window_width = 960, r.window_height = 540;
+    r.finalise();
+    r.start(0);
+    r.frame();
+    std::string file = (std::filesystem::temp_directory_path() / "frontier_snapshot_test.png").string();
+    ASSERT_TRUE(frontend::write_snapshot(r, file));
+    int w = 0, h = 0;
+    ASSERT_TRUE(png_size(file, w, h));
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 540);
+    std::filesystem::remove(file);
+    Pixels px(r);
+    std::set<std::array<int, 3>> colours;
+    for (int y = 0; y < px.h; y += 3)
+        for (int x = 0; x < px.w; x += 3) colours.insert(px.at(x, y));
+    EXPECT_GE(colours.size(), 3u);  // the clear colour, walls and the man at least
+}
+
+#ifdef FRONTIER_BINARY
+TEST(FrontendDraw, HeadlessRunWritesShotsOfTheShippedGame) {
+    std::string file = (std::filesystem::temp_directory_path() / "frontier_headless_shot.png").string();
+    std::filesystem::remove(file);
+    std::string cmd = std::string(FRONTIER_BINARY) + " --headless --steps 20 --window 640x360 --shot 20:" + file;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    int w = 0, h = 0;
+    ASSERT_TRUE(png_size(file, w, h));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    EXPECT_GT(std::filesystem::file_size(file), 200u);
+    std::filesystem::remove(file);
+}
+#endif
+
+}  // namespace

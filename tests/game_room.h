@@ -1,0 +1,118 @@
+// A room of the real game for in-process tests: the shipped catalogue, every
+// handler registered, and a room built in code or read from tests/fixtures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "asset_ids.h"
+#include "assets/catalogue_loader.h"
+#include "engine/api.h"
+#include "engine/ini.h"
+#include "game.h"
+#include "shared/game_vars.h"
+
+namespace game_room {
+
+inline const eng::Catalogue& catalogue() {
+    static const eng::Catalogue cat = [] {
+        eng::Catalogue c;
+        std::string err;
+        if (!assets::load_catalogue(FRONTIER_DATA_DIR, c, err)) ADD_FAILURE() << err;
+        return c;
+    }();
+    return cat;
+}
+
+inline eng::RoomInfo fixture_room(const std::string& name) {
+    eng::RoomInfo room;
+    std::string err;
+    if (!assets::load_room_file(std::string(FRONTIER_SOURCE_DIR) + "/tests/fixtures/" + name, catalogue(), room, err))
+        ADD_FAILURE() << err;
+    return room;
+}
+
+// An empty level-sized room; tests place what they need.
+inline eng::RoomInfo empty_room(double w = 3000, double h = 3000) {
+    eng::RoomInfo room;
+    room.name = "rm_test";
+    room.width = w, room.height = h, room.speed = 90;
+    room.views_enabled = true;
+    room.views.resize(1);
+    room.views[0].visible = true;
+    return room;
+}
+
+inline void place(eng::RoomInfo& room, int object, double x, double y, const std::string& code = {}) {
+    eng::Placement p;
+    p.object = object;
+    p.x = x, p.y = y;
+    p.code = code;
+    room.instances.push_back(p);
+}
+
+// A running game in one room, entered as a level is: global.spd as the logo leaves
+// it, and the revolver loaded with six as a new game gives it.
+struct Level {
+    std::unique_ptr<eng::Runner> runner;
+    std::filesystem::path save_dir;
+
+    explicit Level(eng::RoomInfo room, const std::function<void(eng::Runner&)>& before_start = {}) {
+        save_dir = std::filesystem::temp_directory_path() /
+                   ("frontier_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        std::filesystem::create_directories(save_dir);
+        eng::ini_set_directory(save_dir.string());
+        eng::Catalogue cat = catalogue();
+        int index = static_cast<int>(cat.rooms.size());
+        runner = std::make_unique<eng::Runner>(std::move(cat));
+        runner->set_room(index, std::move(room));
+        game::register_all(*runner);
+        runner->global(gv::spd) = 2.6;
+        runner->global(gv::weapon) = o_gun;
+        runner->global(gv::bullets) = 6;
+        if (before_start) before_start(*runner);
+        runner->start(index);
+        EXPECT_TRUE(runner->running()) << runner->error();
+    }
+    ~Level() {
+        runner.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(save_dir, ec);
+    }
+
+    eng::Runner& r() { return *runner; }
+    eng::Instance* first(int object) { return runner->first(object); }
+    eng::Instance& hero() { return *runner->first(o_player); }
+    int count(int object) { return runner->count(object); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(runner->frame()) << runner->error();
+    }
+    // One left click: pressed in one frame, let go in the next.
+    void click_left() {
+        runner->input.button_down(eng::mb_left);
+        frames(1);
+        runner->input.button_up(eng::mb_left);
+        frames(1);
+    }
+    // The mouse pinned to a room position, as the scripted input does it.
+    void aim(double x, double y) {
+        runner->input.room_pinned = true;
+        runner->input.room_x = x;
+        runner->input.room_y = y;
+    }
+
+private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+};
+
+}  // namespace game_room

@@ -1,0 +1,121 @@
+// The hero's death: one corpse, one death card, and the card's restart from the
+// save, keeping the room's start point.
+#include "game_room.h"
+
+using eng::Instance;
+using game_room::Level;
+
+namespace {
+
+double read_save(const Level& L, const char* key, double def) {
+    eng::ini_set_directory(L.save_dir.string());
+    eng::ini_open("savedata.ini");
+    double v = eng::ini_read_real("save1", key, def);
+    eng::ini_close();
+    return v;
+}
+
+TEST(PlayerDeath, OneCorpseAndOneCardHoweverLongHeLiesDead) {
+    Level L(game_room::fixture_room("level.json"), [](eng::Runner& r) {
+        r.global(gv::weapon) = o_gun;
+        r.global(gv::bullets) = 6;
+    });
+    L.frames(2);
+    Instance& hero = L.hero();
+    double held = hero[gv::self_weapon].r(), body = hero[gv::selfbody].r();
+    ASSERT_NE(L.r().find_id(held), nullptr);
+    ASSERT_NE(L.r().find_id(body), nullptr);
+    hero[gv::hp] = 0;
+    for (int step = 0; step < 40; ++step) {
+        L.frames(1);
+        ASSERT_EQ(L.count(o_player_corpse), 1) << step;
+        ASSERT_EQ(L.count(o_news), 1) << step;
+    }
+    EXPECT_EQ(L.count(o_player), 1) << "the hero himself is never destroyed";
+    EXPECT_EQ(L.r().find_id(held), nullptr) << "his weapon is gone";
+    EXPECT_EQ(L.r().find_id(body), nullptr) << "and his body";
+    EXPECT_FALSE(L.r().room_persistent());
+    Instance* corpse = L.first(o_player_corpse);
+    EXPECT_NEAR(corpse->image_yscale, 0.095 * 11, 1e-9) << "grown in 11 steps, never more";
+    // The (undrawn) hero rides at the head of his corpse.
+    EXPECT_NEAR(L.hero().x, corpse->x + eng::lengthdir_x(corpse->image_yscale * 210, corpse->image_angle + 90), 1e-6);
+    EXPECT_DOUBLE_EQ(L.hero()[gv::hp].r(), 0) << "no healing once dead";
+    EXPECT_GE(L.count(o_blood_final), 1) << "a pool under the corpse";
+}
+
+TEST(PlayerDeath, TheCardRestartsFromTheSaveAtTheRoomsStartPoint) {
+    // Entered as through an exit that put him at (500, 900).
+    Level L(game_room::fixture_room("level.json"), [](eng::Runner& r) {
+        r.score = 1000;
+        r.global(gv::ammo) = 7;
+        r.global(gv::weapon) = o_gun;
+        r.global(gv::bullets) = 4;
+        r.global(gv::xstr) = 500;
+        r.global(gv::ystr) = 900;
+    });
+    L.frames(2);
+    EXPECT_DOUBLE_EQ(L.hero().x, 500);
+    // Money and cartridges gained in the room are lost with the death.
+    L.r().score = 5000;
+    L.r().global(gv::ammo) = 20;
+    L.hero()[gv::hp] = -3;
+    L.frames(3);
+    ASSERT_EQ(L.count(o_news), 1);
+    L.click_left();
+    L.frames(1);
+    ASSERT_EQ(L.count(o_news), 0) << "the restart ends the card";
+    ASSERT_EQ(L.count(o_player_corpse), 0);
+    Instance& hero = L.hero();
+    EXPECT_DOUBLE_EQ(hero[gv::hp].r(), 100);
+    EXPECT_DOUBLE_EQ(hero.x, 500) << "back at the start point, not his placed position";
+    EXPECT_DOUBLE_EQ(hero.y, 900);
+    EXPECT_DOUBLE_EQ(hero[gv::dir].r(), 1) << "a restart starts without the fade-in";
+    EXPECT_DOUBLE_EQ(L.r().score, 1000);
+    EXPECT_DOUBLE_EQ(L.r().global(gv::ammo).r(), 7);
+    Instance* held = L.r().find_id(hero[gv::self_weapon].r());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->object_index, o_gun);
+    EXPECT_DOUBLE_EQ(held->var(gv::bullets).r(), 4);
+    // The restart's own save keeps the start point, so a later continue starts there too.
+    EXPECT_EQ(read_save(L, "xstr", 0), 500);
+    EXPECT_EQ(read_save(L, "ystr", 0), 900);
+    EXPECT_EQ(read_save(L, "Money", 0), 1000);
+}
+
+TEST(PlayerDeath, APersistentRoomIsRebuiltAndStaysPersistent) {
+    eng::RoomInfo room = game_room::fixture_room("level.json");
+    room.persistent = true;
+    Level L(room);
+    L.frames(1);
+    L.hero()[gv::hp] = 0;
+    L.frames(2);
+    EXPECT_FALSE(L.r().room_persistent());
+    L.click_left();
+    L.frames(1);
+    EXPECT_EQ(L.count(o_news), 0);
+    EXPECT_EQ(L.count(o_player_corpse), 0);
+    EXPECT_TRUE(L.r().room_persistent()) << "later visits keep finding it as they left it";
+}
+
+TEST(PlayerDeath, WithoutASaveTheCardGivesTheDefaults) {
+    // The arena writes no save.
+    eng::RoomInfo arena = game_room::empty_room();
+    game_room::place(arena, o_player, 1500, 1500);
+    Level L(game_room::empty_room(), [&](eng::Runner& r) { r.set_room(rm_diligence, arena); });
+    L.r().room_goto(rm_diligence);
+    L.frames(2);
+    L.r().score = 900;
+    L.r().global(gv::ammo) = 12;
+    L.hero()[gv::hp] = 0;
+    L.frames(2);
+    L.click_left();
+    L.frames(1);
+    EXPECT_EQ(L.r().room(), rm_diligence);
+    EXPECT_DOUBLE_EQ(L.r().score, 0);
+    EXPECT_DOUBLE_EQ(L.r().global(gv::ammo).r(), 0);
+    EXPECT_DOUBLE_EQ(L.r().global(gv::weapon).r(), o_gun);
+    EXPECT_DOUBLE_EQ(L.r().global(gv::bullets).r(), 2);
+    EXPECT_FALSE(std::filesystem::exists(L.save_dir / "savedata.ini"));
+}
+
+}  // namespace
