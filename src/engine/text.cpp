@@ -21,6 +21,12 @@ struct Faces {
     std::map<int, std::unique_ptr<FontFace>> by_key;
     bool ttf_ready = false;
     bool warned = false;
+    // The cache lives as long as the process; close the faces so nothing is left open at exit.
+    ~Faces() {
+        for (auto& [k, f] : by_key)
+            if (f->ttf) TTF_CloseFont(f->ttf);
+        if (ttf_ready) TTF_Quit();
+    }
 };
 
 Faces& faces() {

@@ -88,9 +88,10 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
         } else if (a == "--shot") {
             if (!value(v)) return false;
             std::size_t c = v.find(':');
+            std::string head = c == std::string::npos ? std::string() : v.substr(0, c);
             char* end = nullptr;
-            long step = c == std::string::npos ? -1 : std::strtol(v.substr(0, c).c_str(), &end, 10);
-            if (step < 0 || (end && *end) || c + 1 >= v.size()) { err = "--shot needs STEP:FILE.png"; return false; }
+            long step = head.empty() ? -1 : std::strtol(head.c_str(), &end, 10);
+            if (step < 0 || *end || c + 1 >= v.size()) { err = "--shot needs STEP:FILE.png"; return false; }
             o.shots.push_back({step, v.substr(c + 1)});
         } else if (a == "--window") {
             if (!value(v)) return false;
