@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kBullets = 50;
+constexpr double kMuzzle = 150;  // px from the hero, beyond his own mask
 
 void BM_FixtureFrameWithBullets(benchmark::State& state) {
     eng::Catalogue cat;
@@ -41,15 +41,20 @@ void BM_FixtureFrameWithBullets(benchmark::State& state) {
         state.SkipWithError("no hero in the fixture");
         return;
     }
-    std::vector<double> ids(kBullets, 0);
+    std::vector<double> ids(static_cast<std::size_t>(state.range(0)), 0);
     int fired = 0;
-    // Keeps 50 bullets flying out of the hero in a fan, replacing the ones that fell.
+    // Keeps the bullets (50; none for the frame without them) flying out of the hero in a fan, replacing the ones that fell.
+    // They start clear of him, as a shot leaves the muzzle, so that he stays alive
+    // and the frame measured is one of play, not of his death.
     auto top_up = [&] {
+        (*hero)[gv::hp] = 100;
         for (double& id : ids) {
             if (r.find_id(id)) continue;
-            eng::Instance& b = r.create(hero->x, hero->y, o_bullet);
+            double dir = (fired * 37) % 360;
+            double bx = hero->x + eng::lengthdir_x(kMuzzle, dir), by = hero->y + eng::lengthdir_y(kMuzzle, dir);
+            eng::Instance& b = r.create(bx, by, o_bullet);
             b[gv::sp] = 115 + (fired % 15);
-            b.set_direction((fired * 37) % 360);
+            b.set_direction(dir);
             b.set_speed(0.0001);
             b[gv::owner] = "druvane_army";
             id = b.id;
@@ -67,7 +72,10 @@ void BM_FixtureFrameWithBullets(benchmark::State& state) {
         }
     }
     state.counters["bullets_fired"] = fired;
+    state.counters["instances"] = static_cast<double>(r.count(eng::all));
+    state.counters["hero_alive"] = r.first(o_player_corpse) ? 0 : 1;
 }
-BENCHMARK(BM_FixtureFrameWithBullets)->Unit(benchmark::kMicrosecond);
+// 0: the same frame with no bullet, for what they add.
+BENCHMARK(BM_FixtureFrameWithBullets)->Arg(50)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

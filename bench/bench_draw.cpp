@@ -70,7 +70,7 @@ void BM_DrawFrameSoftware1080p(benchmark::State& state) {
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* ren = SDL_CreateSoftwareRenderer(surf);
     {
-        eng::SdlRenderer out(ren, b.r.catalogue());
+        eng::SdlRenderer out(ren, b.r.catalogue(), surf);
         for (auto _ : state) {
             b.r.frame();
             eng::replay_frame(*eng::last_frame(b.r), out);

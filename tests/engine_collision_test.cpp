@@ -128,6 +128,62 @@ TEST(CollisionTests, NotmeAndPlaceTestsUseTheCaller) {
     });
 }
 
+TEST(CollisionTests, PlaceMeetingWithTurnedScaledAndRoundCallers) {
+    // The caller's own mask, placed at x, y, against the scene's masks: the
+    // cases where the bounding boxes overlap but the shapes do not matter most.
+    Scene s;
+    Instance& box = s.r->create(800, 800, s.o_prop);
+    Instance& oval = s.r->create(800, 900, s.o_round);
+    const double P = s.o_prop, R = s.o_round;
+    struct Case {
+        const char* what;
+        Instance* caller;
+        float angle;
+        double xscale, x, y, obj;
+        bool meets;
+    } cases[] = {
+        {"upright box over the turned box's tip", &box, 0, 1, 262, 100, P, true},
+        {"upright box short of the tip", &box, 0, 1, 261, 100, P, false},
+        {"upright box by the turned box's side, boxes overlapping", &box, 0, 1, 270, 70, P, false},
+        {"upright box into the turned box's side", &box, 0, 1, 276, 76, P, true},
+        {"turned box with its tip in the upright box", &box, 45, 1, 137.6, 100, P, true},
+        {"turned box with its tip just out", &box, 45, 1, 138.7, 100, P, false},
+        {"two turned boxes tip into tip", &box, 45, 1, 255.6, 100, P, true},
+        {"two turned boxes tip to tip apart", &box, 45, 1, 254, 100, P, false},
+        {"two turned boxes side by side, boxes overlapping", &box, 45, 1, 268, 68, P, false},
+        {"three times as wide, reaching in", &box, 0, 3, 163, 100, P, true},
+        {"three times as wide, reaching short", &box, 0, 3, 165, 100, P, false},
+        {"mirrored, three times as wide", &box, 0, -3, 163, 100, P, true},
+        {"turned a quarter, three times as long: now tall", &box, 90, 3, 100, 163, P, true},
+        {"turned a quarter: no longer wide", &box, 90, 3, 163, 100, P, false},
+        {"ellipse's end in the box", &oval, 0, 1, 135, 100, P, true},
+        {"ellipse's end short of the box", &oval, 0, 1, 137, 100, P, false},
+        {"ellipse over the box's corner", &oval, 0, 1, 130, 77, P, true},
+        {"ellipse past the box's corner, boxes overlapping", &oval, 0, 1, 132, 76, P, false},
+        {"ellipse end to end with the ellipse", &oval, 0, 1, 139, 300, R, true},
+        {"ellipse apart from the ellipse", &oval, 0, 1, 141, 300, R, false},
+        {"ellipses slanting into each other", &oval, 0, 1, 130, 312, R, true},
+        {"ellipses slanting apart, boxes overlapping", &oval, 0, 1, 132, 314, R, false},
+        {"turned ellipse, standing up beside the other", &oval, 90, 1, 100 + 20 + 9.5, 300, R, true},
+        {"turned ellipse, standing up clear of it", &oval, 90, 1, 100 + 20 + 10.5, 300, R, false},
+    };
+    for (const Case& c : cases) {
+        c.caller->image_angle = c.angle;
+        c.caller->image_xscale = c.xscale;
+        bool met = false;
+        s.r->with(c.caller->id, [&](Instance&) { met = place_meeting(c.x, c.y, c.obj); });
+        EXPECT_EQ(met, c.meets) << c.what;
+    }
+    // The box around a turned, scaled mask: a box three times as wide turned
+    // a quarter spans 32 px across and 96 px down.
+    box.image_angle = 90;
+    box.image_xscale = 3;
+    EXPECT_NEAR(box.get(Var(b_bbox_left)).real(), 784, 1e-9);
+    EXPECT_NEAR(box.get(Var(b_bbox_right)).real(), 816, 1e-9);
+    EXPECT_NEAR(box.get(Var(b_bbox_top)).real(), 752, 1e-9);
+    EXPECT_NEAR(box.get(Var(b_bbox_bottom)).real(), 848, 1e-9);
+}
+
 TEST(CollisionTests, TheGridFollowsMovesActivationChangesAndDestruction) {
     Scene s;
     s.a->x = 900;  // far across the room
@@ -234,6 +290,43 @@ TEST(CollisionStage, BothSidesRunOncePerPairInTypeOrder) {
                            "1:o_bullet:bullet>o_bullet",  // apart by now, but they met after motion
                            "1:o_bullet:bullet>o_bullet",
                        }));
+}
+
+TEST(CollisionStage, ASideChangedByTheFirstHandlerStillMeetsTheOtherAsItWas) {
+    // A pane (lower index, so its side runs first) breaks into a frame that
+    // handles nothing; the bullet's handler for panes, and its parent's
+    // through event_inherited, still answer to that contact.
+    fixture::Catalogue cat;
+    int s = cat.sprite("s", 20, 20, 10, 10);
+    int o_pane = cat.object("o_pane", -1, s);
+    int o_shot = cat.object("o_shot", -1, s);
+    int o_bullet = cat.object("o_bullet", o_shot, s);
+    int o_frame = cat.object("o_frame", -1, s);
+    cat.room("rm", 640, 480);
+    Runner r(cat);
+    trace().clear();
+    auto noting = [&r](const std::string& what, std::function<void()> then = {}) {
+        return [&r, what, then](Instance& self) {
+            note(r, self, what + ">" + r.type(eng::other().object_index).info.name);
+            if (then) then();
+        };
+    };
+    r.on(o_pane, ev_collision(o_bullet), noting("break", [o_frame] { eng::instance_change(o_frame, true); }));
+    r.on(o_bullet, ev_collision(o_pane), noting("pane", [] { eng::event_inherited(); }));
+    r.on(o_shot, ev_collision(o_pane), noting("shot"));
+    r.on(o_shot, ev_collision(o_frame), noting("shot frame"));  // not the handler for this contact
+    r.finalise();
+    r.start(0);
+    Instance& pane = r.create(100, 100, o_pane);
+    Instance& bullet = r.create(105, 100, o_bullet);
+    r.frame();
+    EXPECT_EQ(pane.object_index, o_frame);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:o_pane:break>o_bullet", "1:o_bullet:pane>o_frame",
+                                                 "1:o_bullet:shot>o_frame"}));
+    trace().clear();
+    r.frame();  // now a frame: the bullet's own chain answers to it
+    EXPECT_EQ(trace(), (std::vector<std::string>{"2:o_bullet:shot frame>o_frame"}));
+    EXPECT_FALSE(bullet.destroyed);
 }
 
 TEST(CollisionStage, DestroyedAndDeactivatedInstancesGetNoFurtherEvents) {

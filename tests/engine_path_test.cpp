@@ -1,6 +1,9 @@
 // Paths and walking them; grid pathfinding on maps drawn as text.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -230,6 +233,76 @@ TEST(GridPaths, FailuresLeaveThePathAndTheWalkAlone) {
     EXPECT_TRUE(mp_grid_path(m.grid, m.path, -0.5, 3, 40, 40, true));
     mp_grid_clear_all(m.grid);
     EXPECT_TRUE(m.find(true));
+    // A grid beyond any room's size is refused with a message, not left to exhaust memory.
+    EXPECT_THROW(mp_grid_create(0, 0, 1e6, 1e6, 1, 1), RuntimeError);
+    EXPECT_TRUE(m.find(true));  // the grids made before are untouched
+}
+
+TEST(GridPaths, RouteLengthsMatchAPlainSearchOverManySearchesOnOneGrid) {
+    // Each search leaves its marks in the grid for the next one to step over,
+    // so many searches, with cells changed between them, are checked against a
+    // plain breadth-first search: same success, a route as short, every step legal.
+    fixture::Catalogue cat;
+    cat.object("o_any");
+    cat.room("rm", 640, 480);
+    Runner r(cat);
+    r.finalise();
+    r.start(0);
+    const int hc = 20, vc = 15;
+    double grid = mp_grid_create(0, 0, hc, vc, 32, 32), path = path_add();
+    std::mt19937 rng(5);
+    std::vector<char> wall(hc * vc, 0);
+    auto set = [&](int h, int v, bool b) {
+        wall[v * hc + h] = b;
+        if (b) mp_grid_add_cell(grid, h, v);
+        else mp_grid_clear_cell(grid, h, v);
+    };
+    for (int v = 0; v < vc; ++v)
+        for (int h = 0; h < hc; ++h) set(h, v, rng() % 10 < 3);
+    auto free_at = [&](int h, int v) { return h >= 0 && v >= 0 && h < hc && v < vc && !wall[v * hc + h]; };
+    auto step_ok = [&](int h, int v, int dh, int dv, bool diag) {
+        if (!free_at(h + dh, v + dv) || std::abs(dh) > 1 || std::abs(dv) > 1 || (dh == 0 && dv == 0)) return false;
+        if (dh != 0 && dv != 0) return diag && free_at(h + dh, v) && free_at(h, v + dv);
+        return true;
+    };
+    int routes = 0, failures = 0;
+    for (int trip = 0; trip < 400; ++trip) {
+        bool diag = trip % 2 == 0;
+        if (trip % 50 == 49) set(rng() % hc, rng() % vc, rng() % 2);  // the grid changes now and then
+        int sh = rng() % hc, sv = rng() % vc, gh = rng() % hc, gv = rng() % vc;
+        std::vector<int> dist(hc * vc, -1);
+        std::vector<int> queue;
+        if (free_at(sh, sv)) dist[sv * hc + sh] = 0, queue.push_back(sv * hc + sh);
+        for (std::size_t k = 0; k < queue.size(); ++k) {
+            int h = queue[k] % hc, v = queue[k] / hc;
+            for (int dv = -1; dv <= 1; ++dv)
+                for (int dh = -1; dh <= 1; ++dh)
+                    if (step_ok(h, v, dh, dv, diag) && dist[(v + dv) * hc + h + dh] < 0) {
+                        dist[(v + dv) * hc + h + dh] = dist[queue[k]] + 1;
+                        queue.push_back((v + dv) * hc + h + dh);
+                    }
+        }
+        const int want = free_at(gh, gv) ? dist[gv * hc + gh] : -1;
+        bool ok = mp_grid_path(grid, path, sh * 32 + 5, sv * 32 + 7, gh * 32 + 20, gv * 32 + 30, diag);
+        ASSERT_EQ(ok, want >= 0) << "trip " << trip;
+        if (!ok) {
+            ++failures;
+            continue;
+        }
+        ++routes;
+        // Exact start, the cells between, exact goal: want + 1 points (2 within one cell).
+        ASSERT_EQ(path_get_number(path), want == 0 ? 2 : want + 1) << "trip " << trip;
+        int h = sh, v = sv;
+        for (int k = 1; k + 1 < path_get_number(path); ++k) {
+            int nh = static_cast<int>(path_get_point_x(path, k)) / 32, nv = static_cast<int>(path_get_point_y(path, k)) / 32;
+            ASSERT_TRUE(step_ok(h, v, nh - h, nv - v, diag)) << "trip " << trip << " step " << k;
+            ASSERT_EQ(dist[nv * hc + nh], k) << "trip " << trip << " step " << k;
+            h = nh, v = nv;
+        }
+        if (want > 0) EXPECT_TRUE(step_ok(h, v, gh - h, gv - v, diag)) << "trip " << trip;
+    }
+    EXPECT_GT(routes, 100);  // the table must exercise both outcomes
+    EXPECT_GT(failures, 20);
 }
 
 TEST(GridPaths, InstancesMarkTheCellsTheyReachInto) {

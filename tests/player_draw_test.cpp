@@ -102,6 +102,54 @@ TEST_F(PlayerShadow, LeavesTheCopyCounterOnTheInstance) {
     EXPECT_EQ(box.var(eng::Var("i")).r(), 36);
 }
 
+// Streaks: a blood drop and a bullet draw copies back along their last step;
+// a flying splinter shows only its fading ghost.
+TEST_F(PlayerShadow, StreaksAndGhosts) {
+    struct Case {
+        const char* what;
+        int object, sprite;
+        double moved;            // px the frame's own step moves it
+        std::size_t copies;      // draw commands, head included
+        std::size_t visible;     // of them with alpha above 0
+        double head_alpha;       // alpha of the last command
+    } cases[] = {
+        {"blood drop at rest draws only itself", o_blood_part, s_blood_part, 0, 1, 1, 1},
+        {"blood drop that moved 10 px: a 15 px streak", o_blood_part, s_blood_part, 10, 51, 9, 0.9},
+        {"blood drop that moved 100 px: no head", o_blood_part, s_blood_part, 100, 501, 75, 0},
+        {"bullet that moved 30 px", o_bullet, s_bullet, 30, 11, 11, 0.7},
+        {"bullet that moved 100 px: only its faint streak", o_bullet, s_bullet, 100, 35, 34, 0},
+        {"flying splinter: 36 fading ghosts, no sprite", o_garbage, s_garbage, 20, 36, 36, 0.5 / 36},
+        {"splinter at rest draws only itself", o_garbage, s_garbage, 0, 1, 1, 1},
+    };
+    const eng::Var sp{"sp"};
+    for (const Case& c : cases) {
+        Instance& inst = L.r().create(500, 500, c.object);
+        inst.set_direction(0);
+        if (c.object == o_blood_part) {
+            inst.alarm[0] = 100;                 // not landing in this frame
+            inst.set_speed(c.moved * 1.01 * 1.01);  // its drag takes 1.0201 before it moves
+        } else if (c.object == o_bullet) {
+            inst[sp] = c.moved;  // moved by its own step; no engine motion on top
+            inst.set_speed(0);
+        } else {
+            inst.set_speed(c.moved);
+        }
+        L.frames(1);
+        auto cmds = sprites_of(L.r(), c.sprite);
+        std::size_t visible = 0;
+        for (const DrawCmd& d : cmds) visible += d.alpha > 0;
+        EXPECT_EQ(cmds.size(), c.copies) << c.what;
+        EXPECT_EQ(visible, c.visible) << c.what;
+        if (!cmds.empty()) {
+            EXPECT_NEAR(cmds.back().alpha, c.head_alpha, 1e-9) << c.what;
+            if (c.object != o_garbage && c.copies > 1) {
+                EXPECT_NEAR(cmds[1].x, cmds[0].x - (c.object == o_bullet ? 3 : 2), 1e-9) << "back the way it came";
+            }
+        }
+        eng::instance_destroy(inst);
+    }
+}
+
 TEST(PlayerDraw, HeroKeepsHisSpritesOwnOriginFromRoomToRoom) {
     // His Draw bobs the live origin every frame; a new room must not start from the bobbed one.
     eng::RoomInfo room = game_room::empty_room();

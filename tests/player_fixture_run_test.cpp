@@ -1,5 +1,6 @@
-// A recorded run of the fixture level through the headless binary: the hero
-// walks up into the wall and stops there.
+// Recorded runs of the fixture level through the headless binary: the hero
+// walks up into the wall and stops there; he shoots himself, lies dead with
+// exactly one corpse and one death card, and a click restarts the room.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,22 +18,64 @@ using json = nlohmann::json;
 
 namespace {
 
+struct HeroRun {
+    fs::path dir;
+    std::vector<json> frames, events;
+
+    HeroRun(const std::string& name, const std::string& script, int steps, const std::string& objects) {
+        dir = fs::temp_directory_path() / ("frontier_hero_" + name + "_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        std::ofstream(dir / "input.txt") << script;
+        std::string cmd = std::string(FRONTIER_BINARY) + " --headless --room-file " + FRONTIER_SOURCE_DIR +
+                          "/tests/fixtures/level.json --seed 5 --steps " + std::to_string(steps) +
+                          " --set global.spd=2.6 --set global.weapon=27 --set global.bullets=6" +
+                          " --save-dir " + dir.string() + " --input " + (dir / "input.txt").string() +
+                          " --dump " + (dir / "dump.jsonl").string() + " --dump-objects " + objects +
+                          " --events " + (dir / "events.jsonl").string() + " > " + (dir / "out.txt").string() +
+                          " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(dir / "dump.jsonl");
+        for (std::string line; std::getline(in, line);) frames.push_back(json::parse(line));
+        std::ifstream ev(dir / "events.jsonl");
+        for (std::string line; std::getline(ev, line);) events.push_back(json::parse(line));
+    }
+    ~HeroRun() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // The frame of a step (frames count from 1).
+    const json& at(int step) const { return frames.at(static_cast<std::size_t>(step - 1)); }
+    static std::vector<json> of(const json& frame, const std::string& object) {
+        std::vector<json> out;
+        for (const json& i : frame["instances"])
+            if (i["object"] == object) out.push_back(i);
+        return out;
+    }
+    // The bodies that follow this instance (enemies have theirs too).
+    static std::size_t bodies_of(const json& frame, const json& owner) {
+        std::size_t n = 0;
+        for (const json& b : of(frame, "o_body"))
+            if (b["vars"].value("owner", -1.0) == owner["id"].get<double>()) ++n;
+        return n;
+    }
+    std::vector<json> events_of(const std::string& type) const {
+        std::vector<json> out;
+        for (const json& e : events)
+            if (e["type"] == type) out.push_back(e);
+        return out;
+    }
+};
+
 TEST(PlayerFixtureRun, WalksIntoTheWallAndStops) {
-    fs::path dir = fs::temp_directory_path() / ("frontier_player_run_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "input.txt") << "# the wall's lower edge lies 168 px above the hero\n"
-                                        "1 mouse room 1000 0\n"
-                                        "1 key down W\n";
-    std::string cmd = std::string(FRONTIER_BINARY) + " --headless --room-file " + FRONTIER_SOURCE_DIR +
-                      "/tests/fixtures/level.json --seed 5 --steps 40 --set global.spd=2.6" +
-                      " --save-dir " + dir.string() + " --input " + (dir / "input.txt").string() + " --dump " +
-                      (dir / "dump.jsonl").string() + " --dump-objects o_player > " + (dir / "out.txt").string() +
-                      " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    HeroRun run("walk",
+                "# the wall's lower edge lies 168 px above the hero\n"
+                "1 mouse room 1000 0\n"
+                "1 key down W\n",
+                40, "o_player");
+    EXPECT_TRUE(run.events_of("error").empty());
     std::vector<double> ys;
-    std::ifstream in(dir / "dump.jsonl");
-    for (std::string line; std::getline(in, line);) {
-        json frame = json::parse(line);
+    for (const json& frame : run.frames) {
         ASSERT_EQ(frame["instances"].size(), 1u);
         const json& hero = frame["instances"][0];
         EXPECT_EQ(hero["x"], 1000.0);
@@ -45,8 +88,56 @@ TEST(PlayerFixtureRun, WalksIntoTheWallAndStops) {
     EXPECT_GT(ys.back() - wall_bottom, 65);
     EXPECT_LE(ys.back() - wall_bottom, 100 + 21.3);
     for (std::size_t i = 10; i < ys.size(); ++i) EXPECT_DOUBLE_EQ(ys[i], ys.back()) << "step " << i;
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+}
+
+TEST(PlayerFixtureRun, DiesIntoOneCorpseAndOneCardAndAClickRestarts) {
+    // With the mouse on the hero the cocked revolver fires back into him: every
+    // bullet hurts the hero, and one of over 100 kills him.
+    const int shot = 12, click = 40, steps = 50;
+    HeroRun run("death",
+                "1 mouse room 1000 1000\n"
+                "2 mouse down right\n"
+                "12 mouse down left\n"
+                "13 mouse up left\n"
+                "30 mouse up right\n"
+                "40 mouse down left\n"
+                "41 mouse up left\n",
+                steps, "o_player,o_player_corpse,o_news,o_blood_final,o_body,o_gun");
+    ASSERT_EQ(run.frames.size(), static_cast<std::size_t>(steps));
+    EXPECT_TRUE(run.events_of("error").empty());
+
+    const json& alive = run.at(shot - 1);
+    EXPECT_EQ(HeroRun::of(alive, "o_player")[0]["vars"]["hp"], 100);
+    EXPECT_TRUE(HeroRun::of(alive, "o_player_corpse").empty());
+    EXPECT_TRUE(HeroRun::of(alive, "o_news").empty());
+
+    // The death shows from the first step after the hit, and never doubles.
+    for (int step = shot + 1; step < click; ++step) {
+        const json& f = run.at(step);
+        ASSERT_EQ(HeroRun::of(f, "o_player").size(), 1u) << step;
+        EXPECT_LE(HeroRun::of(f, "o_player")[0]["vars"]["hp"].get<double>(), 0) << step;
+        EXPECT_EQ(HeroRun::of(f, "o_player_corpse").size(), 1u) << step;
+        EXPECT_EQ(HeroRun::of(f, "o_news").size(), 1u) << step;
+        EXPECT_EQ(HeroRun::bodies_of(f, HeroRun::of(f, "o_player")[0]), 0u) << step;
+        EXPECT_TRUE(HeroRun::of(f, "o_gun").empty()) << step;
+    }
+    const json& dead = run.at(click - 1);
+    EXPECT_FALSE(HeroRun::of(dead, "o_blood_final").empty()) << "a pool under the corpse";
+    EXPECT_EQ(HeroRun::of(dead, "o_news")[0]["depth"], -199) << "the card over everything";
+
+    // The click restarts the room: one room event, then the hero whole again.
+    auto rooms = run.events_of("room");
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_EQ(rooms[1]["text"], "rm_fixture_level");
+    EXPECT_EQ(rooms[1]["step"], click);
+    const json& after = run.frames.back();
+    ASSERT_EQ(HeroRun::of(after, "o_player").size(), 1u);
+    EXPECT_NEAR(HeroRun::of(after, "o_player")[0]["vars"]["hp"].get<double>(), 100, 1e-9);
+    EXPECT_TRUE(HeroRun::of(after, "o_player_corpse").empty());
+    EXPECT_TRUE(HeroRun::of(after, "o_news").empty());
+    EXPECT_EQ(HeroRun::bodies_of(after, HeroRun::of(after, "o_player")[0]), 1u);
+    ASSERT_EQ(HeroRun::of(after, "o_gun").size(), 1u);
+    EXPECT_EQ(HeroRun::of(after, "o_gun")[0]["vars"]["bullets"], 6) << "the rounds the save holds";
 }
 
 }  // namespace

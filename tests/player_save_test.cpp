@@ -50,6 +50,31 @@ TEST(PlayerSave, EnteringALevelWritesTheSevenKeysNewestFirst) {
     EXPECT_EQ(L.r().global(gv::ystr).r(), -1);
 }
 
+TEST(PlayerSave, ALaterLevelRewritesTheSameLinesInPlace) {
+    Level L(game_room::empty_room(), [](eng::Runner& r) {
+        r.set_room(rm_bar, hero_room());
+        r.set_room(rm_1, hero_room());
+    });
+    L.r().room_goto(rm_bar);
+    L.frames(1);
+    L.r().score = 250;
+    L.r().global(gv::ammo) = 3;
+    L.r().global(gv::bullets) = 5;
+    L.r().global(gv::xstr) = 640;
+    L.r().global(gv::ystr) = 480;
+    L.r().room_goto(rm_1);
+    L.frames(1);
+    EXPECT_EQ(read_file(L.save_dir / "savedata.ini"),
+              "[save1]\r\n"
+              "ystr=\"480.000000\"\r\n"
+              "xstr=\"640.000000\"\r\n"
+              "Bullets=\"5.000000\"\r\n"
+              "Weapon=\"27.000000\"\r\n"
+              "Ammo=\"3.000000\"\r\n"
+              "Money=\"250.000000\"\r\n"
+              "Room=\"" + std::to_string(rm_1) + ".000000\"\r\n");
+}
+
 TEST(PlayerSave, WhichRoomsWriteIt) {
     struct Case {
         int room;

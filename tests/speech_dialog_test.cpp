@@ -127,9 +127,30 @@ TEST(SpeechDialog, BoxShowsNameAndViewRestsOnTheSpeaker) {
     bool name = false, portrait = false, box = false;
     for (const eng::DrawCmd& c : f->cmds) {
         if (!c.gui) continue;
-        if (c.kind == eng::DrawCmd::Kind::Text && c.text == kNames[0]) name = true;
-        if (c.kind == eng::DrawCmd::Kind::Sprite && c.sprite == s_barmen_dialog && c.xscale == -1) portrait = true;
-        if (c.kind == eng::DrawCmd::Kind::Sprite && c.sprite == s_dialog && c.xscale == 1.5) box = true;
+        // The band's bottom edge is where the box stands; the rest hangs from it.
+        const double bottom = L.hero()[gv::real_y0].r() + L.hero()[gv::real_height].r();
+        if (c.kind == eng::DrawCmd::Kind::Text && c.text == kNames[0]) {
+            name = true;
+            EXPECT_DOUBLE_EQ(c.x, 450);
+            EXPECT_DOUBLE_EQ(c.y, bottom - 200);
+            EXPECT_EQ(c.font, font0);
+        }
+        if (c.kind == eng::DrawCmd::Kind::Sprite && c.sprite == s_barmen_dialog && c.xscale == -1) {
+            portrait = true;
+            const eng::Var sprite_width{eng::b_sprite_width};
+            EXPECT_DOUBLE_EQ(c.x, 75 + L.hero().get(sprite_width).r() / 1.3);
+            EXPECT_DOUBLE_EQ(c.y, bottom - 70);
+        }
+        if (c.kind == eng::DrawCmd::Kind::Sprite && c.sprite == s_dialog && c.xscale == 1.5) {
+            box = true;
+            EXPECT_DOUBLE_EQ(c.x, 0);
+            EXPECT_DOUBLE_EQ(c.y, bottom);
+        }
+        if (c.kind == eng::DrawCmd::Kind::Text && c.font == dialog_font) {
+            EXPECT_DOUBLE_EQ(c.x, 250);
+            EXPECT_DOUBLE_EQ(c.y, bottom - 150);
+            EXPECT_DOUBLE_EQ(c.line_height, 40);
+        }
     }
     EXPECT_TRUE(name);
     EXPECT_TRUE(portrait);

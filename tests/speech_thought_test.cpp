@@ -1,5 +1,10 @@
 // The hero's thoughts: scr_th starts one, the ring gives one once, and the
 // hero's Alarm 11 ends it.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/draw.h"
 #include "game_room.h"
 #include "speech/scr_th.h"
 
@@ -44,6 +49,97 @@ TEST(SpeechThought, RingGivesItsThoughtOnceAndGoes) {
     EXPECT_EQ(L.hero()[gv::thinking_text].str(), "Тихо тут.");
     EXPECT_EQ(L.hero().alarm[11], 175);
     EXPECT_EQ(L.count(o_thinkring), 0);
+}
+
+// The same through the frame: the ring is invisible, yet the hero standing in it
+// meets it in the collision stage; a ring he does not touch (and can see) waits.
+TEST(SpeechThought, WalkingIntoARingInTheRoom) {
+    eng::RoomInfo room = hero_room();
+    game_room::place(room, o_thinkring, 1000, 1000);
+    game_room::place(room, o_thinkring, 1600, 1000);
+    Level L(room);
+    L.frames(1);
+    EXPECT_EQ(L.hero()[gv::thinking_text].str(), "...");
+    EXPECT_EQ(L.hero()[gv::think].r(), 1);
+    EXPECT_EQ(L.count(o_thinkring), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<const eng::DrawCmd*> room_draws(const eng::Runner& r, eng::DrawCmd::Kind kind, int sprite = -1) {
+    std::vector<const eng::DrawCmd*> out;
+    if (const eng::FrameRecord* f = eng::last_frame(r))
+        for (const eng::DrawCmd& c : f->cmds)
+            if (!c.gui && c.kind == kind && (sprite < 0 || c.sprite == sprite)) out.push_back(&c);
+    return out;
+}
+
+// The bubble over the hero's head unfolds by 5 degrees a frame, over 18 frames,
+// and then stays; its width follows the line's length up to 1.2.
+TEST(SpeechThought, BubbleUnfoldsOverTheHerosHead) {
+    Level L(hero_room());
+    Instance& hero = L.hero();
+    const std::string line = "Тихо тут, слишком тихо.";  // 23 letters
+    game::scr_th(line, 1, 5);
+    const double letters = 23, seed = hero[gv::seed].r();
+    for (int frame = 1; frame <= 20; ++frame) {
+        L.frames(1);
+        auto bubbles = room_draws(L.r(), eng::DrawCmd::Kind::Sprite, s_think);
+        ASSERT_EQ(bubbles.size(), 1u) << frame;
+        const eng::DrawCmd& b = *bubbles[0];
+        double unfold = eng::dsin(std::min(5.0 * (frame - 1), 90.0));
+        EXPECT_NEAR(b.xscale, std::min(letters / 17, 1.2), 1e-9);
+        EXPECT_NEAR(b.yscale, (letters / 17 + 1) * 0.3 * unfold, 1e-9) << frame;
+        EXPECT_NEAR(b.alpha, 0.8, 1e-9);
+        EXPECT_NEAR(b.x, hero.x - 100, 1e-9);
+        EXPECT_NEAR(b.y, hero.y - 250, 5 * seed + 1e-9);  // it bobs by up to 5 * seed
+        EXPECT_LE(std::fabs(b.angle), 1 + 1e-9);           // and tilts by up to a degree
+        auto texts = room_draws(L.r(), eng::DrawCmd::Kind::Text);
+        ASSERT_EQ(texts.size(), 1u);
+        std::string shown = texts[0]->text;  // wrapped at 290 px
+        for (char& c : shown)
+            if (c == '\n') c = ' ';
+        EXPECT_EQ(shown, line);
+        EXPECT_NEAR(texts[0]->yscale, unfold, 1e-9);
+    }
+    EXPECT_EQ(hero[gv::thing_scale].r(), 90);
+    // The hero's Alarm 11 ends it: nothing is drawn after.
+    L.frames(175 - 20);
+    EXPECT_EQ(hero[gv::think].r(), 0);
+    EXPECT_EQ(hero[gv::thing_scale].r(), 0);
+    EXPECT_TRUE(room_draws(L.r(), eng::DrawCmd::Kind::Sprite, s_think).empty());
+}
+
+// During a conversation "..." stands over the speaker, and a thought of the hero
+// is drawn beside it.
+TEST(SpeechThought, DotsOverTheSpeakerWhileHeTalks) {
+    eng::RoomInfo room = game_room::empty_room();
+    game_room::place(room, o_player, 1000, 1000);
+    game_room::place(room, object202, 1600, 1200, "fixture_talk_speaker");
+    Level L(room);
+    ASSERT_EQ(L.hero()[gv::dialog].r(), 1);
+    game::scr_th("Что ему надо?", 1, 5);
+    L.frames(1);
+    auto talk = room_draws(L.r(), eng::DrawCmd::Kind::Sprite, s_talk);
+    ASSERT_EQ(talk.size(), 1u);
+    EXPECT_DOUBLE_EQ(talk[0]->x, 1500);
+    EXPECT_DOUBLE_EQ(talk[0]->y, 950);
+    EXPECT_DOUBLE_EQ(talk[0]->xscale, 1);
+    bool dots = false, thought = false;
+    for (const eng::DrawCmd* t : room_draws(L.r(), eng::DrawCmd::Kind::Text)) {
+        if (t->text == "..." && t->x == 1500 && t->y == 950 && t->angle == 1) dots = true;
+        if (t->text == "Что ему надо?") thought = true;
+    }
+    EXPECT_TRUE(dots);
+    EXPECT_TRUE(thought);
+    EXPECT_EQ(room_draws(L.r(), eng::DrawCmd::Kind::Sprite, s_think).size(), 1u);
+
+    // Once it is over, the bubble goes.
+    L.hero()[gv::dialog] = 0;
+    L.frames(1);
+    EXPECT_TRUE(room_draws(L.r(), eng::DrawCmd::Kind::Sprite, s_talk).empty());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The revolver in the hero's hand: the hammer, the shot, and the weapon list.
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -149,6 +150,87 @@ TEST(WeaponsRevolver, HammerEasesBackWhenLetGo) {
         L.hero()[gv::hp] = c.hp;
         L.r().perform(hand, eng::ev_end_step);
         EXPECT_NEAR(hand[alarming].r(), 30 / c.factor, 1e-9) << c.hp;
+    }
+}
+
+// Raised, the weapon rides out to 30 px from the hero by global.spd a step and
+// the hand shows in proportion; lowered it sinks to -15 and the hand hides.
+TEST(WeaponsRevolver, WeaponFollowsTheHeroRaisedAndLowered) {
+    Level L(hero_and_enemy());
+    Instance& gun = held(L);
+    Instance& hand = *L.first(o_hand);
+    gun[hand_pos] = 0;
+    struct Row {
+        bool raised;
+        int frames;
+        double pos;
+    } rows[] = {{true, 1, 2.6}, {true, 11, 28.6}, {true, 12, 31.2}, {true, 20, 31.2},
+                {false, 1, 28.6}, {false, 17, -13}, {false, 18, -15.6}, {false, 30, -15.6}};
+    int run = 0;
+    bool raised = true;
+    for (const Row& r : rows) {
+        if (r.raised != raised) run = 0, raised = r.raised;
+        for (; run < r.frames; ++run) {
+            L.hero()[gv::duelling] = r.raised ? 1 : 0;
+            L.frames(1);
+        }
+        EXPECT_NEAR(gun[hand_pos].r(), r.pos, 1e-9) << r.raised << " " << r.frames;
+        EXPECT_NEAR(hand.image_alpha, r.raised ? r.pos / 34 : 0, 1e-6) << r.frames;
+        // Beside the hero, along the weapon's direction less 25 degrees, with a small sway.
+        double px = L.hero().x, py = L.hero().y;
+        EXPECT_NEAR(gun.x, px + eng::lengthdir_x(r.pos, gun.direction() - 25), 2 + 1e-6);
+        EXPECT_NEAR(gun.y, py + eng::lengthdir_y(r.pos * L.hero().image_yscale, gun.direction() - 25), 1 + 1e-6);
+        EXPECT_NEAR(gun.image_angle, gun.direction() - 90, 1e-4);
+    }
+    EXPECT_LT(gun.image_alpha, 0.5);  // fading while lowered
+}
+
+// A monologue holds the weapon where it was; a dead hero's weapon stays put too
+// but still shows its cylinder open or shut.
+TEST(WeaponsRevolver, FrozenOrDeadHeroLeavesTheWeaponWhereItWas) {
+    Level L(hero_and_enemy());
+    Instance& gun = held(L);
+    L.frames(2);
+    double x = gun.x, y = gun.y;
+    eng::global(gv::freeze) = 1;
+    gun[reloading] = 1;
+    L.hero().x += 300;
+    L.r().perform(gun, eng::ev_end_step);
+    EXPECT_EQ(double(gun.x), x);
+    EXPECT_EQ(double(gun.y), y);
+    EXPECT_EQ(gun.sprite_index, s_gun);  // not even the sprite changes
+
+    eng::global(gv::freeze) = 0;
+    L.hero()[gv::hp] = 0;
+    L.r().perform(gun, eng::ev_end_step);
+    EXPECT_EQ(double(gun.x), x);
+    EXPECT_EQ(gun.sprite_index, s_rel_gun);
+    gun[reloading] = 0;
+    L.r().perform(gun, eng::ev_end_step);
+    EXPECT_EQ(gun.sprite_index, s_gun);
+}
+
+// Pushed into a prop the weapon shortens by tenths until it is clear, at most 36
+// times; the hand hides; its next Step gives it back its length.
+TEST(WeaponsRevolver, WeaponShortensInsideAProp) {
+    struct Row {
+        double box_y;  // the gun stands at 1000 and reaches 200 px down at full length
+        double yscale;
+    } rows[] = {{1162, 1 / std::pow(1.1, 8)}, {1000, 1 / std::pow(1.1, 36)}};
+    for (const Row& r : rows) {
+        Level L(game_room::empty_room());
+        Instance& gun = L.r().create(1000, 1000, o_gun);
+        Instance& hand = *L.first(o_hand);
+        hand.image_alpha = 1;
+        gun.image_angle = 0;
+        gun.image_xscale = 0.3;
+        gun.image_yscale = 1;
+        Instance& box = L.r().create(1000, r.box_y, o_box);
+        L.r().collide(gun, box);
+        EXPECT_NEAR(gun.image_yscale, r.yscale, 1e-6) << r.box_y;
+        EXPECT_EQ(double(hand.image_alpha), 0);
+        L.r().perform(gun, eng::ev_step);
+        EXPECT_NEAR(gun.image_yscale, 0.3, 1e-6);  // its x scale times a handscale of 1
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,17 @@ AudioState& state(Runner& r) {
         r.audio->cat = &r.catalogue();
     }
     return *r.audio;
+}
+
+// With no sound card ALSA prints its own lines for every try; our one warning says it all.
+extern "C" void alsa_quiet(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+    using Setter = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+    // The library SDL itself loads; left open so the handler stays in place.
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return;
+    if (auto set = reinterpret_cast<Setter>(dlsym(lib, "snd_lib_error_set_handler"))) set(alsa_quiet);
 }
 
 void callback(void* user, Uint8* stream, int len) {
@@ -260,6 +272,7 @@ bool audio_open_device(Runner& r) {
         a.warned = true;
         return false;
     };
+    quiet_alsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return warn("no sound system");
     SDL_AudioSpec want{}, got{};
     want.freq = kAudioRate;

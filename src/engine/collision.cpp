@@ -214,8 +214,14 @@ void CollisionWorld::build_handles() {
     const auto& types = runner.collision_types();
     if (!handles.empty() && handles_for == types.size()) return;
     handles.assign(std::size_t(ntypes) * ntypes, 0);
-    for (int t : types)
-        for (int u = 0; u < ntypes; ++u) handles[std::size_t(t) * ntypes + u] = runner.resolve_collision(t, u).fn != nullptr;
+    handles_any.assign(ntypes, 0);
+    for (int t : types) {
+        for (int u = 0; u < ntypes; ++u) {
+            bool h = runner.resolve_collision(t, u).fn != nullptr;
+            handles[std::size_t(t) * ntypes + u] = h;
+            handles_any[t] |= h;
+        }
+    }
     handles_for = types.size();
 }
 
@@ -384,8 +390,7 @@ void run_collisions(Runner& r) {
             if (!alive(i) || i->object_index < 0 || i->object_index >= n) continue;
             Entry* e = entry_of(&w, *i);
             if (!e || !e->in_cells) continue;
-            const std::uint8_t* row = &w.handles[std::size_t(i->object_index) * n];
-            if (std::find(row, row + n, 1) == row + n) continue;
+            if (!w.handles_any[i->object_index]) continue;
             all_inst.push_back(i);
         }
         std::stable_sort(all_inst.begin(), all_inst.end(),
@@ -419,14 +424,16 @@ void run_collisions(Runner& r) {
             return false;
         });
         std::sort(partners.begin(), partners.end(), [](const Instance* x, const Instance* y) { return x->serial < y->serial; });
-        for (Instance* b : partners) w.pairs.emplace_back(a, b);
+        for (Instance* b : partners) w.pairs.push_back({a, b, a->object_index, b->object_index});
     }
 
     // Then the handlers: both sides of each pair, unless one is gone meanwhile.
+    // The second side answers to the contact as it was found: a pane that the
+    // first handler has turned into a broken frame still meets the bullet as a pane.
     for (std::size_t k = 0; k < w.pairs.size(); ++k) {
-        auto [a, b] = w.pairs[k];
-        r.collide(*a, *b);
-        r.collide(*b, *a);
+        const CollisionWorld::Contact c = w.pairs[k];
+        r.collide(*c.a, *c.b, c.type_b);
+        r.collide(*c.b, *c.a, c.type_a);
     }
 }
 

@@ -22,11 +22,19 @@ struct PathData {
     double length = 0;
 };
 
+// One word a cell, (hc + 2) x (vc + 2) with a blocked border around the cells.
+// A blocked cell holds kWall; a free one the stamp of the last search that
+// reached it, `base` plus its distance from that search's start, so a search
+// never has to clear what the one before it left.
 struct MpGrid {
+    static constexpr std::uint32_t kWall = 0xffffffffu;
     double left = 0, top = 0, cellw = 1, cellh = 1;
     int hc = 0, vc = 0;
-    std::vector<std::uint8_t> blocked;  // (hc + 2) x (vc + 2): a blocked border around the cells
+    std::vector<std::uint32_t> cells;
+    std::uint32_t base = 1;  // stamps below it are from earlier searches
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
+    bool blocked(int i) const { return cells[i] == kWall; }
+    void set_blocked(int i, bool b) { cells[i] = b ? kWall : 0; }
 };
 
 struct CollisionWorld {
@@ -49,10 +57,15 @@ struct CollisionWorld {
     int ntypes = 0;
     std::vector<std::uint8_t> below;      // below[a * ntypes + b]: b is a or one of its descendants
     std::vector<std::uint8_t> handles;    // handles[a * ntypes + b]: a has a handler for contacts with b
+    std::vector<std::uint8_t> handles_any;  // per type: it has a handler for some type
     std::size_t handles_for = 0;          // collision types the table was built for
     std::uint64_t stage_gen = 0;
     std::vector<Instance*> scratch, order;
-    std::vector<std::pair<Instance*, Instance*>> pairs;
+    struct Contact {
+        Instance *a, *b;
+        int type_a, type_b;  // as they were when the contact was found
+    };
+    std::vector<Contact> pairs;
 
     void add(Instance& inst);
     void remove(Instance& inst);
@@ -62,9 +75,7 @@ struct CollisionWorld {
     // --- Paths and pathfinding grids -----------------------------------------
     std::vector<PathData> paths;  // the catalogue's first, then those made at run time
     std::vector<MpGrid> grids;    // never freed, as the game never frees them
-    std::vector<std::uint32_t> bfs_mark;
-    std::vector<int> bfs_dist, bfs_queue;
-    std::uint32_t bfs_gen = 0;
+    std::vector<int> bfs_queue;
 
 private:
     void update(int slot);

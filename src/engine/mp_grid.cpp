@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/api.h"
 #include "engine/collision_world.h"
@@ -15,6 +16,8 @@ MpGrid* grid_of(double id) {
     if (!(id >= 0 && id < static_cast<double>(w.grids.size()))) return nullptr;
     return &w.grids[static_cast<std::size_t>(id)];
 }
+
+constexpr double kMaxCells = 1 << 24;
 
 int whole(double v) { return static_cast<int>(std::clamp(std::trunc(v), 0.0, 1e6)); }
 
@@ -37,36 +40,40 @@ double mp_grid_create(double left, double top, double hcells, double vcells, dou
     MpGrid g;
     g.left = left, g.top = top;
     g.hc = whole(hcells), g.vc = whole(vcells);
+    // The game's largest room needs some 30,000 cells; a count far beyond any
+    // room is a fault in the caller, reported rather than left to exhaust memory.
+    if (double(g.hc + 2) * (g.vc + 2) > kMaxCells)
+        R().fail("mp_grid_create: a grid of " + std::to_string(g.hc) + " x " + std::to_string(g.vc) + " cells is too large");
     // A cell of no size would hold nothing; one pixel is the least a cell can be.
     g.cellw = cellw >= 1 ? cellw : 1, g.cellh = cellh >= 1 ? cellh : 1;
-    g.blocked.assign(std::size_t(g.hc + 2) * (g.vc + 2), 1);
+    g.cells.assign(std::size_t(g.hc + 2) * (g.vc + 2), MpGrid::kWall);
     for (int v = 0; v < g.vc; ++v)
-        for (int h = 0; h < g.hc; ++h) g.blocked[g.at(h, v)] = 0;
+        for (int h = 0; h < g.hc; ++h) g.set_blocked(g.at(h, v), false);
     w.grids.push_back(std::move(g));
     return w.grids.size() - 1.0;
 }
 
 void mp_grid_add_cell(double grid, double h, double v) {
     MpGrid* g = grid_of(grid);
-    if (g && inside(*g, std::trunc(h), std::trunc(v))) g->blocked[g->at(int(h), int(v))] = 1;
+    if (g && inside(*g, std::trunc(h), std::trunc(v))) g->set_blocked(g->at(int(h), int(v)), true);
 }
 
 void mp_grid_clear_cell(double grid, double h, double v) {
     MpGrid* g = grid_of(grid);
-    if (g && inside(*g, std::trunc(h), std::trunc(v))) g->blocked[g->at(int(h), int(v))] = 0;
+    if (g && inside(*g, std::trunc(h), std::trunc(v))) g->set_blocked(g->at(int(h), int(v)), false);
 }
 
 double mp_grid_get_cell(double grid, double h, double v) {
     MpGrid* g = grid_of(grid);
     if (!g || !inside(*g, std::trunc(h), std::trunc(v))) return 0;
-    return g->blocked[g->at(int(h), int(v))] ? -1 : 0;
+    return g->blocked(g->at(int(h), int(v))) ? -1 : 0;
 }
 
 void mp_grid_clear_all(double grid) {
     MpGrid* g = grid_of(grid);
     if (!g) return;
     for (int v = 0; v < g->vc; ++v)
-        for (int h = 0; h < g->hc; ++h) g->blocked[g->at(h, v)] = 0;
+        for (int h = 0; h < g->hc; ++h) g->set_blocked(g->at(h, v), false);
 }
 
 void mp_grid_add_instances(double grid, double obj, bool prec) {
@@ -86,12 +93,12 @@ void mp_grid_add_instances(double grid, double obj, bool prec) {
         h1 = std::min(h1, g->hc - 1.0), v1 = std::min(v1, g->vc - 1.0);
         for (int v = int(v0); v <= int(v1) && v0 <= v1; ++v) {
             for (int h = int(h0); h <= int(h1) && h0 <= h1; ++h) {
-                if (g->blocked[g->at(h, v)]) continue;
+                if (g->blocked(g->at(h, v))) continue;
                 if (prec) {
                     double x = g->left + h * g->cellw, y = g->top + v * g->cellh;
                     if (!probe_meets(probe_rect(x, y, x + g->cellw, y + g->cellh), m, true)) continue;
                 }
-                g->blocked[g->at(h, v)] = 1;
+                g->set_blocked(g->at(h, v), true);
             }
         }
     }
@@ -106,65 +113,78 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     int sh, sv, gh, gv;
     if (!cell_at(*g, xstart, ystart, sh, sv) || !cell_at(*g, xgoal, ygoal, gh, gv)) return false;
     const int start = g->at(sh, sv), goal = g->at(gh, gv);
-    const std::uint8_t* blocked = g->blocked.data();
-    if (blocked[start] || blocked[goal]) return false;
+    if (g->blocked(start) || g->blocked(goal)) return false;
 
     const int W = g->hc + 2;
-    const std::size_t size = g->blocked.size();
-    if (w.bfs_mark.size() < size) {
-        w.bfs_mark.assign(size, 0);
-        w.bfs_dist.assign(size, 0);
-        w.bfs_gen = 0;
+    const std::size_t size = g->cells.size();
+    std::uint32_t* cell = g->cells.data();
+    // A fresh base above every stamp left so far; when the stamps would run
+    // out, the free cells are wiped once and counting starts again.
+    if (g->base > MpGrid::kWall - 2 * (size + 2)) {
+        for (std::uint32_t& c : g->cells)
+            if (c != MpGrid::kWall) c = 0;
+        g->base = 1;
     }
-    if (++w.bfs_gen == 0) {
-        std::fill(w.bfs_mark.begin(), w.bfs_mark.end(), 0);
-        w.bfs_gen = 1;
-    }
-    const std::uint32_t gen = w.bfs_gen;
-    std::uint32_t* mark = w.bfs_mark.data();
-    int* dist = w.bfs_dist.data();
-    auto& queue = w.bfs_queue;
-    queue.clear();
+    const std::uint32_t base = g->base;
+    if (w.bfs_queue.size() < size + 1) w.bfs_queue.resize(size + 1);
+    int* queue = w.bfs_queue.data();
 
     // The search: W, E, N, S, then SW, NW, SE, NE, each diagonal with the two
-    // straight cells beside it free. The border cells are blocked, so no bounds checks.
-    struct Step {
-        int d, side1, side2;
+    // straight cells beside it free. The border cells are blocked, so no bounds
+    // checks. On a grid of scattered blocks every test would be a coin toss for
+    // the branch predictor, so a cell's neighbours are taken without branches:
+    // each is written back, with the new stamp only when it is new.
+    std::uint32_t top_stamp = base;
+    cell[start] = base;
+    std::size_t tail = 0;
+    queue[tail++] = start;
+    auto reach = [&](int n, std::uint32_t seen, bool open, std::uint32_t stamp) {
+        const bool fresh = open & (seen < base);
+        cell[n] = fresh ? stamp : seen;
+        queue[tail] = n;
+        tail += fresh;
     };
-    const Step search[8] = {{-1, 0, 0},         {1, 0, 0},          {-W, 0, 0},         {W, 0, 0},
-                            {W - 1, -1, W},     {-W - 1, -1, -W},   {W + 1, 1, W},      {-W + 1, 1, -W}};
-    const int steps = allowdiag ? 8 : 4;
-    mark[start] = gen;
-    dist[start] = 0;
     bool found = start == goal;
-    queue.push_back(start);
-    for (std::size_t head = 0; head < queue.size() && !found; ++head) {
-        int c = queue[head], d = dist[c] + 1;
-        for (int k = 0; k < steps; ++k) {
-            int n = c + search[k].d;
-            if (blocked[n] || mark[n] == gen) continue;
-            if (k >= 4 && (blocked[c + search[k].side1] || blocked[c + search[k].side2])) continue;
-            mark[n] = gen;
-            dist[n] = d;
-            if (n == goal) {
-                found = true;
-                break;
-            }
-            queue.push_back(n);
+    for (std::size_t head = 0; head < tail && !found; ++head) {
+        const int c = queue[head];
+        const std::uint32_t stamp = cell[c] + 1;
+        top_stamp = stamp;
+        const std::uint32_t sw = cell[c - 1], se = cell[c + 1], sn = cell[c - W], ss = cell[c + W];
+        // A blocked cell holds kWall, which no search stamp reaches, so it is never fresh.
+        reach(c - 1, sw, true, stamp);
+        reach(c + 1, se, true, stamp);
+        reach(c - W, sn, true, stamp);
+        reach(c + W, ss, true, stamp);
+        if (allowdiag) {
+            const bool fw = sw != MpGrid::kWall, fe = se != MpGrid::kWall, fn = sn != MpGrid::kWall,
+                       fs = ss != MpGrid::kWall;
+            const std::uint32_t dsw = cell[c + W - 1], dnw = cell[c - W - 1], dse = cell[c + W + 1],
+                                dne = cell[c - W + 1];
+            reach(c + W - 1, dsw, fw & fs, stamp);
+            reach(c - W - 1, dnw, fw & fn, stamp);
+            reach(c + W + 1, dse, fe & fs, stamp);
+            reach(c - W + 1, dne, fe & fn, stamp);
         }
+        found = cell[goal] >= base;
     }
+    g->base = top_stamp + 1;
     if (!found) return false;
 
     // Back from the goal, each time to the first neighbour one step nearer: W, E, N, S, SW, SE, NW, NE.
+    struct Step {
+        int d, side1, side2;
+    };
+    const int steps = allowdiag ? 8 : 4;
     const Step back[8] = {{-1, 0, 0},       {1, 0, 0},        {-W, 0, 0},     {W, 0, 0},
                           {W - 1, -1, W},   {W + 1, 1, W},    {-W - 1, -1, -W}, {-W + 1, 1, -W}};
     std::vector<int> route{goal};
     for (int c = goal; c != start;) {
-        int want = dist[c] - 1, next = -1;
+        const std::uint32_t want = cell[c] - 1;
+        int next = -1;
         for (int k = 0; k < steps && next < 0; ++k) {
             int n = c + back[k].d;
-            if (blocked[n] || mark[n] != gen || dist[n] != want) continue;
-            if (k >= 4 && (blocked[c + back[k].side1] || blocked[c + back[k].side2])) continue;
+            if (cell[n] != want) continue;  // a wall never equals a stamp
+            if (k >= 4 && (g->blocked(c + back[k].side1) || g->blocked(c + back[k].side2))) continue;
             next = n;
         }
         if (next < 0) return false;  // cannot happen: every reached cell came from one step nearer

@@ -264,15 +264,16 @@ void Runner::perform_inherited() {
     int parent = types_[ctx_.defined_in].info.parent;
     if (parent < 0) return;
     Resolved r;
-    if (ctx_.event.kind == EventKind::Collision && ctx_.other) r = resolve_collision(parent, ctx_.other->object_index);
+    // A collision handler's parent answers for the same target type, whatever the other has become since.
+    if (ctx_.event.kind == EventKind::Collision) r = resolve_collision(parent, ctx_.event.num);
     else r = resolve(parent, ctx_.event);
     if (r.fn) run(*ctx_.self, r, ctx_.event, ctx_.other);
 }
 
-bool Runner::collide(Instance& a, Instance& b) {
+bool Runner::collide(Instance& a, Instance& b, int as_type) {
     if (!alive(&a) || !alive(&b)) return false;
     int target = -1;
-    for (int t = b.object_index; t >= 0 && t < type_count(); t = types_[t].info.parent)
+    for (int t = as_type >= 0 ? as_type : b.object_index; t >= 0 && t < type_count(); t = types_[t].info.parent)
         if (coll_[a.object_index].count(t)) { target = t; break; }
     if (target < 0) return false;
     run(a, coll_[a.object_index].at(target), ev_collision(target), &b);

@@ -87,7 +87,9 @@ public:
     const std::vector<int>& collision_types() const { return collision_types_; }
     const std::vector<int>& collision_targets(int object) const { return collision_targets_[object]; }
     // Runs a's handler for its contact with b (b as other); false when it has none.
-    bool collide(Instance& a, Instance& b);
+    // `as_type`, when given, is the type b had when the contact was found: a
+    // handler that changed b meanwhile does not change which handler a runs.
+    bool collide(Instance& a, Instance& b, int as_type = -1);
 
     // --- Instances ----------------------------------------------------------
     Instance& create(double x, double y, int object);  // runs Create inside the call

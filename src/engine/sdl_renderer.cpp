@@ -20,17 +20,22 @@ SDL_Color colour_of(std::uint32_t bgr, double alpha) {
             static_cast<Uint8>(colour_blue(bgr)), a};
 }
 
+static_assert(sizeof(SDL_FPoint) == 2 * sizeof(float), "points are passed on as x, y pairs");
+
 SDL_FPoint at(const Affine& m, double x, double y) {
     return {static_cast<float>(m.map_x(x, y)), static_cast<float>(m.map_y(x, y))};
 }
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* target, const Catalogue& cat) : r_(target), cat_(cat) {
+SdlRenderer::SdlRenderer(SDL_Renderer* target, const Catalogue& cat, SDL_Surface* surface) : r_(target), cat_(cat) {
     batch_.reserve(kBatchVertices + 512);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 &&
                 ((info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name ? info.name : "") == "software");
+    if (software_ && surface && !SDL_MUSTLOCK(surface) &&
+        (surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888))
+        surface_ = surface;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -42,6 +47,10 @@ void SdlRenderer::begin(const FrameRecord& f) {
     ++frame_no_;
     batch_.clear();
     SDL_GetRendererOutputSize(r_, &out_w_, &out_h_);
+    if (surface_) {
+        out_w_ = std::min(out_w_, surface_->w), out_h_ = std::min(out_h_, surface_->h);
+        spans_.target(static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch, out_w_, out_h_);
+    }
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);  // the letterbox bars
@@ -65,9 +74,21 @@ void SdlRenderer::set_clip(bool gui) {
     clip_gui_ = gui;
     // The room shows only inside the port; the GUI covers the whole window.
     SDL_RenderSetClipRect(r_, gui ? nullptr : &port_);
+    SpanFiller::Clip c{0, 0, out_w_, out_h_};
+    if (!gui)
+        c = {std::max(0, port_.x), std::max(0, port_.y), std::min(out_w_, port_.x + port_.w),
+             std::min(out_h_, port_.y + port_.h)};
+    spans_.set_clip(c);
+}
+
+void SdlRenderer::flush_direct() {
+    if (!direct_pending_) return;
+    spans_.run();
+    direct_pending_ = false;
 }
 
 void SdlRenderer::flush() {
+    flush_direct();
     if (batch_.empty()) return;
     SDL_RenderGeometry(r_, nullptr, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
     batch_.clear();
@@ -76,6 +97,7 @@ void SdlRenderer::flush() {
 void SdlRenderer::draw(const DrawCmd& c, const Affine& to_window) {
     if (c.alpha * 255 < 0.5) return;  // clamped to nothing: the engine draws nothing visible
     set_clip(c.gui);
+    if (c.kind != DrawCmd::Kind::Sprite) flush_direct();  // what SDL draws next goes over the sprites
     switch (c.kind) {
         case DrawCmd::Kind::Sprite: sprite(c, to_window); break;
         case DrawCmd::Kind::Text: text(c, to_window); break;
@@ -146,18 +168,54 @@ void SdlRenderer::sprite(const DrawCmd& c, const Affine& to_window) {
         return;
     const int br = colour_red(c.colour[0]), bg = colour_green(c.colour[0]), bb = colour_blue(c.colour[0]);
     const int alpha = static_cast<int>(std::lround(c.alpha * 255));
-    if (software_) flush();
-    for (const PlaceholderPart& part : parts(c.sprite, c.frame)) {
-        // The sprite's own colours multiplied by the blend colour, as the engine blends.
-        SDL_Color col{static_cast<Uint8>(((part.rgb >> 16) & 0xFF) * br / 255),
-                      static_cast<Uint8>(((part.rgb >> 8) & 0xFF) * bg / 255),
-                      static_cast<Uint8>((part.rgb & 0xFF) * bb / 255), static_cast<Uint8>(part.alpha * alpha / 255)};
+    if (surface_ && !direct_pending_) {
+        // SDL's queued work lands first, then the sprites go straight into its surface.
+        flush();
+        SDL_RenderFlush(r_);
+        direct_pending_ = true;
+    } else if (software_ && !surface_) {
+        flush();
+    }
+    // The sprite's own colours multiplied by the blend colour, as the engine blends.
+    auto tint = [&](const PlaceholderPart& part) {
+        return SDL_Color{static_cast<Uint8>(((part.rgb >> 16) & 0xFF) * br / 255),
+                         static_cast<Uint8>(((part.rgb >> 8) & 0xFF) * bg / 255),
+                         static_cast<Uint8>((part.rgb & 0xFF) * bb / 255), static_cast<Uint8>(part.alpha * alpha / 255)};
+    };
+    const std::vector<PlaceholderPart>& all = parts(c.sprite, c.frame);
+    for (std::size_t pi = 0; pi < all.size(); ++pi) {
+        const PlaceholderPart& part = all[pi];
+        SDL_Color col = tint(part);
+        if (surface_ && !part.stroke && pi + 1 < all.size() && all[pi + 1].stroke && all[pi + 1].points == part.points) {
+            // A fill and its own outline: one pass.
+            SDL_Color e = tint(all[pi + 1]);
+            points_.clear();
+            for (const auto& [x, y] : part.points) points_.push_back(at(m, x, y));
+            spans_.add_outlined(&points_[0].x, static_cast<int>(points_.size()), {col.r, col.g, col.b, col.a},
+                                {e.r, e.g, e.b, e.a});
+            ++pi;
+            continue;
+        }
         if (col.a == 0) continue;
         points_.clear();
         for (const auto& [x, y] : part.points) points_.push_back(at(m, x, y));
         const std::size_t n = points_.size();
         if (n < 3) continue;
-        if (software_) {
+        if (surface_) {
+            if (part.stroke) {
+                // One window pixel wide, as the software renderer's lines.
+                for (std::size_t i = 0; i < n; ++i) {
+                    SDL_FPoint a = points_[i], b = points_[(i + 1) % n];
+                    float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+                    if (len == 0) continue;
+                    float nx = -dy / len * 0.5f, ny = dx / len * 0.5f;
+                    const float q[8] = {a.x + nx, a.y + ny, b.x + nx, b.y + ny, b.x - nx, b.y - ny, a.x - nx, a.y - ny};
+                    spans_.add(q, 4, {col.r, col.g, col.b, col.a});
+                }
+            } else {
+                spans_.add(&points_[0].x, static_cast<int>(n), {col.r, col.g, col.b, col.a});
+            }
+        } else if (software_) {
             if (part.stroke) {
                 points_.push_back(points_[0]);
                 SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);

@@ -2,9 +2,10 @@
 // or a software renderer over a surface for snapshots and benchmarks).
 // Placeholder sprites are flat convex shapes. On a GPU renderer they are
 // triangles batched into few SDL_RenderGeometry calls, since the shadowed
-// drawing multiplies them; SDL's software renderer blends each triangle through
+// drawing multiplies them. SDL's software renderer blends each triangle through
 // a scratch surface the size of its bounding box, so there they are filled as
-// rows of rectangles instead, which it blends directly.
+// rows of rectangles instead; and when the surface it draws on is known
+// (snapshots, benchmarks), they are blended straight into it (span_fill.h).
 #pragma once
 
 #include <SDL.h>
@@ -16,13 +17,15 @@
 
 #include "engine/placeholder.h"
 #include "engine/render.h"
+#include "engine/span_fill.h"
 
 namespace eng {
 
 class SdlRenderer final : public Renderer {
 public:
     // The renderer is borrowed; the catalogue gives the sprites' sizes, names and kinds.
-    SdlRenderer(SDL_Renderer* target, const Catalogue& cat);
+    // `surface`: the 32-bit surface a software renderer draws on, when the caller made it.
+    SdlRenderer(SDL_Renderer* target, const Catalogue& cat, SDL_Surface* surface = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -38,6 +41,7 @@ private:
         std::uint64_t used = 0;
     };
     void flush();
+    void flush_direct();
     void set_clip(bool gui);
     void sprite(const DrawCmd& c, const Affine& m);
     void text(const DrawCmd& c, const Affine& m);
@@ -55,6 +59,9 @@ private:
     std::vector<SDL_FRect> rows_;
     std::vector<SDL_FPoint> points_;
     bool software_ = false;
+    SDL_Surface* surface_ = nullptr;  // set when sprites are blended straight into it
+    bool direct_pending_ = false;
+    SpanFiller spans_;
     std::unordered_map<std::string, Line> lines_;
     std::uint64_t frame_no_ = 0;
     SDL_Rect port_{};

@@ -66,6 +66,24 @@ json dump_frame(const eng::Runner& r, const std::vector<std::string>& only) {
 
 }  // namespace
 
+void write_events(const Options& o, const eng::Runner& r) {
+    if (o.events_file.empty()) return;
+    std::ofstream ev(o.events_file, std::ios::trunc);
+    for (const eng::LoggedEvent& e : r.event_log) {
+        json j{{"step", e.step}, {"type", e.type}, {"text", e.text}};
+        if (e.has_pos) j["x"] = e.x, j["y"] = e.y;
+        ev << j.dump() << '\n';
+    }
+    if (!ev) std::fprintf(stderr, "frontier: cannot write %s\n", o.events_file.c_str());
+}
+
+void warn_unwritten_shots(const Options& o, long frames_run) {
+    for (const Shot& s : o.shots)
+        if (s.step > frames_run)
+            std::fprintf(stderr, "frontier: the run ended after %ld frames; %s (frame %ld) was not written\n",
+                         frames_run, s.file.c_str(), s.step);
+}
+
 int run_headless(const Options& o, eng::Runner& r) {
     Script script;
     if (!o.input_file.empty()) {
@@ -98,14 +116,8 @@ int run_headless(const Options& o, eng::Runner& r) {
                 if (!write_snapshot(r, f)) std::fprintf(stderr, "frontier: could not write snapshot %s\n", f.c_str());
     }
 
-    if (!o.events_file.empty()) {
-        std::ofstream ev(o.events_file, std::ios::trunc);
-        for (const eng::LoggedEvent& e : r.event_log) {
-            json j{{"step", e.step}, {"type", e.type}, {"text", e.text}};
-            if (e.has_pos) j["x"] = e.x, j["y"] = e.y;
-            ev << j.dump() << '\n';
-        }
-    }
+    write_events(o, r);
+    warn_unwritten_shots(o, r.steps());
     if (!r.running()) {
         std::fprintf(stderr, "frontier: %s\n", r.error().c_str());
         return kExitRuntime;

@@ -91,7 +91,8 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
             std::string head = c == std::string::npos ? std::string() : v.substr(0, c);
             char* end = nullptr;
             long step = head.empty() ? -1 : std::strtol(head.c_str(), &end, 10);
-            if (step < 0 || *end || c + 1 >= v.size()) { err = "--shot needs STEP:FILE.png"; return false; }
+            // Frames count from 1: there is no frame 0 to take.
+            if (step < 1 || *end || c + 1 >= v.size()) { err = "--shot needs STEP:FILE.png, STEP from 1"; return false; }
             o.shots.push_back({step, v.substr(c + 1)});
         } else if (a == "--window") {
             if (!value(v)) return false;
@@ -158,6 +159,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "frontier: there is no room '%s'\n", o.room.c_str());
             return frontend::kExitUsage;
         }
+    }
+
+    // The menu's web pages are settings, kept beside the data.
+    if (std::string links = data + "/links.json"; std::filesystem::exists(links) || !o.headless) {
+        std::string why;
+        if (!eng::links_load(links, why)) std::fprintf(stderr, "frontier: %s\n", why.c_str());
     }
 
     eng::Runner r(std::move(cat));

@@ -28,7 +28,7 @@ bool render_offscreen(const eng::Runner& r, std::vector<std::uint8_t>& rgb, int&
     bool ok = false;
     if (ren) {
         {
-            eng::SdlRenderer out(ren, r.catalogue());
+            eng::SdlRenderer out(ren, r.catalogue(), surf);
             eng::replay_frame(*f, out);
         }
         rgb.assign(static_cast<std::size_t>(w) * h * 3, 0);

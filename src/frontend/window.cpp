@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include "engine/sdl_renderer.h"
 #include "frontend/frontend.h"
 #include "frontend/keys.h"
+#include "frontend/png.h"
 
 namespace frontend {
 
@@ -24,10 +26,22 @@ namespace {
 
 constexpr double kMaxLagSeconds = 0.25;  // further behind than this, steps are dropped, not caught up
 
-int no_display(const char* what) {
-    std::fprintf(stderr, "frontier: no display to open a window on (%s: %s); run with --headless\n", what,
-                 SDL_GetError());
+int cannot_open(const char* what) {
+    std::fprintf(stderr, "frontier: cannot open a window (%s); run with --headless\n", what);
     return kExitUsage;
+}
+
+bool env_set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy) when there is
+// no display; a player would see no window, so that counts as none unless asked for.
+bool invisible_driver() {
+    const char* d = SDL_GetCurrentVideoDriver();
+    std::string name = d ? d : "";
+    return (name == "offscreen" || name == "dummy") && !env_set("SDL_VIDEODRIVER");
 }
 
 // The 1920 x 1080 port scaled to fit the screen, with room for the desktop's bars.
@@ -90,6 +104,15 @@ int mouse_button(Uint8 b) {
     }
 }
 
+// The frame as the window shows it, read back before it is presented.
+bool window_shot(Window& w, const std::string& file) {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(w.ren, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return false;
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(ow) * oh * 3);
+    if (SDL_RenderReadPixels(w.ren, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), ow * 3) != 0) return false;
+    return write_png(file, ow, oh, rgb);
+}
+
 // Returns false when the window is closed.
 bool pump(Window& w, eng::Runner& r) {
     SDL_Event e;
@@ -128,16 +151,25 @@ bool pump(Window& w, eng::Runner& r) {
 }  // namespace
 
 int run_window(const Options& o, eng::Runner& r) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return no_display("SDL video");
+    // With neither X nor Wayland, probing them only prints their own complaints.
+    if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY") && !env_set("SDL_VIDEODRIVER"))
+        return cannot_open("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    // Only X: don't let SDL go looking for a Wayland that isn't there (it prints its own complaint).
+    if (!env_set("WAYLAND_DISPLAY") && !env_set("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return cannot_open(SDL_GetError());
+    if (invisible_driver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return cannot_open("no display that a video driver could reach");
+    }
     Window w;
     int width = o.window_w, height = o.window_h;
     if (width <= 0 || height <= 0) fit_screen(width, height);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     w.win = SDL_CreateWindow("frontier", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!w.win) return no_display("window");
+    if (!w.win) return cannot_open(SDL_GetError());
     w.ren = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_ACCELERATED);
     if (!w.ren) w.ren = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_SOFTWARE);
-    if (!w.ren) return no_display("renderer");
+    if (!w.ren) return cannot_open(SDL_GetError());
     SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
 
     r.fullscreen = o.fullscreen;
@@ -178,13 +210,12 @@ int run_window(const Options& o, eng::Runner& r) {
         }
         r.frame();
         ++step;
+        if (const eng::FrameRecord* f = eng::last_frame(r)) eng::replay_frame(*f, out);
         if (auto it = shots.find(step); it != shots.end())
             for (const std::string& f : it->second)
-                if (!write_snapshot(r, f)) std::fprintf(stderr, "frontier: could not write snapshot %s\n", f.c_str());
-        if (const eng::FrameRecord* f = eng::last_frame(r)) {
-            eng::replay_frame(*f, out);
-            SDL_RenderPresent(w.ren);
-        }
+                if (!window_shot(w, f) && !write_snapshot(r, f))
+                    std::fprintf(stderr, "frontier: could not write snapshot %s\n", f.c_str());
+        SDL_RenderPresent(w.ren);
         // A fixed step: the next one is due 1 / room_speed after this one was.
         next += 1.0 / (r.room_speed > 0 ? r.room_speed : 30);
         if (now() - next > kMaxLagSeconds) next = now();
@@ -193,6 +224,8 @@ int run_window(const Options& o, eng::Runner& r) {
         std::fprintf(stderr, "frontier: %s\n", r.error().c_str());
         code = kExitRuntime;
     }
+    write_events(o, r);
+    warn_unwritten_shots(o, step);
     eng::audio_close_device(r);
     return code;
 }

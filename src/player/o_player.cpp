@@ -7,10 +7,6 @@
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "weapons/scr_weapon_changing.h"
-#if __has_include("engine/mp_grid.h")
-#include "engine/mp_grid.h"
-#define FRONTIER_HAVE_MP_GRID 1  // until the grid lands, enemies plan on none
-#endif
 
 namespace {
 
@@ -71,12 +67,10 @@ void keep_sprite_origin(Instance& self) {
 }
 
 void make_room_grid() {
-#ifdef FRONTIER_HAVE_MP_GRID
     global(grid) = mp_grid_create(0, 0, std::trunc(room_width() / kGridCell), std::trunc(room_height() / kGridCell),
                                   kGridCell, kGridCell);
     // Doors are not boxes, so they stay passable.
     mp_grid_add_instances(global(grid).r(), o_box, true);
-#endif
 }
 
 void make_body(Instance& self) {

@@ -106,4 +106,11 @@ void scr_mb_bull() {
     draw_copy(s, s.x, s.y, s.image_blend, 1 - d / 100);
 }
 
+void shadowing(double dx, double dy) {
+    Instance& s = self();
+    draw_sprite_ext(s.sprite_index, 1, s.x + dx, s.y + dy, 1, 1, s.image_angle, s.image_blend, 0.5);
+}
+
+void scr_shad() {}
+
 }  // namespace game

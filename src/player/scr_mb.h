@@ -11,6 +11,11 @@ void scr_mb();
 // Draws the running instance as a faint streak along its last step and its head.
 void scr_mb_bull();
 
+// Frame 1 of the caller's sprite at an offset, half transparent. Nothing calls it.
+void shadowing(double dx, double dy);
+// Does nothing; nothing calls it.
+void scr_shad();
+
 // The highest shadow copy index for an instance (copies 0 to it are drawn).
 int mb_layers(const eng::Instance& inst);
 // Whether an instance is near enough to view 0 to be drawn at all.

@@ -83,7 +83,10 @@ void o_bullet_collision_o_enemy(Instance& self) {
 void o_bullet_collision_c_wood(Instance& self) {
     double sp = sp_of(self), dir = self.direction();
     throw_splinters(self, eng::floor(eng::random(sp / 3.2)), [&] { return dir + 210 - eng::random(60); },
-                    [&] { return eng::random(sp) / 3 + eng::random(10); });
+                    [&] {
+                        double v = eng::random(sp) / 3;  // drawn before the second term
+                        return v + eng::random(10);
+                    });
     game::scr_dust();
     eng::instance_destroy();
 }
@@ -92,7 +95,10 @@ void o_bullet_collision_c_wood(Instance& self) {
 void o_bullet_collision_o_broken_table(Instance& self) {
     double sp = sp_of(self), dir = self.direction();
     throw_splinters(self, eng::floor(eng::random(sp * 0.5)), [&] { return dir - eng::random(20) + 10; },
-                    [&] { return eng::random(sp) / 2.1 + eng::random(20); });
+                    [&] {
+                        double v = eng::random(sp) / 2.1;  // drawn before the second term
+                        return v + eng::random(20);
+                    });
     game::scr_dust();
     self[gv::sp] /= 6;
     self.set_direction(self.direction() + eng::random(120) - 15);
@@ -102,7 +108,10 @@ void o_bullet_collision_o_broken_table(Instance& self) {
 void o_bullet_collision_o_door(Instance& self) {
     double sp = sp_of(self), dir = self.direction();
     throw_splinters(self, eng::floor(eng::random(sp / 3)), [&] { return dir - eng::random(20) + 10; },
-                    [&] { return eng::random(sp) / 2.1 + eng::random(20); });
+                    [&] {
+                        double v = eng::random(sp) / 2.1;  // drawn before the second term
+                        return v + eng::random(20);
+                    });
     eng::instance_create(self.x, self.y, o_smoke);
     self.set_speed(self.speed() / 1.1);
     self.set_direction(self.direction() + eng::random(60) - 30);

@@ -26,9 +26,15 @@ void scr_smoke() {
     eng::Instance& gun = eng::self();
     double dir = gun.direction();
     double mx = gun.x + eng::lengthdir_x(kMuzzle, dir), my = gun.y + eng::lengthdir_y(kMuzzle, dir);
-    for (int i = 0; i < kForwardPuffs; ++i) puff(gun, mx, my, dir - 20 + eng::random(40), eng::random(30));
+    // Each puff draws its direction before its speed, one draw after another, so
+    // a seed gives the same smoke whatever order a compiler evaluates arguments in.
+    for (int i = 0; i < kForwardPuffs; ++i) {
+        double ahead = dir - 20 + eng::random(40);
+        puff(gun, mx, my, ahead, eng::random(30));
+    }
     for (int i = 0; i < kSidePuffs; ++i) {
-        double side = dir - 30 + eng::random(60) + 180 + eng::choose({90.0, -90.0});
+        double side = dir - 30 + eng::random(60);
+        side += 180 + eng::choose({90.0, -90.0});
         puff(gun, mx, my, side, eng::random(10));
     }
     eng::Instance& flash =

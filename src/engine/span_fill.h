@@ -1,0 +1,55 @@
+// Flat convex polygons blended straight into a 32-bit surface, for SDL's
+// software renderer: its own blending runs one pixel at a time on one core,
+// far too slow for the shadowed drawing's thousands of translucent copies.
+// Polygons are queued in drawing order and filled in row bands on several
+// threads; each pixel still sees them in order, so the result is the same as
+// filling them one by one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+class SpanFiller {
+public:
+    static constexpr int kBandRows = 32;
+    struct Clip {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
+    };
+    // `pixels` rows of `pitch` bytes, 0xAARRGGBB words (ARGB8888 or RGB888).
+    void target(std::uint32_t* pixels, int pitch, int w, int h) {
+        px_ = pixels, pitch_ = pitch, w_ = w, h_ = h;
+    }
+    void set_clip(Clip c) { clip_ = c; }
+    // A convex polygon in window pixels, sampled at the pixel rows' centres.
+    struct Colour {
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    };
+    void add(const float* xy, int n, Colour fill);
+    // Filled, with its outermost pixels (the first and last of each row, the
+    // top and bottom rows) in `edge`: one pass instead of a fill and a stroke.
+    void add_outlined(const float* xy, int n, Colour fill, Colour edge);
+    bool empty() const { return polys_.empty(); }
+    void run();
+
+private:
+    struct Poly {
+        std::uint32_t first = 0, count = 0;  // first: offset into pts_ (floats), count: points
+        int y0 = 0, y1 = 0;  // rows it covers, clipped
+        int top = 0, bottom = 0;  // its own first and last row, before clipping
+        Colour fill, edge;
+        bool outlined = false;
+    };
+    void fill_band(int band, std::vector<float>& left, std::vector<float>& right) const;
+
+    std::uint32_t* px_ = nullptr;
+    int pitch_ = 0, w_ = 0, h_ = 0;
+    Clip clip_;
+    std::vector<float> pts_;
+    std::vector<Poly> polys_;
+    std::vector<float> left_, right_;
+    std::vector<std::uint32_t> bin_start_, bin_items_, fill_at_;  // polygons by band of rows
+};
+
+}  // namespace eng

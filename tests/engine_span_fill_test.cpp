@@ -1,0 +1,100 @@
+// Sprites blended straight into a software surface: the same pixels as SDL's
+// own blended fills, the clip kept, and the threaded bands in drawing order.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/span_fill.h"
+
+namespace {
+
+struct Surface {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 160, 120, 32, SDL_PIXELFORMAT_ARGB8888);
+    ~Surface() { SDL_FreeSurface(s); }
+    std::uint32_t* px() const { return static_cast<std::uint32_t*>(s->pixels); }
+    std::uint32_t at(int x, int y) const { return px()[y * (s->pitch / 4) + x]; }
+    // A background with every channel value somewhere, so rounding shows.
+    void stripes() {
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                px()[y * (s->pitch / 4) + x] = 0xFF000000u | (((x * 7 + y) & 0xFF) << 16) | (((x * 3 + y * 5) & 0xFF) << 8) |
+                                               ((255 - x - y) & 0xFF);
+    }
+};
+
+eng::SpanFiller filler_on(const Surface& s) {
+    eng::SpanFiller f;
+    f.target(s.px(), s.s->pitch, s.s->w, s.s->h);
+    f.set_clip({0, 0, s.s->w, s.s->h});
+    return f;
+}
+
+TEST(EngineSpanFill, BlendsAsSdlsOwnFills) {
+    for (int alpha : {1, 2, 77, 128, 200, 254, 255}) {
+        Surface ours, sdl;
+        ours.stripes(), sdl.stripes();
+        eng::SpanFiller f = filler_on(ours);
+        const float square[] = {10, 20, 150, 20, 150, 100, 10, 100};
+        f.add(square, 4, {200, 90, 30, static_cast<std::uint8_t>(alpha)});
+        f.run();
+
+        SDL_Renderer* ren = SDL_CreateSoftwareRenderer(sdl.s);
+        ASSERT_NE(ren, nullptr);
+        SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(ren, 200, 90, 30, static_cast<Uint8>(alpha));
+        SDL_Rect r{10, 20, 140, 80};
+        SDL_RenderFillRect(ren, &r);
+        SDL_RenderFlush(ren);
+        SDL_DestroyRenderer(ren);
+
+        int wrong = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) wrong += ours.at(x, y) != sdl.at(x, y);
+        EXPECT_EQ(wrong, 0) << "alpha " << alpha;
+    }
+}
+
+TEST(EngineSpanFill, KeepsInsideTheClipAndOutlinesItsOwnEdge) {
+    Surface s;
+    SDL_FillRect(s.s, nullptr, 0xFF000000);
+    eng::SpanFiller f = filler_on(s);
+    f.set_clip({20, 20, 60, 60});
+    const float square[] = {10, 10, 50, 10, 50, 50, 10, 50};
+    f.add_outlined(square, 4, {0, 255, 0, 255}, {255, 0, 0, 255});
+    f.run();
+    EXPECT_EQ(s.at(15, 30), 0xFF000000u);  // left of the clip
+    EXPECT_EQ(s.at(20, 30), 0xFF00FF00u);  // the clip's edge is not the square's: filled, not outlined
+    EXPECT_EQ(s.at(30, 30), 0xFF00FF00u);
+    EXPECT_EQ(s.at(49, 30), 0xFFFF0000u);  // the square's own right edge
+    EXPECT_EQ(s.at(30, 49), 0xFFFF0000u);  // and its bottom row
+    EXPECT_EQ(s.at(30, 50), 0xFF000000u);
+}
+
+TEST(EngineSpanFill, ThreadedBandsGiveTheSamePixelsAsOneByOne) {
+    // Enough overlapping translucent shapes to be filled on several threads.
+    std::vector<std::vector<float>> shapes;
+    for (int i = 0; i < 600; ++i) {
+        float x = static_cast<float>((i * 37) % 140), y = static_cast<float>((i * 53) % 100);
+        shapes.push_back({x, y + 3.5f, x + 12.25f, y, x + 20, y + 15.75f, x + 4, y + 22});
+    }
+    Surface together, alone;
+    together.stripes(), alone.stripes();
+    eng::SpanFiller all = filler_on(together), one = filler_on(alone);
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        eng::SpanFiller::Colour c{static_cast<std::uint8_t>(i * 41), static_cast<std::uint8_t>(i * 13),
+                                  static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(40 + i % 200)};
+        all.add(shapes[i].data(), 4, c);
+        one.add(shapes[i].data(), 4, c);
+        one.run();
+    }
+    all.run();
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) wrong += together.at(x, y) != alone.at(x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace

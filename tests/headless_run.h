@@ -1,0 +1,72 @@
+// One recorded run of the real binary: `frontier --headless` on a fixture room
+// with a scripted input, its frames dumped and its events logged as JSON Lines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace headless {
+
+using json = nlohmann::json;
+
+struct Recording {
+    std::filesystem::path dir;
+    std::vector<json> frames;  // one a step, from step 1
+    std::vector<json> events;
+
+    // `room` is a file in tests/fixtures; `objects` the types to dump, comma-separated.
+    Recording(const std::string& name, const std::string& room, const std::string& script, int steps,
+        const std::string& objects) {
+        dir = std::filesystem::temp_directory_path() / ("frontier_run_" + name + "_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "input.txt") << script;
+        std::string cmd = std::string(FRONTIER_BINARY) + " --headless --room-file " + FRONTIER_SOURCE_DIR +
+                          "/tests/fixtures/" + room + " --seed 7 --steps " + std::to_string(steps) +
+                          " --set global.spd=2.6 --set global.weapon=27 --set global.bullets=6" +
+                          " --save-dir " + dir.string() + " --input " + (dir / "input.txt").string() +
+                          " --dump " + (dir / "dump.jsonl").string() + " --dump-objects " + objects +
+                          " --events " + (dir / "events.jsonl").string() + " > " + (dir / "out.txt").string() +
+                          " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        frames = read(dir / "dump.jsonl");
+        events = read(dir / "events.jsonl");
+    }
+    ~Recording() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // The instances of one object type in a frame.
+    static std::vector<json> of(const json& frame, const std::string& object) {
+        std::vector<json> out;
+        for (const json& i : frame["instances"])
+            if (i["object"] == object) out.push_back(i);
+        return out;
+    }
+    // The events of one type, in order.
+    std::vector<json> events_of(const std::string& type) const {
+        std::vector<json> out;
+        for (const json& e : events)
+            if (e["type"] == type) out.push_back(e);
+        return out;
+    }
+
+private:
+    static std::vector<json> read(const std::filesystem::path& file) {
+        std::vector<json> out;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
+        return out;
+    }
+};
+
+}  // namespace headless
