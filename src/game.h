@@ -8,4 +8,9 @@ namespace game {
 // Registers every handler, creation routine and room routine of the game.
 void register_all(eng::Runner& r);
 
+// A run that starts past the logo and the menu (a chosen room, a room file) gets the
+// globals they would have set, as for a new game: otherwise the speed factor is 0 and
+// the hero cannot walk.
+void start_past_menu(eng::Runner& r);
+
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "asset_ids.h"
 #include "game.h"
 #include "shared/registry.h"
 
@@ -20,6 +21,22 @@ int add_registrar(Registrar r) {
 void register_all(eng::Runner& r) {
     for (Registrar reg : registrars()) reg(r);
     r.finalise();
+}
+
+void start_past_menu(eng::Runner& r) {
+    // The logo's speed factor and the menu's first visit.
+    r.global(eng::Var("spd")) = 2.6;
+    r.global(eng::Var("mode")) = 1;
+    r.global(eng::Var("graphics")) = 1;
+    r.global(eng::Var("play")) = 1;
+    // "Новая игра".
+    r.score = 0;
+    r.global(eng::Var("ammo")) = 0;
+    r.global(eng::Var("weapon")) = o_gun;
+    r.global(eng::Var("bullets")) = 6;
+    r.global(eng::Var("xstr")) = -1;
+    r.global(eng::Var("ystr")) = -1;
+    r.global(eng::Var("replay")) = 0;
 }
 
 }  // namespace game

@@ -1,6 +1,10 @@
-// The window's keys as the game numbers them, and the shipped web links.
+// The window: keys as the game numbers them, the shipped web links, and what a
+// run without a display or with a shot it never reaches says.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <string>
 
 #include "engine/links.h"
@@ -25,5 +29,46 @@ TEST(FrontendLinks, ShippedSettingsHoldTheMenusPages) {
     for (const char* name : {"site", "site_page", "crowdfunding"})
         EXPECT_TRUE(eng::url_is_web_address(eng::link_address(name))) << name;
 }
+
+#ifdef FRONTIER_BINARY
+// Runs the game with its stderr captured; returns the exit code.
+int run_game(const std::string& env_and_args, std::string& err) {
+    std::string cmd = env_and_args + " 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    err.clear();
+    while (std::fgets(buf, sizeof buf, p)) err += buf;
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(FrontendWindow, WithoutADisplayOneLinePointsToHeadless) {
+    const std::string game = std::string(FRONTIER_BINARY) + " --room-file " + FRONTIER_SOURCE_DIR +
+                             "/tests/fixtures/level.json --steps 3";
+    struct Case {
+        const char* env;
+    } cases[] = {{"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
+                 // A display named but not there: SDL would fall back to drawing nowhere.
+                 // (SDL's video start leaves a little of libdbus unfreed; not ours to report.)
+                 {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987 ASAN_OPTIONS=detect_leaks=0"}};
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_EQ(run_game(std::string(c.env) + " " + game, err), 1) << c.env;
+        EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "more than one line: " << err;
+    }
+}
+
+TEST(FrontendWindow, ShotsNeedAFrameThatIsDrawn) {
+    std::string err;
+    EXPECT_EQ(run_game(std::string(FRONTIER_BINARY) + " --headless --steps 2 --shot 0:/tmp/never.png", err), 1);
+    EXPECT_NE(err.find("STEP from 1"), std::string::npos) << err;
+    // A frame after the run's end is named, not silently skipped.
+    const std::string late = ::testing::TempDir() + "frontier_late_shot.png";
+    EXPECT_EQ(run_game(std::string(FRONTIER_BINARY) + " --headless --steps 2 --shot 5:" + late, err), 0);
+    EXPECT_NE(err.find("was not written"), std::string::npos) << err;
+}
+#endif
 
 }  // namespace

@@ -28,6 +28,23 @@ TEST(PlayerStep, GridCellsAreTruncatedFromTheRoomSize) {
     EXPECT_EQ(eng::mp_grid_get_cell(grid, 1000 / 32, 1000 / 32), 0);
 }
 
+TEST(PlayerStep, APersistentRoomEnteredAgainPlansOnItsOwnGrid) {
+    eng::RoomInfo kept = hero_room(3400, 9500);
+    kept.persistent = true;
+    Level L(kept);
+    int first = L.r().room();
+    double own = L.r().global(gv::grid).r();
+    L.r().set_room(first + 1, hero_room(2000, 2000));
+    L.r().room_goto(first + 1);
+    L.frames(2);
+    ASSERT_EQ(L.r().room(), first + 1);
+    EXPECT_NE(L.r().global(gv::grid).r(), own);
+    L.r().room_goto(first);
+    L.frames(2);
+    ASSERT_EQ(L.r().room(), first);
+    EXPECT_EQ(L.r().global(gv::grid).r(), own);
+}
+
 TEST(PlayerStep, ARoomEnteredThroughAnExitFadesInOver77Steps) {
     Level L(hero_room());
     EXPECT_DOUBLE_EQ(L.hero()[gv::dir].r(), 0);

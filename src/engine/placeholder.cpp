@@ -79,6 +79,9 @@ PlaceholderLook placeholder_look(const SpriteInfo& s) {
         if (has(s.name, "blood")) l.fill = 0xA01010, l.edge = 0x600808;
         else if (has(s.name, "smoke") || has(s.name, "dust")) l.fill = 0xC8C8C8, l.edge = 0x909090, l.fill_alpha = 180;
         else l.fill = 0xE0D0A0, l.edge = 0x908060;
+    } else if (k == "solid") {
+        // Plain colour sheets, such as the black of the fades: drawn as they are, no outline.
+        l.fill = l.edge = has(s.name, "black") ? 0x000000 : 0xFFFFFF;
     } else if (k == "ui") {
         l.shape = PlaceholderShape::Frame, l.fill = name_colour(h), l.edge = name_colour(h), l.fill_alpha = 90;
     } else if (k == "marker") {

@@ -24,22 +24,42 @@ __attribute__((target("avx2"))) int blend_avx2(std::uint32_t* p, int n, std::uin
     const __m256i inv = _mm256_set1_epi16(static_cast<short>(ia));
     const __m256i src = _mm256_set1_epi64x(static_cast<long long>(sb | (sg << 16) | (std::uint64_t(sr) << 32) |
                                                                   (std::uint64_t(sa) << 48)));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    auto mix = [&](__m256i d) __attribute__((target("avx2"))) {
         __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv);
         __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv);
         // x / 255 as (x + 1 + (x >> 8)) >> 8, exact for these products.
         lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, one), _mm256_srli_epi16(lo, 8)), 8);
         hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, one), _mm256_srli_epi16(hi, 8)), 8);
-        lo = _mm256_add_epi16(lo, src), hi = _mm256_add_epi16(hi, src);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), _mm256_packus_epi16(lo, hi));
+        return _mm256_packus_epi16(_mm256_add_epi16(lo, src), _mm256_add_epi16(hi, src));
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), mix(d));
+    }
+    if (i < n) {
+        // The last one to seven pixels under a mask: nothing past the span is read or written.
+        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
+        auto* at = reinterpret_cast<int*>(p + i);
+        _mm256_maskstore_epi32(at, mask, mix(_mm256_maskload_epi32(at, mask)));
+        i = n;
     }
     return i;
 }
 
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
+
+// One pixel of an outline: the same sum as blend_span's.
+inline void blend_one(std::uint32_t* p, SpanFiller::Colour c) {
+    const std::uint32_t a = c.a, ia = 255 - a, d = *p;
+    auto ch = [&](int sh, std::uint32_t s) {
+        std::uint32_t x = ((d >> sh) & 0xFF) * ia;
+        return (((x + 1 + (x >> 8)) >> 8) + s) << sh;
+    };
+    *p = ch(24, a) | ch(16, c.r * a / 255) | ch(8, c.g * a / 255) | ch(0, c.b * a / 255);
+}
 
 // dst = src * a / 255 + dst * (255 - a) / 255 per channel, as SDL's own blended fills.
 void blend_span(std::uint32_t* p, int n, SpanFiller::Colour c) {
@@ -49,7 +69,7 @@ void blend_span(std::uint32_t* p, int n, SpanFiller::Colour c) {
     const std::uint32_t sr = r * a / 255, sg = g * a / 255, sb = b * a / 255, sa = a;
     int i = 0;
 #ifdef FRONTIER_X86
-    if (kHaveAvx2 && n >= 8) i = blend_avx2(p, n, ia, sr, sg, sb, sa);
+    if (kHaveAvx2) i = blend_avx2(p, n, ia, sr, sg, sb, sa);
 #endif
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
@@ -86,6 +106,9 @@ void SpanFiller::add_outlined(const float* xy, int n, Colour fill, Colour edge) 
     if (n < 3 || (fill.a == 0 && edge.a == 0) || !px_) return;
     float top = xy[1], bottom = xy[1];
     for (int i = 1; i < n; ++i) top = std::min(top, xy[2 * i + 1]), bottom = std::max(bottom, xy[2 * i + 1]);
+    // A shape scaled to nothing sensible (NaN, or far past any screen) is not drawn.
+    for (int i = 0; i < 2 * n; ++i)
+        if (!(std::fabs(xy[i]) < 1e7f)) return;
     // Rows whose centre y + 0.5 lies in [top, bottom).
     Poly p;
     p.top = static_cast<int>(std::ceil(top - 0.5f));
@@ -146,8 +169,8 @@ void SpanFiller::fill_band(int band, std::vector<float>& left, std::vector<float
                 continue;
             }
             int f0 = x0, f1 = x1;
-            if (ox0 == x0) blend_span(row + x0, 1, p.edge), ++f0;
-            if (ox1 == x1 && x1 - 1 >= f0) blend_span(row + x1 - 1, 1, p.edge), --f1;
+            if (ox0 == x0) blend_one(row + x0, p.edge), ++f0;
+            if (ox1 == x1 && x1 - 1 >= f0) blend_one(row + x1 - 1, p.edge), --f1;
             if (f1 > f0) blend_span(row + f0, f1 - f0, p.fill);
         }
     }
@@ -166,7 +189,7 @@ void SpanFiller::run() {
     for (std::uint32_t i = 0; i < polys_.size(); ++i)
         for (int b = polys_[i].y0 / kBandRows; b <= (polys_[i].y1 - 1) / kBandRows; ++b) bin_items_[fill_at_[b]++] = i;
 
-    const unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    const unsigned threads = std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
     if (polys_.size() < kParallelFrom || threads == 1 || bands < 4) {
         for (int b = 0; b < bands; ++b) fill_band(b, left_, right_);
     } else {

@@ -171,10 +171,13 @@ int main(int argc, char** argv) {
     if (!o.room_file.empty()) r.set_room(start, file_room);
     game::register_all(r);
     if (!o.save_dir.empty()) eng::ini_set_directory(o.save_dir);
+    // A room file is a test room: its saves go beside the player's, never over them.
+    else if (!o.room_file.empty()) eng::ini_set_directory(eng::ini_directory() + "/room-file");
     r.seed(o.seeded ? o.seed : 0);
     r.log_events = !o.events_file.empty();
     r.window_width = o.window_w > 0 ? o.window_w : 1920;
     r.window_height = o.window_h > 0 ? o.window_h : 1080;
+    if (start != 0) game::start_past_menu(r);
     for (const auto& [name, value] : o.sets) {
         if (name == "score") {
             r.score = parse_value(value).r();

@@ -151,6 +151,10 @@ bool pump(Window& w, eng::Runner& r) {
 }  // namespace
 
 int run_window(const Options& o, eng::Runner& r) {
+    // Last out, after the window and the sound device: all of SDL is shut down when the window closes.
+    struct SdlQuit {
+        ~SdlQuit() { SDL_Quit(); }
+    } quit_sdl_at_return;
     // With neither X nor Wayland, probing them only prints their own complaints.
     if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY") && !env_set("SDL_VIDEODRIVER"))
         return cannot_open("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");

@@ -66,11 +66,20 @@ void keep_sprite_origin(Instance& self) {
     self[yoffs] = sprite ? sprite->yorigin : 0;
 }
 
-void make_room_grid() {
+// The hero keeps his room's grid: a persistent room entered again runs no Create,
+// and its enemies must not plan routes on the grid of the room left behind.
+const Var room_grid{"room_grid"};
+
+void make_room_grid(Instance& self) {
     global(grid) = mp_grid_create(0, 0, std::trunc(room_width() / kGridCell), std::trunc(room_height() / kGridCell),
                                   kGridCell, kGridCell);
     // Doors are not boxes, so they stay passable.
     mp_grid_add_instances(global(grid).r(), o_box, true);
+    self[room_grid] = global(grid);
+}
+
+void o_player_room_start(Instance& self) {
+    if (self.has(room_grid)) global(grid) = self[room_grid];
 }
 
 void make_body(Instance& self) {
@@ -155,7 +164,7 @@ void o_player_create(Instance& self) {
     global(freeze) = 0;
     game::music();
 
-    make_room_grid();
+    make_room_grid(self);
 
     // A room restored by a death keeps its stored persistence for later visits.
     const auto& rooms = R().catalogue().rooms;
@@ -171,7 +180,10 @@ void o_player_create(Instance& self) {
     self.alarm[9] = static_cast<int>(room_speed());
 }
 
-void register_o_player(Runner& r) { r.on(o_player, ev_create, o_player_create); }
+void register_o_player(Runner& r) {
+    r.on(o_player, ev_create, o_player_create);
+    r.on(o_player, ev_room_start, o_player_room_start);
+}
 FRONTIER_REGISTER(register_o_player);
 
 }  // namespace
