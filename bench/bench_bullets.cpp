@@ -1,15 +1,12 @@
 // One frame of the fixture level with the hero and 50 bullets in flight.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "asset_ids.h"
 #include "assets/catalogue_loader.h"
-#include "engine/api.h"
-#include "game.h"
-#include "shared/game_vars.h"
+#include "bench_level.h"
 
 namespace {
 
@@ -24,18 +21,8 @@ void BM_FixtureFrameWithBullets(benchmark::State& state) {
         state.SkipWithError(err.c_str());
         return;
     }
-    // Entering the level writes its save: keep it out of the user's own.
-    std::filesystem::path saves = std::filesystem::temp_directory_path() / "frontier_bench_saves";
-    std::filesystem::create_directories(saves);
-    eng::ini_set_directory(saves.string());
-    int index = static_cast<int>(cat.rooms.size());
-    eng::Runner r(std::move(cat));
-    r.set_room(index, room);
-    game::register_all(r);
-    r.global(gv::spd) = 2.6;
-    r.global(gv::weapon) = o_gun;
-    r.global(gv::bullets) = 6;
-    r.start(index);
+    std::unique_ptr<eng::Runner> level = bench_level::start(std::move(cat), room);
+    eng::Runner& r = *level;
     eng::Instance* hero = r.first(o_player);
     if (!hero) {
         state.SkipWithError("no hero in the fixture");

@@ -3,14 +3,11 @@
 // of what stays on.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
-#include "asset_ids.h"
 #include "assets/catalogue_loader.h"
-#include "engine/api.h"
-#include "game.h"
-#include "shared/game_vars.h"
+#include "bench_level.h"
 
 namespace {
 
@@ -40,18 +37,9 @@ void BM_HeroAmongProps(benchmark::State& state) {
     hero.x = 4000, hero.y = 4000;
     room.instances.push_back(hero);
 
-    std::filesystem::path saves = std::filesystem::temp_directory_path() / "frontier_bench_saves";
-    std::filesystem::create_directories(saves);
-    eng::ini_set_directory(saves.string());
-    int index = static_cast<int>(cat.rooms.size());
-    eng::Runner r(std::move(cat));
-    r.set_room(index, room);
-    game::register_all(r);
-    r.global(gv::spd) = 2.6;
-    r.global(gv::weapon) = o_gun;
-    r.global(gv::bullets) = 6;
-    r.global(gv::graphics) = 1;
-    r.start(index);
+    std::unique_ptr<eng::Runner> level =
+        bench_level::start(std::move(cat), room, [](eng::Runner& r) { r.global(gv::graphics) = 1; });
+    eng::Runner& r = *level;
     for (auto _ : state) {
         if (!r.frame()) {
             state.SkipWithError(r.error().c_str());

@@ -61,6 +61,14 @@ TEST(Script, MalformedLinesNameTheirPlace) {
     }
 }
 
+TEST(Script, KeyCodesByNameLetterOrNumber) {
+    const std::pair<const char*, int> cases[] = {
+        {"w", 'W'}, {"Escape", 27}, {"f12", 123}, {"7", '7'}, {"000", 0}, {"65", 65}, {"0065", 65}, {"255", 255},
+        {"256", -1}, {"00032", 32}, {"12345", -1}, {"99999999999999999999", -1}, {"", -1}, {"-1", -1},
+    };
+    for (auto [word, code] : cases) EXPECT_EQ(frontend::key_code(word), code) << word;
+}
+
 struct Headless : ::testing::Test {
     fs::path dir;
     void SetUp() override {

@@ -69,6 +69,16 @@ TEST(FrontendWindow, ShotsNeedAFrameThatIsDrawn) {
     EXPECT_EQ(run_game(std::string(FRONTIER_BINARY) + " --headless --steps 2 --shot 5:" + late, err), 0);
     EXPECT_NE(err.find("was not written"), std::string::npos) << err;
 }
+
+TEST(FrontendWindow, WindowSizesOutOfReachAreRefused) {
+    for (const char* size : {"0x720", "1280x", "1280x720junk", "100000x100000", "99999999999x2", "-5x5"}) {
+        std::string err;
+        EXPECT_EQ(run_game(std::string(FRONTIER_BINARY) + " --headless --steps 1 --window " + size, err), 1) << size;
+        EXPECT_NE(err.find("--window needs WxH"), std::string::npos) << size << ": " << err;
+    }
+    std::string err;
+    EXPECT_EQ(run_game(std::string(FRONTIER_BINARY) + " --headless --steps 1 --window 16384x9", err), 0) << err;
+}
 #endif
 
 }  // namespace

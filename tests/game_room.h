@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
@@ -57,6 +58,20 @@ inline void place(eng::RoomInfo& room, int object, double x, double y, const std
     room.instances.push_back(p);
 }
 
+// What the save carries between levels, as the globals hold it before a room is entered.
+struct Carried {
+    double money = 0, ammo = 0, weapon = o_gun, bullets = 6, xstr = -1, ystr = -1;
+
+    void set(eng::Runner& r) const {
+        r.score = money;
+        r.global(gv::ammo) = ammo;
+        r.global(gv::weapon) = weapon;
+        r.global(gv::bullets) = bullets;
+        r.global(gv::xstr) = xstr;
+        r.global(gv::ystr) = ystr;
+    }
+};
+
 // A running game in one room, entered as a level is: global.spd as the logo leaves
 // it, and the revolver loaded with six as a new game gives it.
 struct Level {
@@ -88,7 +103,12 @@ struct Level {
 
     eng::Runner& r() { return *runner; }
     eng::Instance* first(int object) { return runner->first(object); }
-    eng::Instance& hero() { return *runner->first(o_player); }
+    // A missing hero fails the test that asked, rather than crashing the whole run.
+    eng::Instance& hero() {
+        eng::Instance* h = runner->first(o_player);
+        if (!h) throw std::runtime_error("no o_player in the room");
+        return *h;
+    }
     int count(int object) { return runner->count(object); }
 
     void frames(int n) {

@@ -25,12 +25,13 @@ struct Recording {
 
     // `room` is a file in tests/fixtures; `objects` the types to dump, comma-separated.
     Recording(const std::string& name, const std::string& room, const std::string& script, int steps,
-        const std::string& objects) {
+        const std::string& objects, int seed = 7) {
         dir = std::filesystem::temp_directory_path() / ("frontier_run_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "input.txt") << script;
         std::string cmd = std::string(FRONTIER_BINARY) + " --headless --room-file " + FRONTIER_SOURCE_DIR +
-                          "/tests/fixtures/" + room + " --seed 7 --steps " + std::to_string(steps) +
+                          "/tests/fixtures/" + room + " --seed " + std::to_string(seed) +
+                          " --steps " + std::to_string(steps) +
                           " --set global.spd=2.6 --set global.weapon=27 --set global.bullets=6" +
                           " --save-dir " + dir.string() + " --input " + (dir / "input.txt").string() +
                           " --dump " + (dir / "dump.jsonl").string() + " --dump-objects " + objects +
@@ -45,6 +46,8 @@ struct Recording {
         std::filesystem::remove_all(dir, ec);
     }
 
+    // The frame of a step (frames count from 1).
+    const json& at(int step) const { return frames.at(static_cast<std::size_t>(step - 1)); }
     // The instances of one object type in a frame.
     static std::vector<json> of(const json& frame, const std::string& object) {
         std::vector<json> out;

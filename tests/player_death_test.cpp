@@ -1,5 +1,8 @@
 // The hero's death: one corpse, one death card, and the card's restart from the
 // save, keeping the room's start point.
+#include <cmath>
+#include <fstream>
+
 #include "game_room.h"
 
 using eng::Instance;
@@ -46,12 +49,7 @@ TEST(PlayerDeath, OneCorpseAndOneCardHoweverLongHeLiesDead) {
 TEST(PlayerDeath, TheCardRestartsFromTheSaveAtTheRoomsStartPoint) {
     // Entered as through an exit that put him at (500, 900).
     Level L(game_room::fixture_room("level.json"), [](eng::Runner& r) {
-        r.score = 1000;
-        r.global(gv::ammo) = 7;
-        r.global(gv::weapon) = o_gun;
-        r.global(gv::bullets) = 4;
-        r.global(gv::xstr) = 500;
-        r.global(gv::ystr) = 900;
+        game_room::Carried{.money = 1000, .ammo = 7, .weapon = o_gun, .bullets = 4, .xstr = 500, .ystr = 900}.set(r);
     });
     L.frames(2);
     EXPECT_DOUBLE_EQ(L.hero().x, 500);
@@ -95,6 +93,58 @@ TEST(PlayerDeath, APersistentRoomIsRebuiltAndStaysPersistent) {
     EXPECT_EQ(L.count(o_news), 0);
     EXPECT_EQ(L.count(o_player_corpse), 0);
     EXPECT_TRUE(L.r().room_persistent()) << "later visits keep finding it as they left it";
+}
+
+TEST(PlayerDeath, ADamagedSaveRestartsWithSafeValues) {
+    // What the card takes from a save edited by hand or cut short: only weapons the
+    // hero can hold, any count of rounds, and a start point only for this room.
+    struct Case {
+        const char* what;
+        std::string weapon, bullets, room, xstr, money;
+        double held, rounds, x;
+    } cases[] = {
+        {"an enemy as the weapon", std::to_string(o_enemy), "3", "this", "700", "100", o_gun, 3, 700},
+        {"no object at all", "99999", "3", "this", "700", "100", o_gun, 3, 700},
+        {"a negative object", "-3", "3", "this", "700", "100", o_gun, 3, 700},
+        {"between two objects", std::to_string(o_shotgun) + ".5", "3", "this", "700", "100", o_gun, 3, 700},
+        {"the largest real", "1e308", "3", "this", "700", "100", o_gun, 3, 700},
+        {"words", "shotgun", "words", "words", "words", "words", o_gun, 2, 1000},
+        {"the shotgun", std::to_string(o_shotgun), "1", "this", "700", "100", o_shotgun, 1, 700},
+        {"negative rounds", std::to_string(o_gun), "-5", "this", "700", "100", o_gun, -5, 700},
+        {"endless rounds", std::to_string(o_gun), "1e308", "this", "700", "100", o_gun, 1e308, 700},
+        {"another room's start point", std::to_string(o_gun), "3", "99999", "700", "100", o_gun, 3, 1000},
+        {"a negative room", std::to_string(o_gun), "3", "-1e308", "700", "100", o_gun, 3, 1000},
+        {"a start point outside the room", std::to_string(o_gun), "3", "this", "1e300", "1e300", o_gun, 3, 1000},
+        {"infinities", std::to_string(o_gun), "inf", "this", "inf", "-inf", o_gun, HUGE_VAL, 1000},
+    };
+    for (const Case& c : cases) {
+        Level L(game_room::fixture_room("level.json"));
+        L.frames(2);
+        std::string room = std::string(c.room) == "this" ? std::to_string(L.r().room()) : c.room;
+        std::ofstream(L.save_dir / "savedata.ini", std::ios::binary)
+            << "[save1]\r\nystr=\"" << c.xstr << "\"\r\nxstr=\"" << c.xstr << "\"\r\nBullets=\"" << c.bullets
+            << "\"\r\nWeapon=\"" << c.weapon << "\"\r\nAmmo=\"" << c.money << "\"\r\nMoney=\"" << c.money
+            << "\"\r\nRoom=\"" << room << "\"\r\n";
+        L.hero()[gv::hp] = 0;
+        L.frames(2);
+        L.click_left();
+        L.frames(1);
+        ASSERT_EQ(L.count(o_news), 0) << c.what;
+        Instance& hero = L.hero();
+        Instance* held = L.r().find_id(hero[gv::self_weapon].r());
+        ASSERT_NE(held, nullptr) << c.what;
+        EXPECT_EQ(held->object_index, c.held) << c.what;
+        EXPECT_EQ(held->var(gv::bullets).r(), c.rounds) << c.what;
+        EXPECT_EQ(hero.x, c.x) << c.what;
+        // Play goes on: he aims, raises the weapon and fires at whatever the save left him.
+        L.aim(hero.x + 300, hero.y);
+        L.r().input.button_down(eng::mb_right);
+        L.frames(20);
+        L.click_left();
+        L.r().input.button_up(eng::mb_right);
+        L.frames(5);
+        EXPECT_TRUE(L.r().running()) << c.what << ": " << L.r().error();
+    }
 }
 
 TEST(PlayerDeath, WithoutASaveTheCardGivesTheDefaults) {

@@ -1,69 +1,26 @@
 // Recorded runs of the fixture level through the headless binary: the hero
 // walks up into the wall and stops there; he shoots himself, lies dead with
 // exactly one corpse and one death card, and a click restarts the room.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-
-namespace fs = std::filesystem;
-using json = nlohmann::json;
+#include "headless_run.h"
 
 namespace {
 
-struct HeroRun {
-    fs::path dir;
-    std::vector<json> frames, events;
+using headless::json;
 
-    HeroRun(const std::string& name, const std::string& script, int steps, const std::string& objects) {
-        dir = fs::temp_directory_path() / ("frontier_hero_" + name + "_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        std::ofstream(dir / "input.txt") << script;
-        std::string cmd = std::string(FRONTIER_BINARY) + " --headless --room-file " + FRONTIER_SOURCE_DIR +
-                          "/tests/fixtures/level.json --seed 5 --steps " + std::to_string(steps) +
-                          " --set global.spd=2.6 --set global.weapon=27 --set global.bullets=6" +
-                          " --save-dir " + dir.string() + " --input " + (dir / "input.txt").string() +
-                          " --dump " + (dir / "dump.jsonl").string() + " --dump-objects " + objects +
-                          " --events " + (dir / "events.jsonl").string() + " > " + (dir / "out.txt").string() +
-                          " 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(dir / "dump.jsonl");
-        for (std::string line; std::getline(in, line);) frames.push_back(json::parse(line));
-        std::ifstream ev(dir / "events.jsonl");
-        for (std::string line; std::getline(ev, line);) events.push_back(json::parse(line));
-    }
-    ~HeroRun() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+// The fixture level played with seed 5, and the o_body instances of one owner
+// (enemies have theirs too).
+struct HeroRun : headless::Recording {
+    HeroRun(const std::string& name, const std::string& script, int steps, const std::string& objects)
+        : Recording("hero_" + name, "level.json", script, steps, objects, 5) {}
 
-    // The frame of a step (frames count from 1).
-    const json& at(int step) const { return frames.at(static_cast<std::size_t>(step - 1)); }
-    static std::vector<json> of(const json& frame, const std::string& object) {
-        std::vector<json> out;
-        for (const json& i : frame["instances"])
-            if (i["object"] == object) out.push_back(i);
-        return out;
-    }
-    // The bodies that follow this instance (enemies have theirs too).
     static std::size_t bodies_of(const json& frame, const json& owner) {
         std::size_t n = 0;
         for (const json& b : of(frame, "o_body"))
             if (b["vars"].value("owner", -1.0) == owner["id"].get<double>()) ++n;
         return n;
-    }
-    std::vector<json> events_of(const std::string& type) const {
-        std::vector<json> out;
-        for (const json& e : events)
-            if (e["type"] == type) out.push_back(e);
-        return out;
     }
 };
 

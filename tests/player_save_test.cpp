@@ -25,12 +25,8 @@ eng::RoomInfo hero_room(bool persistent = false) {
 
 TEST(PlayerSave, EnteringALevelWritesTheSevenKeysNewestFirst) {
     Level L(hero_room(), [](eng::Runner& r) {
-        r.score = 1250;
-        r.global(gv::ammo) = 12;
-        r.global(gv::weapon) = o_shotgun;
-        r.global(gv::bullets) = 1;
-        r.global(gv::xstr) = 500;
-        r.global(gv::ystr) = 900;
+        game_room::Carried{.money = 1250, .ammo = 12, .weapon = o_shotgun, .bullets = 1, .xstr = 500, .ystr = 900}
+            .set(r);
     });
     std::string room = std::to_string(L.r().room()) + ".000000";
     EXPECT_EQ(read_file(L.save_dir / "savedata.ini"),
@@ -57,11 +53,7 @@ TEST(PlayerSave, ALaterLevelRewritesTheSameLinesInPlace) {
     });
     L.r().room_goto(rm_bar);
     L.frames(1);
-    L.r().score = 250;
-    L.r().global(gv::ammo) = 3;
-    L.r().global(gv::bullets) = 5;
-    L.r().global(gv::xstr) = 640;
-    L.r().global(gv::ystr) = 480;
+    game_room::Carried{.money = 250, .ammo = 3, .weapon = o_gun, .bullets = 5, .xstr = 640, .ystr = 480}.set(L.r());
     L.r().room_goto(rm_1);
     L.frames(1);
     EXPECT_EQ(read_file(L.save_dir / "savedata.ini"),

@@ -110,6 +110,7 @@ TEST(PlayerStep, AFreezeHoldsTheEnemiesTickAndPutsOffTheDeath) {
     L.hero()[gv::hp] = 0;
     for (int step = 0; step < 20; ++step) {
         L.frames(1);
+        ASSERT_NE(L.first(o_enemy), nullptr);
         ASSERT_EQ(L.first(o_enemy)->alarm[1], 3) << "his tick never comes";
     }
     EXPECT_EQ(L.count(o_player_corpse), 0) << "no death while frozen";

@@ -88,12 +88,18 @@ TEST(WeaponsShotEffect, FlashFadesAndGoesAtItsSeventhStep) {
             L.frames(1);
             for (const eng::DrawCmd& c : eng::last_frame(L.r())->cmds) {
                 if (c.sprite == s_firegun) ++drawn;
-                if (c.sprite == sprite255) EXPECT_NEAR(c.alpha, L.r().find_id(id)->image_alpha / 3, 1e-6);
+                if (c.sprite == sprite255) {
+                    const Instance* now = L.r().find_id(id);
+                    ASSERT_NE(now, nullptr) << "drawn after it went";
+                    EXPECT_NEAR(c.alpha, now->image_alpha / 3, 1e-6);
+                }
             }
         }
         Instance* after = L.r().find_id(id);
         ASSERT_EQ(after != nullptr, row.alive) << row.frames;
-        if (after) EXPECT_NEAR(after->image_alpha, row.alpha, 1e-6) << row.frames;
+        if (after) {
+            EXPECT_NEAR(after->image_alpha, row.alpha, 1e-6) << row.frames;
+        }
         EXPECT_EQ(drawn, std::min(row.frames, 6));
     }
 }

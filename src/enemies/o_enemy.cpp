@@ -109,7 +109,8 @@ void o_enemy_destroy(Instance& self) {
 // (11 is the chatter delay the speech controller waits on).
 void o_enemy_alarm_counts(Instance&) {}
 
-void o_enemy_alarm_4(Instance& self) { self.alarm[4] = static_cast<int>(eng::room_speed() * 4 * 0); }
+// Rearmed at 0, which leaves it off: the alarm runs once, a step after creation.
+void o_enemy_alarm_4(Instance& self) { self.alarm[4] = 0; }
 
 void o_enemy_alarm_10(Instance& self) { self[talking] = 0; }
 

@@ -62,9 +62,14 @@ void o_news_global_left_pressed(Instance& self) {
     global(gv::bullets) = ini_read_real(kSaveSection, "Bullets", 2);
     // The save written on entering this room holds where the exit put the hero;
     // restarting from there keeps it for the restart's own save too.
+    // A point outside the room (a damaged file) would leave him where he can
+    // never come back from, so the room's own start is kept instead.
     if (ini_read_real(kSaveSection, "Room", -1) == room()) {
-        global(gv::xstr) = ini_read_real(kSaveSection, "xstr", no_start);
-        global(gv::ystr) = ini_read_real(kSaveSection, "ystr", no_start);
+        double x = ini_read_real(kSaveSection, "xstr", no_start), y = ini_read_real(kSaveSection, "ystr", no_start);
+        if (x <= room_width() && y <= room_height()) {
+            global(gv::xstr) = x;
+            global(gv::ystr) = y;
+        }
     }
     ini_close();
     room_restart();

@@ -96,10 +96,16 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
             o.shots.push_back({step, v.substr(c + 1)});
         } else if (a == "--window") {
             if (!value(v)) return false;
-            if (std::sscanf(v.c_str(), "%dx%d", &o.window_w, &o.window_h) != 2 || o.window_w <= 0 || o.window_h <= 0) {
-                err = "--window needs WxH, such as 1280x720";
+            // Bounded so that the off-screen frame of --shot can always be allocated.
+            constexpr int kMaxSide = 16384;
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%5dx%5d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > kMaxSide ||
+                h > kMaxSide) {
+                err = "--window needs WxH up to 16384x16384, such as 1280x720";
                 return false;
             }
+            o.window_w = w, o.window_h = h;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);

@@ -22,8 +22,11 @@ int key_code(const std::string& word) {
     };
     if (auto it = names.find(w); it != names.end()) return it->second;
     if (!w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-        int v = std::stoi(w.substr(0, 4));
-        return v >= 0 && v < 256 ? v : -1;
+        // Leading zeros are allowed; anything over three digits is past 255 anyway.
+        std::string digits = w.substr(std::min(w.find_first_not_of('0'), w.size() - 1));
+        if (digits.size() > 3) return -1;
+        int v = std::stoi(digits);
+        return v < 256 ? v : -1;
     }
     return -1;
 }

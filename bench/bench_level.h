@@ -1,0 +1,35 @@
+// A level of the real game started for a benchmark as a new game enters it:
+// global.spd as the logo leaves it and the revolver loaded with six.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "asset_ids.h"
+#include "engine/api.h"
+#include "engine/ini.h"
+#include "game.h"
+#include "shared/game_vars.h"
+
+namespace bench_level {
+
+inline std::unique_ptr<eng::Runner> start(eng::Catalogue cat, const eng::RoomInfo& room,
+                                          const std::function<void(eng::Runner&)>& before_start = {}) {
+    // Entering the level writes its save: keep it out of the user's own.
+    std::filesystem::path saves = std::filesystem::temp_directory_path() / "frontier_bench_saves";
+    std::filesystem::create_directories(saves);
+    eng::ini_set_directory(saves.string());
+    int index = static_cast<int>(cat.rooms.size());
+    auto r = std::make_unique<eng::Runner>(std::move(cat));
+    r->set_room(index, room);
+    game::register_all(*r);
+    r->global(gv::spd) = 2.6;
+    r->global(gv::weapon) = o_gun;
+    r->global(gv::bullets) = 6;
+    if (before_start) before_start(*r);
+    r->start(index);
+    return r;
+}
+
+}  // namespace bench_level
