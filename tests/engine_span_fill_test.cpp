@@ -73,6 +73,25 @@ TEST(EngineSpanFill, KeepsInsideTheClipAndOutlinesItsOwnEdge) {
     EXPECT_EQ(s.at(30, 50), 0xFF000000u);
 }
 
+TEST(EngineSpanFill, SolidRectanglesIgnoreTheClipAndLieUnderWhatFollows) {
+    Surface s;
+    s.stripes();
+    eng::SpanFiller f = filler_on(s);
+    f.set_clip({20, 20, 60, 60});
+    f.add_solid({-5, -5, 200, 200}, 0xFF000000u);  // clamped to the surface
+    f.add_solid({10, 10, 50, 50}, 0xFF102030u);
+    const float square[] = {30, 30, 70, 30, 70, 70, 30, 70};
+    f.add(square, 4, {255, 255, 255, 255});
+    f.run();
+    EXPECT_EQ(s.at(0, 0), 0xFF000000u);
+    EXPECT_EQ(s.at(159, 119), 0xFF000000u);
+    EXPECT_EQ(s.at(12, 12), 0xFF102030u);  // outside the clip, set all the same
+    EXPECT_EQ(s.at(49, 25), 0xFF102030u);
+    EXPECT_EQ(s.at(50, 25), 0xFF000000u);
+    EXPECT_EQ(s.at(35, 35), 0xFFFFFFFFu);  // the square, drawn after, over it
+    EXPECT_EQ(s.at(65, 35), 0xFF000000u);  // past the clip: the square is not there
+}
+
 TEST(EngineSpanFill, ThreadedBandsGiveTheSamePixelsAsOneByOne) {
     // Enough overlapping translucent shapes to be filled on several threads.
     std::vector<std::vector<float>> shapes;
@@ -84,6 +103,10 @@ TEST(EngineSpanFill, ThreadedBandsGiveTheSamePixelsAsOneByOne) {
     together.stripes(), alone.stripes();
     eng::SpanFiller all = filler_on(together), one = filler_on(alone);
     for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (i == 300) {
+            all.add_solid({30, 25, 110, 90}, 0xFF405060u);
+            one.add_solid({30, 25, 110, 90}, 0xFF405060u);
+        }
         eng::SpanFiller::Colour c{static_cast<std::uint8_t>(i * 41), static_cast<std::uint8_t>(i * 13),
                                   static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(40 + i % 200)};
         all.add(shapes[i].data(), 4, c);

@@ -52,20 +52,32 @@ void SdlRenderer::begin(const FrameRecord& f) {
         spans_.target(static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch, out_w_, out_h_);
     }
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);  // the letterbox bars
-    SDL_RenderClear(r_);
     const Screen& s = f.screen;
     port_.x = static_cast<int>(std::lround(s.port_x0));
     port_.y = static_cast<int>(std::lround(s.port_y0));
     port_.w = static_cast<int>(std::lround(s.view.wport * s.port_scale));
     port_.h = static_cast<int>(std::lround(s.view.hport * s.port_scale));
     SDL_Color c = colour_of(f.clear_colour, 1);
-    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
-    SDL_RenderFillRect(r_, &port_);
+    // Straight into the surface, the clear goes band by band with the sprites over it, on the
+    // same threads, while the rows are still in the cache; the same words SDL's fills store.
+    const bool direct_clear = surface_ && out_w_ == surface_->w && out_h_ == surface_->h && port_.w > 0 && port_.h > 0;
+    if (!direct_clear) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);  // the letterbox bars
+        SDL_RenderClear(r_);
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(r_, &port_);
+    }
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     clip_gui_ = true;
     set_clip(false);
+    if (direct_clear) {
+        SDL_RenderFlush(r_);  // anything still queued from before lands under the clear
+        spans_.add_solid({0, 0, out_w_, out_h_}, SDL_MapRGBA(surface_->format, 0, 0, 0, 255));
+        spans_.add_solid({port_.x, port_.y, port_.x + port_.w, port_.y + port_.h},
+                         SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+        direct_pending_ = true;
+    }
 }
 
 void SdlRenderer::set_clip(bool gui) {

@@ -1,8 +1,12 @@
 #include "engine/span_fill.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -16,87 +20,191 @@ namespace {
 
 constexpr std::size_t kParallelFrom = 256;  // fewer polygons than this are filled on the calling thread
 
+// A run of pixels in one row, blended in the fill colour or the outline's.
+struct Run {
+    std::uint32_t* p;
+    int n;
+    int edge;
+};
+
+// What a colour adds to every channel: the source already multiplied by its alpha.
+struct Blend {
+    std::uint32_t ia = 255, src = 0;  // src: 0xAARRGGBB of the premultiplied source
+    bool skip = true;                 // alpha 0 leaves every pixel as it was
+};
+
+Blend blend_of(SpanFiller::Colour c) {
+    const std::uint32_t a = c.a;
+    Blend b;
+    b.skip = a == 0;
+    b.ia = 255 - a;
+    b.src = (a << 24) | ((c.r * a / 255) << 16) | ((c.g * a / 255) << 8) | (c.b * a / 255);
+    return b;
+}
+
+// dst = src * a / 255 + dst * (255 - a) / 255 per channel, as SDL's own blended fills, with
+// x / 255 as (x + 1 + (x >> 8)) >> 8 (exact for these products). No channel's sum passes 255.
+inline std::uint32_t blend_px(std::uint32_t d, const Blend& b) {
+    auto ch = [&](int sh) {
+        std::uint32_t x = ((d >> sh) & 0xFF) * b.ia;
+        return ((x + 1 + (x >> 8)) >> 8) << sh;
+    };
+    return (ch(24) | ch(16) | ch(8) | ch(0)) + b.src;
+}
+
+void runs_scalar(const Run* runs, int count, const Blend (&b)[2]) {
+    for (int k = 0; k < count; ++k) {
+        const Blend& c = b[runs[k].edge];
+        if (c.skip) continue;
+        std::uint32_t* p = runs[k].p;
+        for (int i = 0; i < runs[k].n; ++i) p[i] = blend_px(p[i], c);
+    }
+}
+
 #ifdef FRONTIER_X86
-// Eight pixels at a time where the processor has AVX2; returns how many it did.
-__attribute__((target("avx2"))) int blend_avx2(std::uint32_t* p, int n, std::uint32_t ia, std::uint32_t sr,
-                                                std::uint32_t sg, std::uint32_t sb, std::uint32_t sa) {
-    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
-    const __m256i inv = _mm256_set1_epi16(static_cast<short>(ia));
-    const __m256i src = _mm256_set1_epi64x(static_cast<long long>(sb | (sg << 16) | (std::uint64_t(sr) << 32) |
-                                                                  (std::uint64_t(sa) << 48)));
-    auto mix = [&](__m256i d) __attribute__((target("avx2"))) {
-        __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv);
-        __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv);
-        // x / 255 as (x + 1 + (x >> 8)) >> 8, exact for these products.
-        lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, one), _mm256_srli_epi16(lo, 8)), 8);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, one), _mm256_srli_epi16(hi, 8)), 8);
-        return _mm256_packus_epi16(_mm256_add_epi16(lo, src), _mm256_add_epi16(hi, src));
-    };
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), mix(d));
-    }
-    if (i < n) {
-        // The last one to seven pixels under a mask: nothing past the span is read or written.
-        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
-        auto* at = reinterpret_cast<int*>(p + i);
-        _mm256_maskstore_epi32(at, mask, mix(_mm256_maskload_epi32(at, mask)));
-        i = n;
-    }
-    return i;
+// Channels split into even (blue, red) and odd (green, alpha) bytes of 16-bit lanes, so the
+// products need no unpacking; x / 255 is also mulhi(x, 0x8081) >> 7, exact for all 16 bits.
+__attribute__((target("avx2"))) inline __m256i mix8(__m256i d, __m256i ia, __m256i src) {
+    const __m256i lo_bytes = _mm256_set1_epi16(0x00FF), magic = _mm256_set1_epi16(static_cast<short>(0x8081));
+    __m256i e = _mm256_mullo_epi16(_mm256_and_si256(d, lo_bytes), ia);
+    __m256i o = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), ia);
+    e = _mm256_srli_epi16(_mm256_mulhi_epu16(e, magic), 7);
+    o = _mm256_srli_epi16(_mm256_mulhi_epu16(o, magic), 7);
+    return _mm256_add_epi8(_mm256_or_si256(e, _mm256_slli_epi16(o, 8)), src);
 }
 
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+__attribute__((target("avx2"))) void runs_avx2(const Run* runs, int count, const Blend (&b)[2]) {
+    const __m256i ia[2] = {_mm256_set1_epi16(static_cast<short>(b[0].ia)), _mm256_set1_epi16(static_cast<short>(b[1].ia))};
+    const __m256i src[2] = {_mm256_set1_epi32(static_cast<int>(b[0].src)), _mm256_set1_epi32(static_cast<int>(b[1].src))};
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int k = 0; k < count; ++k) {
+        const int c = runs[k].edge, n = runs[k].n;
+        if (b[c].skip) continue;
+        std::uint32_t* p = runs[k].p;
+        if (n < 8) {
+            // Under a mask: nothing past the run is read or written.
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lane);
+            auto* at = reinterpret_cast<int*>(p);
+            _mm256_maskstore_epi32(at, mask, mix8(_mm256_maskload_epi32(at, mask), ia[c], src[c]));
+            continue;
+        }
+        // The last eight, blended from their old values before the loop reaches them, then
+        // stored over the loop's: where the two overlap they hold the same values.
+        auto* last = reinterpret_cast<__m256i*>(p + n - 8);
+        const __m256i tail = mix8(_mm256_loadu_si256(last), ia[c], src[c]);
+        for (int i = 0; i + 8 <= n; i += 8) {
+            auto* at = reinterpret_cast<__m256i*>(p + i);
+            _mm256_storeu_si256(at, mix8(_mm256_loadu_si256(at), ia[c], src[c]));
+        }
+        _mm256_storeu_si256(last, tail);
+    }
+}
+
+__attribute__((target("avx512f,avx512bw"))) inline __m512i mix16(__m512i d, __m512i ia, __m512i src) {
+    const __m512i lo_bytes = _mm512_set1_epi16(0x00FF), magic = _mm512_set1_epi16(static_cast<short>(0x8081));
+    __m512i e = _mm512_mullo_epi16(_mm512_and_si512(d, lo_bytes), ia);
+    __m512i o = _mm512_mullo_epi16(_mm512_srli_epi16(d, 8), ia);
+    e = _mm512_srli_epi16(_mm512_mulhi_epu16(e, magic), 7);
+    o = _mm512_srli_epi16(_mm512_mulhi_epu16(o, magic), 7);
+    return _mm512_add_epi8(_mm512_or_si512(e, _mm512_slli_epi16(o, 8)), src);
+}
+
+__attribute__((target("avx512f,avx512bw"))) void runs_avx512(const Run* runs, int count, const Blend (&b)[2]) {
+    const __m512i ia[2] = {_mm512_set1_epi16(static_cast<short>(b[0].ia)), _mm512_set1_epi16(static_cast<short>(b[1].ia))};
+    const __m512i src[2] = {_mm512_set1_epi32(static_cast<int>(b[0].src)), _mm512_set1_epi32(static_cast<int>(b[1].src))};
+    for (int k = 0; k < count; ++k) {
+        const int c = runs[k].edge, n = runs[k].n;
+        if (b[c].skip) continue;
+        std::uint32_t* p = runs[k].p;
+        int i = 0;
+        for (; i + 16 <= n; i += 16)
+            _mm512_storeu_si512(p + i, mix16(_mm512_loadu_si512(p + i), ia[c], src[c]));
+        if (i < n) {
+            // Under a mask: nothing past the run is read or written.
+            const __mmask16 m = static_cast<__mmask16>((1u << (n - i)) - 1);
+            _mm512_mask_storeu_epi32(p + i, m, mix16(_mm512_maskz_loadu_epi32(m, p + i), ia[c], src[c]));
+        }
+    }
+}
 #endif
 
-// One pixel of an outline: the same sum as blend_span's.
-inline void blend_one(std::uint32_t* p, SpanFiller::Colour c) {
-    const std::uint32_t a = c.a, ia = 255 - a, d = *p;
-    auto ch = [&](int sh, std::uint32_t s) {
-        std::uint32_t x = ((d >> sh) & 0xFF) * ia;
-        return (((x + 1 + (x >> 8)) >> 8) + s) << sh;
-    };
-    *p = ch(24, a) | ch(16, c.r * a / 255) | ch(8, c.g * a / 255) | ch(0, c.b * a / 255);
-}
+using RunsFn = void (*)(const Run*, int, const Blend (&)[2]);
 
-// dst = src * a / 255 + dst * (255 - a) / 255 per channel, as SDL's own blended fills.
-void blend_span(std::uint32_t* p, int n, SpanFiller::Colour c) {
-    const std::uint32_t r = c.r, g = c.g, b = c.b, a = c.a;
-    if (a == 0) return;
-    const std::uint32_t ia = 255 - a;
-    const std::uint32_t sr = r * a / 255, sg = g * a / 255, sb = b * a / 255, sa = a;
-    int i = 0;
+RunsFn pick_runs() {
 #ifdef FRONTIER_X86
-    if (kHaveAvx2) i = blend_avx2(p, n, ia, sr, sg, sb, sa);
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return runs_avx512;
+    if (__builtin_cpu_supports("avx2")) return runs_avx2;
 #endif
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
-    const __m128i inv = _mm_set1_epi16(static_cast<short>(ia));
-    const __m128i src = _mm_setr_epi16(static_cast<short>(sb), static_cast<short>(sg), static_cast<short>(sr),
-                                       static_cast<short>(sa), static_cast<short>(sb), static_cast<short>(sg),
-                                       static_cast<short>(sr), static_cast<short>(sa));
-    auto mix = [&](__m128i d) {
-        __m128i x = _mm_mullo_epi16(d, inv);
-        x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);  // x / 255
-        return _mm_add_epi16(x, src);
-    };
-    for (; i + 4 <= n; i += 4) {
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        __m128i lo = mix(_mm_unpacklo_epi8(d, zero)), hi = mix(_mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) {
-        std::uint32_t d = p[i];
-        auto ch = [&](int sh, std::uint32_t s) {
-            std::uint32_t x = ((d >> sh) & 0xFF) * ia;
-            return (((x + 1 + (x >> 8)) >> 8) + s) << sh;
-        };
-        p[i] = ch(24, sa) | ch(16, sr) | ch(8, sg) | ch(0, sb);
-    }
+    return runs_scalar;
 }
+
+const RunsFn kRuns = pick_runs();
+
+// Threads kept for the whole run of the program: starting a dozen for every frame costs
+// more than some frames take to fill.
+class Workers {
+public:
+    static Workers& get() {
+        static Workers w;
+        return w;
+    }
+    unsigned size() const { return static_cast<unsigned>(threads_.size()) + 1; }
+    // Runs `job` on every worker and the calling thread, and returns once all are done.
+    // False, without running it, while another caller has them.
+    bool run(const std::function<void()>& job) {
+        std::unique_lock<std::mutex> own(busy_, std::try_to_lock);
+        if (!own.owns_lock()) return false;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            job_ = &job;
+            pending_ = static_cast<unsigned>(threads_.size());
+            ++generation_;
+        }
+        wake_.notify_all();
+        job();
+        std::unique_lock<std::mutex> l(m_);
+        done_.wait(l, [&] { return pending_ == 0; });
+        job_ = nullptr;
+        return true;
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    Workers() {
+        const unsigned n = std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
+        for (unsigned t = 1; t < n; ++t) threads_.emplace_back([this] { loop(); });
+    }
+    void loop() {
+        std::uint64_t seen = 0;
+        for (;;) {
+            const std::function<void()>* job = nullptr;
+            {
+                std::unique_lock<std::mutex> l(m_);
+                wake_.wait(l, [&] { return stop_ || generation_ != seen; });
+                if (stop_) return;
+                seen = generation_;
+                job = job_;
+            }
+            (*job)();
+            std::lock_guard<std::mutex> l(m_);
+            if (--pending_ == 0) done_.notify_one();
+        }
+    }
+    std::mutex busy_, m_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void()>* job_ = nullptr;
+    std::uint64_t generation_ = 0;
+    unsigned pending_ = 0;
+    bool stop_ = false;
+};
 
 }  // namespace
 
@@ -124,15 +232,42 @@ void SpanFiller::add_outlined(const float* xy, int n, Colour fill, Colour edge) 
     polys_.push_back(p);
 }
 
-void SpanFiller::fill_band(int band, std::vector<float>& left, std::vector<float>& right) const {
+void SpanFiller::add_solid(Clip r, std::uint32_t value) {
+    if (!px_) return;
+    Poly p;
+    p.first = static_cast<std::uint32_t>(std::max(0, r.x0));
+    p.count = static_cast<std::uint32_t>(std::min(w_, r.x1));
+    p.y0 = p.top = std::max(0, r.y0);
+    p.y1 = std::min(h_, r.y1);
+    p.bottom = p.y1 - 1;
+    if (p.y1 <= p.y0 || p.count <= p.first) return;
+    p.solid = true, p.value = value;
+    polys_.push_back(p);
+}
+
+// Built twice: where the processor has AVX2 its rounding instructions replace the slow
+// portable floor and ceil (the same results: no fused multiply-add is enabled).
+#ifdef FRONTIER_X86
+__attribute__((target_clones("avx2", "default")))
+#endif
+void SpanFiller::fill_band(int band) const {
     const int y0 = band * kBandRows, y1 = std::min(h_, y0 + kBandRows);
-    left.resize(static_cast<std::size_t>(kBandRows));
-    right.resize(static_cast<std::size_t>(kBandRows));
+    std::array<float, kBandRows> left, right;
+    std::array<Run, 3 * kBandRows> runs;
     const float cx0 = static_cast<float>(clip_.x0), cx1 = static_cast<float>(clip_.x1);
-    for (std::uint32_t at = bin_start_[band]; at < bin_start_[band + 1]; ++at) {
+    const int bin = band / (kBinRows / kBandRows);
+    for (std::uint32_t at = bin_start_[bin]; at < bin_start_[bin + 1]; ++at) {
         const Poly& p = polys_[bin_items_[at]];
         int a0 = std::max(y0, p.y0), a1 = std::min(y1, p.y1);
         if (a1 <= a0) continue;
+        if (p.solid) {
+            for (int y = a0; y < a1; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(px_) +
+                                                             static_cast<std::ptrdiff_t>(y) * pitch_);
+                std::fill(row + p.first, row + p.count, p.value);
+            }
+            continue;
+        }
         for (int y = a0; y < a1; ++y) left[y - y0] = 1e30f, right[y - y0] = -1e30f;
         const float* q = pts_.data() + p.first;
         for (std::uint32_t i = 0; i < p.count; ++i) {
@@ -151,6 +286,7 @@ void SpanFiller::fill_band(int band, std::vector<float>& left, std::vector<float
                 l = std::min(l, x), rr = std::max(rr, x);
             }
         }
+        int count = 0;
         for (int y = a0; y < a1; ++y) {
             // Edges round to the nearest pixel boundary; clamped first, so the values are never negative.
             float l = std::clamp(left[y - y0], cx0, cx1), rr = std::clamp(right[y - y0], cx0, cx1);
@@ -159,51 +295,51 @@ void SpanFiller::fill_band(int band, std::vector<float>& left, std::vector<float
             auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(px_) +
                                                          static_cast<std::ptrdiff_t>(y) * pitch_);
             if (!p.outlined) {
-                blend_span(row + x0, x1 - x0, p.fill);
+                runs[count++] = {row + x0, x1 - x0, 0};
+                continue;
+            }
+            if (y == p.top || y == p.bottom) {
+                runs[count++] = {row + x0, x1 - x0, 1};
                 continue;
             }
             // The outline's own pixels, found before clipping so a clip edge draws no false outline.
             int ox0 = static_cast<int>(std::floor(left[y - y0] + 0.5f)), ox1 = static_cast<int>(std::floor(right[y - y0] + 0.5f));
-            if (y == p.top || y == p.bottom) {
-                blend_span(row + x0, x1 - x0, p.edge);
-                continue;
-            }
             int f0 = x0, f1 = x1;
-            if (ox0 == x0) blend_one(row + x0, p.edge), ++f0;
-            if (ox1 == x1 && x1 - 1 >= f0) blend_one(row + x1 - 1, p.edge), --f1;
-            if (f1 > f0) blend_span(row + f0, f1 - f0, p.fill);
+            if (ox0 == x0) runs[count++] = {row + x0, 1, 1}, ++f0;
+            if (ox1 == x1 && x1 - 1 >= f0) runs[count++] = {row + x1 - 1, 1, 1}, --f1;
+            if (f1 > f0) runs[count++] = {row + f0, f1 - f0, 0};
         }
+        if (count == 0) continue;
+        const Blend b[2] = {blend_of(p.fill), blend_of(p.edge)};
+        kRuns(runs.data(), count, b);
     }
 }
 
 void SpanFiller::run() {
     if (polys_.empty()) return;
-    // Each polygon listed under every band of rows it touches, in drawing order.
-    const int bands = (h_ + kBandRows - 1) / kBandRows;
-    bin_start_.assign(static_cast<std::size_t>(bands) + 1, 0);
+    // Each polygon listed under every bin of rows it touches, in drawing order; a band looks
+    // through its bin's. Bins are coarser than bands, so listing them takes little time here.
+    static_assert(kBinRows % kBandRows == 0, "a band lies in one bin");
+    const int bands = (h_ + kBandRows - 1) / kBandRows, bins = (h_ + kBinRows - 1) / kBinRows;
+    bin_start_.assign(static_cast<std::size_t>(bins) + 1, 0);
     for (const Poly& p : polys_)
-        for (int b = p.y0 / kBandRows; b <= (p.y1 - 1) / kBandRows; ++b) ++bin_start_[b + 1];
-    for (int b = 0; b < bands; ++b) bin_start_[b + 1] += bin_start_[b];
-    bin_items_.resize(bin_start_[bands]);
+        for (int b = p.y0 / kBinRows; b <= (p.y1 - 1) / kBinRows; ++b) ++bin_start_[b + 1];
+    for (int b = 0; b < bins; ++b) bin_start_[b + 1] += bin_start_[b];
+    bin_items_.resize(bin_start_[bins]);
     fill_at_.assign(bin_start_.begin(), bin_start_.end() - 1);
     for (std::uint32_t i = 0; i < polys_.size(); ++i)
-        for (int b = polys_[i].y0 / kBandRows; b <= (polys_[i].y1 - 1) / kBandRows; ++b) bin_items_[fill_at_[b]++] = i;
+        for (int b = polys_[i].y0 / kBinRows; b <= (polys_[i].y1 - 1) / kBinRows; ++b) bin_items_[fill_at_[b]++] = i;
 
-    const unsigned threads = std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
-    if (polys_.size() < kParallelFrom || threads == 1 || bands < 4) {
-        for (int b = 0; b < bands; ++b) fill_band(b, left_, right_);
-    } else {
+    bool done = false;
+    if (polys_.size() >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
         // Bands handed out one by one, so a crowded part of the screen does not hold up the rest.
         std::atomic<int> next{0};
-        auto work = [&] {
-            std::vector<float> l, r;
-            for (int b; (b = next.fetch_add(1)) < bands;) fill_band(b, l, r);
-        };
-        std::vector<std::thread> pool;
-        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-        work();
-        for (std::thread& t : pool) t.join();
+        done = Workers::get().run([&] {
+            for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < bands;) fill_band(b);
+        });
     }
+    if (!done)
+        for (int b = 0; b < bands; ++b) fill_band(b);
     polys_.clear();
     pts_.clear();
 }

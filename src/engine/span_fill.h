@@ -13,7 +13,8 @@ namespace eng {
 
 class SpanFiller {
 public:
-    static constexpr int kBandRows = 32;
+    static constexpr int kBandRows = 16;   // rows one thread fills at a time
+    static constexpr int kBinRows = 128;   // rows whose polygons are listed together
     struct Clip {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
     };
@@ -30,6 +31,9 @@ public:
     // Filled, with its outermost pixels (the first and last of each row, the
     // top and bottom rows) in `edge`: one pass instead of a fill and a stroke.
     void add_outlined(const float* xy, int n, Colour fill, Colour edge);
+    // Rows [r.y0, r.y1), columns [r.x0, r.x1) set to `value` as they are, ignoring the clip;
+    // in drawing order with the polygons, so a frame's clear is filled band by band with them.
+    void add_solid(Clip r, std::uint32_t value);
     bool empty() const { return polys_.empty(); }
     void run();
 
@@ -40,16 +44,17 @@ private:
         int top = 0, bottom = 0;  // its own first and last row, before clipping
         Colour fill, edge;
         bool outlined = false;
+        bool solid = false;  // add_solid's: first and count are its columns, `value` what they get
+        std::uint32_t value = 0;
     };
-    void fill_band(int band, std::vector<float>& left, std::vector<float>& right) const;
+    void fill_band(int band) const;
 
     std::uint32_t* px_ = nullptr;
     int pitch_ = 0, w_ = 0, h_ = 0;
     Clip clip_;
     std::vector<float> pts_;
     std::vector<Poly> polys_;
-    std::vector<float> left_, right_;
-    std::vector<std::uint32_t> bin_start_, bin_items_, fill_at_;  // polygons by band of rows
+    std::vector<std::uint32_t> bin_start_, bin_items_, fill_at_;  // polygons by bin of rows
 };
 
 }  // namespace eng
