@@ -184,6 +184,34 @@ TEST(CollisionTests, PlaceMeetingWithTurnedScaledAndRoundCallers) {
     EXPECT_NEAR(box.get(Var(b_bbox_bottom)).real(), 848, 1e-9);
 }
 
+TEST(CollisionTests, AMaskBoxLimitsTheShapeToItsOpaquePart) {
+    // A 370 x 92 flash with its origin at (94, 48), opaque over x 88 to 296, y 30 to 67.
+    fixture::Catalogue cat;
+    int s = cat.sprite("s_flash", 370, 92, 94, 48);
+    cat.sprites[s].mask_left = 88, cat.sprites[s].mask_top = 30;
+    cat.sprites[s].mask_right = 297, cat.sprites[s].mask_bottom = 68;
+    int o = cat.object("o_flash", -1, s);
+    cat.room("rm", 1000, 1000);
+    Runner r(cat);
+    r.finalise();
+    r.start(0);
+    Instance& f = r.create(200, 500, o);
+    EXPECT_NEAR(f.get(Var(b_bbox_left)).real(), 194, 1e-9);
+    EXPECT_NEAR(f.get(Var(b_bbox_top)).real(), 482, 1e-9);
+    struct Case { const char* what; double x, y; bool hit; } cases[] = {
+        {"inside the opaque part", 250, 500, true},
+        {"in the margin before it", 150, 500, false},
+        {"above it", 250, 470, false},
+        {"at its last column", 402, 500, true},
+        {"past it", 404, 500, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(collision_point(c.x, c.y, o, true, false) != noone, c.hit) << c.what;
+    f.image_angle = 180;  // turned about the origin, the part lies behind it
+    EXPECT_NE(collision_point(100, 500, o, true, false), noone);
+    EXPECT_EQ(collision_point(250, 500, o, true, false), noone);
+}
+
 TEST(CollisionTests, TheGridFollowsMovesActivationChangesAndDestruction) {
     Scene s;
     s.a->x = 900;  // far across the room

@@ -117,3 +117,32 @@ TEST_F(HeroBody, FootprintsEveryHundredPixelsAlternatingFeet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeroFootprints, PastAHundredByTheEnginesCompare) {
+    // Standing still adds nothing, so the gathered distance alone decides.
+    struct Case {
+        double trails;
+        bool print;
+    } cases[] = {
+        {100, false},
+        {100 + 5e-11, false},  // rounding dust, as 0.2 px a step gives after 500 steps
+        {100 + 1e-9, true},
+        {101, true},
+    };
+    for (const Case& c : cases) {
+        eng::RoomInfo room = game_room::empty_room();
+        game_room::place(room, o_player, 1500, 1500);
+        Level L(room);
+        L.aim(1500, 1500);
+        L.hero()[eng::Var{"trails"}] = c.trails;
+        L.frames(1);
+        int prints = 0;
+        for (Instance* i : L.r().instances())
+            if (!i->destroyed && i->object_index == o_trail) ++prints;
+        EXPECT_EQ(prints, c.print ? 1 : 0) << "trails " << c.trails - 100 << " past 100";
+    }
+}
+
+}  // namespace

@@ -210,13 +210,19 @@ TEST(WeaponsRevolver, FrozenOrDeadHeroLeavesTheWeaponWhereItWas) {
     EXPECT_EQ(gun.sprite_index, s_gun);
 }
 
-// Pushed into a prop the weapon shortens by tenths until it is clear, at most 36
-// times; the hand hides; its next Step gives it back its length.
+// Pushed into a prop or a door the weapon shortens by tenths until it is clear,
+// at most 36 times; the hand hides; its next Step gives it back its length. A
+// broken table has an empty handler of its own in front of the prop one.
 TEST(WeaponsRevolver, WeaponShortensInsideAProp) {
     struct Row {
+        int prop;
         double box_y;  // the gun stands at 1000 and reaches 200 px down at full length
         double yscale;
-    } rows[] = {{1162, 1 / std::pow(1.1, 8)}, {1000, 1 / std::pow(1.1, 36)}};
+        bool hides;
+    } rows[] = {{o_box, 1162, 1 / std::pow(1.1, 8), true},
+                {o_box, 1000, 1 / std::pow(1.1, 36), true},
+                {o_door, 1000, 1 / std::pow(1.1, 36), true},  // not a box, but has its own handler
+                {o_broken_table, 1000, 1, false}};
     for (const Row& r : rows) {
         Level L(game_room::empty_room());
         Instance& gun = L.r().create(1000, 1000, o_gun);
@@ -225,10 +231,10 @@ TEST(WeaponsRevolver, WeaponShortensInsideAProp) {
         gun.image_angle = 0;
         gun.image_xscale = 0.3;
         gun.image_yscale = 1;
-        Instance& box = L.r().create(1000, r.box_y, o_box);
+        Instance& box = L.r().create(1000, r.box_y, r.prop);
         L.r().collide(gun, box);
-        EXPECT_NEAR(gun.image_yscale, r.yscale, 1e-6) << r.box_y;
-        EXPECT_EQ(double(hand.image_alpha), 0);
+        EXPECT_NEAR(gun.image_yscale, r.yscale, 1e-6) << r.prop << " " << r.box_y;
+        EXPECT_EQ(double(hand.image_alpha), r.hides ? 0 : 1) << r.prop;
         L.r().perform(gun, eng::ev_step);
         EXPECT_NEAR(gun.image_yscale, 0.3, 1e-6);  // its x scale times a handscale of 1
     }

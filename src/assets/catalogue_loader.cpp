@@ -84,7 +84,8 @@ std::vector<eng::SpriteInfo> read_sprites(const std::string& file, std::vector<s
     std::size_t pos = 0;
     for (const json& j : top_list(doc, file)) {
         Entry e(j, entry_label(file, pos++, j));
-        e.allow_only({"index", "name", "width", "height", "xorigin", "yorigin", "frames", "mask", "kind", "given"});
+        e.allow_only({"index", "name", "width", "height", "xorigin", "yorigin", "frames", "mask", "mask_box", "kind",
+                      "given"});
         eng::SpriteInfo s;
         s.index = e.integer("index");
         s.name = e.name();
@@ -99,6 +100,17 @@ std::vector<eng::SpriteInfo> read_sprites(const std::string& file, std::vector<s
         if (mask == "box") s.mask = eng::MaskShape::Box;
         else if (mask == "ellipse") s.mask = eng::MaskShape::Ellipse;
         else e.fail("mask must be \"box\" or \"ellipse\", not \"" + mask + "\"");
+        if (e.has("mask_box")) {
+            const json& box = e.array("mask_box");
+            bool whole = box.size() == 4;
+            for (const json& v : box) whole = whole && v.is_number_integer();
+            if (!whole) e.fail("mask_box must be four whole numbers: left, top, right, bottom");
+            s.mask_left = box[0].get<int>(), s.mask_top = box[1].get<int>();
+            s.mask_right = box[2].get<int>() + 1, s.mask_bottom = box[3].get<int>() + 1;
+            if (s.mask_left < 0 || s.mask_top < 0 || s.mask_right > s.width || s.mask_bottom > s.height ||
+                s.mask_left >= s.mask_right || s.mask_top >= s.mask_bottom)
+                e.fail("mask_box must lie inside the sprite, left before right and top before bottom");
+        }
         s.kind = e.optional_text("kind");
         e.boolean("given", false);
         labels.push_back(e.where());

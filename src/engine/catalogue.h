@@ -17,6 +17,9 @@ struct SpriteInfo {
     int xorigin = 0, yorigin = 0;
     int frames = 1;
     MaskShape mask = MaskShape::Box;
+    // The mask's box in sprite pixels, right and bottom exclusive; the whole sprite by default.
+    // A precise mask with transparent margins collides only over its opaque part.
+    int mask_left = 0, mask_top = 0, mask_right = -1, mask_bottom = -1;
     std::string kind;  // placeholder art family: "wall", "floor", "person", "pickup", ...
 };
 

@@ -19,8 +19,10 @@ Mask mask_at(const Catalogue& cat, const Instance& inst, double x, double y) {
     if (!s || xs == 0 || ys == 0) return m;
     m.valid = true;
     m.shape = s->mask;
-    double l = -s->xorigin * xs, r = (s->width - s->xorigin) * xs;
-    double t = -s->yorigin * ys, b = (s->height - s->yorigin) * ys;
+    const int right = s->mask_right > s->mask_left ? s->mask_right : s->width;
+    const int bottom = s->mask_bottom > s->mask_top ? s->mask_bottom : s->height;
+    double l = (s->mask_left - s->xorigin) * xs, r = (right - s->xorigin) * xs;
+    double t = (s->mask_top - s->yorigin) * ys, b = (bottom - s->yorigin) * ys;
     // Angles grow counter-clockwise on screen, where y grows down.
     double a = degtorad(double(inst.image_angle));
     double c = std::cos(a), sn = std::sin(a);

@@ -17,7 +17,7 @@ constexpr double kPrintScale = 0.55;
 void scr_steps() {
     Instance& s = self();
     s[trails] = s[trails].r() + s.speed();
-    if (s[trails].r() > kStride) {
+    if (s[trails] > Value(kStride)) {  // the engine's compare: within 1e-10 of 100 is not past it
         Instance& print = instance_create(s.x, s.y, o_trail);
         print.image_xscale = s[trail].r() * kPrintScale;
         print.image_yscale = kPrintScale;
