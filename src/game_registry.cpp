@@ -2,6 +2,7 @@
 
 #include "asset_ids.h"
 #include "game.h"
+#include "shared/game_vars.h"
 #include "shared/registry.h"
 
 namespace game {
@@ -25,18 +26,18 @@ void register_all(eng::Runner& r) {
 
 void start_past_menu(eng::Runner& r) {
     // The logo's speed factor and the menu's first visit.
-    r.global(eng::Var("spd")) = 2.6;
-    r.global(eng::Var("mode")) = 1;
-    r.global(eng::Var("graphics")) = 1;
-    r.global(eng::Var("play")) = 1;
+    r.global(gv::spd) = 2.6;
+    r.global(gv::mode) = 1;
+    r.global(gv::graphics) = 1;
+    r.global(gv::play) = 1;
     // "Новая игра".
     r.score = 0;
-    r.global(eng::Var("ammo")) = 0;
-    r.global(eng::Var("weapon")) = o_gun;
-    r.global(eng::Var("bullets")) = 6;
-    r.global(eng::Var("xstr")) = -1;
-    r.global(eng::Var("ystr")) = -1;
-    r.global(eng::Var("replay")) = 0;
+    r.global(gv::ammo) = 0;
+    r.global(gv::weapon) = o_gun;
+    r.global(gv::bullets) = 6;
+    r.global(gv::xstr) = -1;
+    r.global(gv::ystr) = -1;
+    r.global(gv::replay) = 0;
 }
 
 }  // namespace game
