@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/api.h"
+#include "engine/collision_world.h"
 #include "fixture.h"
 
 using namespace eng;
@@ -351,6 +352,65 @@ TEST_F(Core, PersistentRoomsKeepTheirInstances) {
     EXPECT_EQ(i->var(n), Value(2));
     EXPECT_EQ(i->alarm[0], 8);
     EXPECT_EQ(trace(), (std::vector<std::string>{"0:a:create", "2:a:create"}));  // no Create on the return
+}
+
+// Lists, grids and paths belong to the instance whose event made them: a room
+// restarted any number of times holds as many as one entry made.
+TEST_F(Core, WhatAnInstanceMakesIsFreedWithIt) {
+    int maker = cat.object("maker");
+    auto& level = cat.room("level");
+    cat.place(level, maker);
+    auto& kept = cat.room("kept");
+    kept.persistent = true;
+    cat.place(kept, maker);
+    Runner r(cat);
+    Var list("list"), grid("grid"), path("path");
+    r.on(maker, ev_create, [&](Instance& s) {
+        s[list] = ds_list_create();
+        ds_list_add(s[list].r(), 1);
+        s[grid] = mp_grid_create(0, 0, 100, 100, 32, 32);
+        s[path] = path_add();
+        path_add_point(s[path].r(), 0, 0, 100);
+    });
+    r.start(0);
+    r.frame();
+    const double outside = ds_list_create();  // made by no instance: kept until destroyed
+    ds_list_add(outside, 2);
+    for (int k = 0; k < 1000; ++k) {
+        r.room_restart();
+        ASSERT_TRUE(r.frame());
+    }
+    Instance* m = r.first(maker);
+    EXPECT_EQ(ds_list_size(m->var(list).r()), 1);
+    EXPECT_TRUE(path_exists(m->var(path).r()));
+    EXPECT_LE(r.lists.size(), 3u);
+    EXPECT_LE(world(r).grids.size(), 2u);
+    EXPECT_LE(world(r).paths.size(), 2u);
+    EXPECT_EQ(ds_list_size(outside), 1);
+
+    // A kept room keeps its instances' lists while it is away.
+    r.room_goto(1);
+    r.frame();
+    const double kept_list = r.first(maker)->var(list).r();
+    r.room_goto(0);
+    r.frame();
+    EXPECT_EQ(ds_list_size(kept_list), 1);
+    r.room_goto(1);
+    r.frame();
+    EXPECT_EQ(r.first(maker)->var(list).r(), kept_list);
+    EXPECT_EQ(ds_list_size(kept_list), 1);
+
+    // Destroyed, its things are gone once the frame ends; an id is given again.
+    m = r.first(maker);
+    const double g = m->var(grid).r(), p = m->var(path).r();
+    instance_destroy(*m);
+    r.frame();
+    EXPECT_EQ(ds_list_size(kept_list), 0);
+    EXPECT_FALSE(path_exists(p));
+    EXPECT_FALSE(world(r).grids[static_cast<std::size_t>(g)].exists);
+    EXPECT_LT(ds_list_create(), 3);  // a freed slot
+    ds_list_destroy(outside);
+    EXPECT_EQ(ds_list_size(outside), 0);
 }
 
 TEST_F(Core, CreationRoutinesRunAfterCreateInRoomOrder) {

@@ -10,8 +10,9 @@ namespace {
 
 std::vector<Value>* list_at(double list) {
     auto& lists = R().lists;
-    if (list < 0 || list >= static_cast<double>(lists.size())) return nullptr;
-    return &lists[static_cast<std::size_t>(list)];
+    if (!(list >= 0 && list < static_cast<double>(lists.size()))) return nullptr;
+    auto& slot = lists[static_cast<std::size_t>(list)];
+    return slot.exists ? &slot.items : nullptr;
 }
 
 // Byte offset of the n-th UTF-8 character (0-based), or s.size() past the end.
@@ -93,8 +94,13 @@ Value choose(std::initializer_list<Value> options) {
 }
 
 double ds_list_create() {
-    R().lists.emplace_back();
-    return static_cast<double>(R().lists.size() - 1);
+    auto& lists = R().lists;
+    std::size_t i = 0;
+    while (i < lists.size() && lists[i].exists) ++i;
+    if (i == lists.size()) lists.emplace_back();
+    lists[i].exists = true;
+    lists[i].owner = R().take_owner();
+    return static_cast<double>(i);
 }
 
 void ds_list_add(double list, const Value& v) {
@@ -139,7 +145,9 @@ void ds_list_insert(double list, double pos, const Value& v) {
     if (l && pos >= 0 && pos <= static_cast<double>(l->size())) l->insert(l->begin() + static_cast<long>(pos), v);
 }
 
-void ds_list_destroy(double list) { ds_list_clear(list); }
+void ds_list_destroy(double list) {
+    if (list_at(list)) R().lists[static_cast<std::size_t>(list)] = {};
+}
 
 double string_length(const std::string& s) {
     double n = 0;

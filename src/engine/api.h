@@ -100,7 +100,7 @@ inline double choose(std::initializer_list<double> options) {
 // --- Time ----------------------------------------------------------------------
 inline double current_time() { return R().current_time(); }
 
-// --- Lists (never freed, as the game never frees them) ------------------------
+// --- Lists (freed with the instance that made them, or by ds_list_destroy) -----
 double ds_list_create();
 void ds_list_add(double list, const Value& v);
 Value ds_list_find_value(double list, double pos);

@@ -15,6 +15,7 @@ namespace eng {
 // A path's points and what it is drawn as, with the polyline walked along it.
 struct PathData {
     bool exists = false;
+    std::uint64_t owner = 0;  // the serial of the instance it is freed with, 0 for none
     PathInfo info;
     bool dirty = true;
     std::vector<PathPoint> line;  // the walked polyline (the curve, for smooth paths)
@@ -28,6 +29,8 @@ struct PathData {
 // never has to clear what the one before it left.
 struct MpGrid {
     static constexpr std::uint32_t kWall = 0xffffffffu;
+    bool exists = true;
+    std::uint64_t owner = 0;  // the serial of the instance it is freed with, 0 for none
     double left = 0, top = 0, cellw = 1, cellh = 1;
     int hc = 0, vc = 0;
     std::vector<std::uint32_t> cells;
@@ -74,7 +77,7 @@ struct CollisionWorld {
 
     // --- Paths and pathfinding grids -----------------------------------------
     std::vector<PathData> paths;  // the catalogue's first, then those made at run time
-    std::vector<MpGrid> grids;    // never freed, as the game never frees them
+    std::vector<MpGrid> grids;    // a freed slot is given to the next grid
     std::vector<int> bfs_queue;
 
 private:

@@ -75,6 +75,7 @@ public:
     bool active = true;
     bool destroyed = false;
     std::uint64_t serial = 0;  // creation order across the whole run
+    bool owns = false;         // it made lists, grids or paths that are freed with it
     bool mouse_over = false;   // for mouse enter and leave
     bool geometry_dirty = false;
     int grid_slot = -1;        // the collision grid's own bookkeeping

@@ -14,7 +14,8 @@ namespace {
 MpGrid* grid_of(double id) {
     CollisionWorld& w = world(R());
     if (!(id >= 0 && id < static_cast<double>(w.grids.size()))) return nullptr;
-    return &w.grids[static_cast<std::size_t>(id)];
+    MpGrid& g = w.grids[static_cast<std::size_t>(id)];
+    return g.exists ? &g : nullptr;
 }
 
 constexpr double kMaxCells = 1 << 24;
@@ -49,8 +50,19 @@ double mp_grid_create(double left, double top, double hcells, double vcells, dou
     g.cells.assign(std::size_t(g.hc + 2) * (g.vc + 2), MpGrid::kWall);
     for (int v = 0; v < g.vc; ++v)
         for (int h = 0; h < g.hc; ++h) g.set_blocked(g.at(h, v), false);
-    w.grids.push_back(std::move(g));
-    return w.grids.size() - 1.0;
+    g.owner = R().take_owner();
+    std::size_t slot = 0;
+    while (slot < w.grids.size() && w.grids[slot].exists) ++slot;
+    if (slot == w.grids.size()) w.grids.emplace_back();
+    w.grids[slot] = std::move(g);
+    return static_cast<double>(slot);
+}
+
+void mp_grid_destroy(double grid) {
+    if (MpGrid* g = grid_of(grid)) {
+        *g = MpGrid{};
+        g->exists = false;
+    }
 }
 
 void mp_grid_add_cell(double grid, double h, double v) {

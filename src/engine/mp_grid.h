@@ -4,9 +4,10 @@
 
 namespace eng {
 
-// A grid of hcells x vcells cells of cellw x cellh px from (left, top). Grids
-// are never freed; ids count from 0.
+// A grid of hcells x vcells cells of cellw x cellh px from (left, top); ids
+// count from 0. Made in an instance's event, it is freed with that instance.
 double mp_grid_create(double left, double top, double hcells, double vcells, double cellw, double cellh);
+void mp_grid_destroy(double grid);
 // Marks every cell that an active instance of obj (or of its descendants)
 // reaches into, by its mask's shape when prec, else by its bounding box; a
 // mask that only touches a cell's edge leaves it free.

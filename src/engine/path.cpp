@@ -96,13 +96,19 @@ const PathData& path_ready(PathData& p) {
 }
 
 double path_add() {
-    CollisionWorld& w = world(R());
-    PathData d;
+    Runner& r = R();
+    CollisionWorld& w = world(r);
+    // A freed slot made at run time is given again; the catalogue's keep theirs.
+    std::size_t slot = r.catalogue().paths.size();
+    while (slot < w.paths.size() && w.paths[slot].exists) ++slot;
+    if (slot == w.paths.size()) w.paths.emplace_back();
+    PathData& d = w.paths[slot];
+    d = PathData{};
     d.exists = true;
-    d.info.index = static_cast<int>(w.paths.size());
-    d.info.name = "__newpath" + std::to_string(d.info.index);
-    w.paths.push_back(std::move(d));
-    return w.paths.size() - 1.0;
+    d.owner = r.take_owner();
+    d.info.index = static_cast<int>(slot);
+    d.info.name = "__newpath" + std::to_string(slot);
+    return static_cast<double>(slot);
 }
 
 void path_delete(double path) {

@@ -890,6 +890,8 @@ bool Runner::frame() {
     }
     input.end_step();
     time_ms_ += 1000.0 / (room_speed > 0 ? room_speed : 30);
+    for (const auto& p : graveyard_)
+        if (p->owns) release_owned(*this, *p);
     graveyard_.clear();
     return !stopped_ && !ended_;
 }

@@ -161,7 +161,18 @@ public:
     double current_time() const;
     std::function<double()> clock;
 
-    std::vector<std::vector<Value>> lists;  // ds_list storage; lists are never freed
+    // ds_list storage. A list, like a grid or a path, made while an instance's
+    // event runs belongs to that instance and is freed when it is gone for
+    // good (destroyed, or its room left without being kept); one made outside
+    // any event lives until destroyed. A freed slot is given to the next list.
+    struct ListSlot {
+        std::vector<Value> items;
+        bool exists = false;
+        std::uint64_t owner = 0;  // the owning instance's serial, 0 for none
+    };
+    std::vector<ListSlot> lists;
+    // The owner of what the running event makes now: its instance's serial, or 0.
+    std::uint64_t take_owner() const;
 
     Input input;
     std::vector<ViewInfo> views;  // the current room's views, view 0 first
@@ -273,5 +284,7 @@ void draw_frame_begin(Runner& r);
 void draw_gui_begin(Runner& r);
 void draw_frame_end(Runner& r);
 void draw_self_of(Instance& inst);
+// Frees the lists, grids and paths an instance owned, once it is gone for good.
+void release_owned(Runner& r, const Instance& inst);
 
 }  // namespace eng
