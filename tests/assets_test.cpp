@@ -341,6 +341,59 @@ TEST_F(BrokenData, EachFaultGivesOneMessageNamingFileAndEntry) {
     }
 }
 
+// What no room or list the game can hold goes beyond: each refused with one
+// message naming the file and the entry (or the line, before entries exist).
+TEST_F(BrokenData, LoadersRefuseWhatTheGameCannotHold) {
+    auto room = [](const std::string& fields, const std::string& instance = R"({"object": "o_child", "x": 1, "y": 2})") {
+        return R"({"index": 0, "name": "rm_a", "width": 64, "height": 64, "speed": 30, )" + fields +
+               R"("instances": [)" + instance + "]}";
+    };
+    auto sprite = [](const std::string& box) {
+        return R"([{"index": 0, "name": "s_a", "width": 8, "height": 8, "mask_box": )" + box +
+               R"(}, {"index": 1, "name": "s_b", "width": 8, "height": 8}])";
+    };
+    std::string many = R"({"object": "o_child", "x": 1, "y": 2})";
+    for (int k = 0; k < 10000; ++k) many += R"(, {"object": "o_child", "x": 1, "y": 2})";
+    struct Case { const char* what; const char* file; std::string text; std::vector<const char*> expect; };
+    const Case cases[] = {
+        {"a million levels deep", "rooms/00_rm_a.json", room("", std::string(1000000, '[') + std::string(1000000, ']')),
+         {"00_rm_a.json: line 1", "nested deeper than 32 levels"}},
+        {"a number no double holds", "sprites.json",
+         "[{\"index\": 0, \"name\": \"s_a\", \"width\": 8,\n \"height\": 1e400}]", {"sprites.json: line 2", "1e400 is out of range"}},
+        {"a mask box past an int", "sprites.json", sprite("[0, 0, 4294967297, 4]"),
+         {"entry 0 \"s_a\"", "mask_box must lie inside the sprite"}},
+        {"a mask box at the int's end", "sprites.json", sprite("[0, 0, 2147483647, 4]"),
+         {"entry 0 \"s_a\"", "mask_box must lie inside the sprite"}},
+        {"a mask box of negative size", "sprites.json", sprite("[5, 0, 4, 4]"), {"entry 0 \"s_a\"", "mask_box"}},
+        {"a huge sprite", "sprites.json", R"([{"index": 0, "name": "s_a", "width": 100000, "height": 8}])",
+         {"entry 0 \"s_a\"", "at most 16384"}},
+        {"a huge room", "rooms/00_rm_a.json",
+         R"({"index": 0, "name": "rm_a", "width": 1e9, "height": 64, "speed": 30})",
+         {"00_rm_a.json", "\"width\" must lie between 1 and 20000"}},
+        {"a crawling room", "rooms/00_rm_a.json", R"({"index": 0, "name": "rm_a", "width": 64, "height": 64, "speed": 0.01})",
+         {"00_rm_a.json", "\"speed\" must lie between 1 and 1000"}},
+        {"a room of almost no speed", "rooms/00_rm_a.json",
+         R"({"index": 0, "name": "rm_a", "width": 64, "height": 64, "speed": 1e-300})", {"00_rm_a.json", "\"speed\""}},
+        {"too many instances", "rooms/00_rm_a.json", room("", many), {"00_rm_a.json", "at most 10000 instances"}},
+        {"an instance far outside", "rooms/00_rm_a.json", room("", R"({"object": "o_child", "x": 1e300, "y": 2})"),
+         {"00_rm_a.json: instance 0 (o_child)", "\"x\" must lie between"}},
+        {"a huge scale", "rooms/00_rm_a.json", room("", R"({"object": "o_child", "x": 1, "y": 2, "yscale": 1e9})"),
+         {"instance 0 (o_child)", "\"yscale\""}},
+        {"a huge view", "rooms/00_rm_a.json", room(R"("views": [{"visible": true, "wview": 1e300}], )"),
+         {"00_rm_a.json: view 0", "\"wview\""}},
+        {"a path point far away", "paths.json", R"([{"index": 0, "name": "path_a", "points": [[0, 1e300]]}])",
+         {"paths.json", "entry 0 \"path_a\"", "point 0"}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        files_[c.file] = c.text;
+        const std::string error = load();
+        ASSERT_FALSE(error.empty()) << c.what;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": one line, got " << error;
+        for (const char* part : c.expect) EXPECT_NE(error.find(part), std::string::npos) << c.what << ": " << error;
+    }
+}
+
 TEST_F(BrokenData, ARoomFileOfItsOwnLoadsAgainstTheCatalogue) {
     write_all();
     eng::Catalogue cat;

@@ -339,6 +339,21 @@ TEST(GridPaths, InstancesMarkTheCellsTheyReachInto) {
     EXPECT_EQ(mp_grid_get_cell(g, 7, 2), -1);
     EXPECT_EQ(mp_grid_get_cell(g, 0, 0), 0);
     EXPECT_EQ(mp_grid_get_cell(g, 10, 10), 0);
+
+    // Far outside the grid, in any direction: nothing marked, no cell index past an int.
+    mp_grid_clear_all(g);
+    r.destroy(*r.first(o_wall));
+    r.destroy(turned);
+    r.frame();
+    for (double far : {1e300, -1e300, 1e12}) {
+        r.create(far, 100, o_wall);
+        r.create(100, far, o_wall);
+        r.create(far, far, o_wall);
+    }
+    for (bool prec : {true, false}) mp_grid_add_instances(g, o_wall, prec);
+    for (int v = 0; v < 296; ++v)
+        for (int h = 0; h < 106; ++h) ASSERT_EQ(mp_grid_get_cell(g, h, v), 0) << h << ", " << v;
+    EXPECT_FALSE(mp_grid_path(g, path_add(), 1e300, 10, 10, 10, true));
 }
 
 }  // namespace

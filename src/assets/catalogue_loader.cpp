@@ -4,6 +4,8 @@
 #include "assets/order_rules.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -18,6 +20,20 @@ namespace fs = std::filesystem;
 // Indices beyond this are certainly typos; refusing them keeps a stray digit
 // from allocating a huge table.
 constexpr int kMaxIndex = 100000;
+
+// Limits of what the game can hold, far beyond any room it ships (the largest
+// is 8000 x 8000 px at 90 steps a second); a file beyond them is refused
+// before it can exhaust memory or overflow a computation. Kept in data/README.md.
+constexpr double kMaxRoomSide = 20000;      // px
+constexpr double kMinSpeed = 1, kMaxSpeed = 1000;  // steps per second
+constexpr std::size_t kMaxInstances = 10000;  // placed in one room
+constexpr double kFar = 100000;             // px a placed instance may stand outside its room
+constexpr double kMaxScale = 1000;
+constexpr double kMaxCoordinate = 1e6;      // px, for views and path points
+constexpr int kMaxSpriteSide = 16384;       // px
+constexpr int kMaxFrames = 1024;
+constexpr std::size_t kMaxPathPoints = 10000;
+constexpr double kMaxColour = 0xFFFFFF;
 
 // The names of one kind of asset, for resolving references and duplicate checks.
 using NameTable = std::unordered_map<std::string, int>;
@@ -92,10 +108,11 @@ std::vector<eng::SpriteInfo> read_sprites(const std::string& file, std::vector<s
         s.width = e.integer("width");
         s.height = e.integer("height");
         if (s.width < 1 || s.height < 1) e.fail("width and height must be at least 1");
+        if (s.width > kMaxSpriteSide || s.height > kMaxSpriteSide) e.fail("width and height must be at most 16384");
         s.xorigin = e.integer("xorigin", 0);
         s.yorigin = e.integer("yorigin", 0);
         s.frames = e.integer("frames", 1);
-        if (s.frames < 1) e.fail("frames must be at least 1");
+        if (s.frames < 1 || s.frames > kMaxFrames) e.fail("frames must lie between 1 and 1024");
         const std::string mask = e.has("mask") ? e.text("mask") : "box";
         if (mask == "box") s.mask = eng::MaskShape::Box;
         else if (mask == "ellipse") s.mask = eng::MaskShape::Ellipse;
@@ -105,11 +122,12 @@ std::vector<eng::SpriteInfo> read_sprites(const std::string& file, std::vector<s
             bool whole = box.size() == 4;
             for (const json& v : box) whole = whole && v.is_number_integer();
             if (!whole) e.fail("mask_box must be four whole numbers: left, top, right, bottom");
-            s.mask_left = box[0].get<int>(), s.mask_top = box[1].get<int>();
-            s.mask_right = box[2].get<int>() + 1, s.mask_bottom = box[3].get<int>() + 1;
-            if (s.mask_left < 0 || s.mask_top < 0 || s.mask_right > s.width || s.mask_bottom > s.height ||
-                s.mask_left >= s.mask_right || s.mask_top >= s.mask_bottom)
+            // Checked as read, before any narrowing: a value beyond the sprite never wraps into it.
+            const std::int64_t l = box[0].get<std::int64_t>(), t = box[1].get<std::int64_t>(),
+                               rt = box[2].get<std::int64_t>(), b = box[3].get<std::int64_t>();
+            if (l < 0 || t < 0 || rt >= s.width || b >= s.height || l > rt || t > b)
                 e.fail("mask_box must lie inside the sprite, left before right and top before bottom");
+            s.mask_left = int(l), s.mask_top = int(t), s.mask_right = int(rt) + 1, s.mask_bottom = int(b) + 1;
         }
         s.kind = e.optional_text("kind");
         e.boolean("given", false);
@@ -150,7 +168,8 @@ std::vector<eng::BackgroundInfo> read_backgrounds(const std::string& file, std::
         b.name = e.name();
         b.width = e.integer("width");
         b.height = e.integer("height");
-        if (b.width < 1 || b.height < 1) e.fail("width and height must be at least 1");
+        if (b.width < 1 || b.height < 1 || b.width > kMaxSpriteSide || b.height > kMaxSpriteSide)
+            e.fail("width and height must lie between 1 and 16384");
         e.boolean("given", false);
         labels.push_back(e.where());
         out.push_back(std::move(b));
@@ -213,6 +232,7 @@ std::vector<eng::PathInfo> read_paths(const std::string& file, std::vector<std::
         e.boolean("given", false);
         const json& points = e.array("points");
         if (points.empty()) e.fail("a path needs at least one point");
+        if (points.size() > kMaxPathPoints) e.fail("a path has at most 10000 points");
         for (std::size_t k = 0; k < points.size(); ++k) {
             const json& pt = points[k];
             const bool ok = pt.is_array() && (pt.size() == 2 || pt.size() == 3) &&
@@ -223,6 +243,8 @@ std::vector<eng::PathInfo> read_paths(const std::string& file, std::vector<std::
             q.y = pt[1].get<double>();
             if (pt.size() == 3) q.speed = pt[2].get<double>();
             if (q.speed < 0) e.fail("point " + std::to_string(k) + " has a negative speed");
+            if (!(std::fabs(q.x) <= kMaxCoordinate && std::fabs(q.y) <= kMaxCoordinate && q.speed <= kMaxCoordinate))
+                e.fail("point " + std::to_string(k) + " lies beyond 1000000 px or its speed beyond 1000000");
             p.points.push_back(q);
         }
         labels.push_back(e.where());
@@ -294,15 +316,15 @@ void read_views(const Entry& room, eng::RoomInfo& r) {
         v.allow_only({"visible", "xview", "yview", "wview", "hview", "xport", "yport", "wport", "hport", "angle"});
         eng::ViewInfo view;
         view.visible = v.boolean("visible", false);
-        view.xview = v.number("xview", view.xview);
-        view.yview = v.number("yview", view.yview);
-        view.wview = v.number("wview", view.wview);
-        view.hview = v.number("hview", view.hview);
-        view.xport = v.number("xport", view.xport);
-        view.yport = v.number("yport", view.yport);
-        view.wport = v.number("wport", view.wport);
-        view.hport = v.number("hport", view.hport);
-        view.angle = v.number("angle", 0);
+        view.xview = v.number_in("xview", -kMaxCoordinate, kMaxCoordinate, view.xview);
+        view.yview = v.number_in("yview", -kMaxCoordinate, kMaxCoordinate, view.yview);
+        view.wview = v.number_in("wview", 0, kMaxRoomSide, view.wview);
+        view.hview = v.number_in("hview", 0, kMaxRoomSide, view.hview);
+        view.xport = v.number_in("xport", -kMaxCoordinate, kMaxCoordinate, view.xport);
+        view.yport = v.number_in("yport", -kMaxCoordinate, kMaxCoordinate, view.yport);
+        view.wport = v.number_in("wport", 0, kMaxRoomSide, view.wport);
+        view.hport = v.number_in("hport", 0, kMaxRoomSide, view.hport);
+        view.angle = v.number_in("angle", -360, 360, 0);
         if (view.wview <= 0 || view.hview <= 0 || view.wport <= 0 || view.hport <= 0)
             v.fail("view and port sizes must be above 0");
         r.views.push_back(view);
@@ -331,17 +353,17 @@ eng::RoomInfo read_room(const std::string& file, const NameTable& objects) {
     r.index = e.integer("index");
     if (r.index < 0 || r.index > kMaxIndex) e.fail("index " + std::to_string(r.index) + " is out of range");
     r.name = e.name();
-    r.width = e.number("width");
-    r.height = e.number("height");
-    if (r.width < 1 || r.height < 1) e.fail("width and height must be at least 1");
-    r.speed = e.number("speed");
-    if (r.speed <= 0) e.fail("speed must be above 0");
+    r.width = e.number_in("width", 1, kMaxRoomSide);
+    r.height = e.number_in("height", 1, kMaxRoomSide);
+    r.speed = e.number_in("speed", kMinSpeed, kMaxSpeed);
     r.persistent = e.boolean("persistent", false);
-    r.colour = e.number("colour", 0);
+    r.colour = e.number_in("colour", 0, kMaxColour, 0);
     r.views_enabled = e.boolean("views_enabled", false);
     read_views(e, r);
     r.code = e.optional_text("code");
-    const json& list = e.has("instances") ? e.array("instances") : json::array();
+    static const json kNone = json::array();
+    const json& list = e.has("instances") ? e.array("instances") : kNone;  // a reference: never a copy
+    if (list.size() > kMaxInstances) e.fail("a room places at most 10000 instances, not " + std::to_string(list.size()));
     for (std::size_t k = 0; k < list.size(); ++k) {
         const json& j = list[k];
         std::string label = file + ": instance " + std::to_string(k);
@@ -354,13 +376,13 @@ eng::RoomInfo read_room(const std::string& file, const NameTable& objects) {
         auto it = objects.find(object);
         if (it == objects.end()) p.fail("object \"" + object + "\" is not an object type");
         pl.object = it->second;
-        pl.x = p.number("x");
-        pl.y = p.number("y");
-        pl.xscale = p.number("xscale", 1);
-        pl.yscale = p.number("yscale", 1);
-        pl.angle = p.number("angle", 0);
-        pl.blend = p.number("blend", pl.blend);
-        pl.alpha = p.number("alpha", 1);
+        pl.x = p.number_in("x", -kFar, r.width + kFar);
+        pl.y = p.number_in("y", -kFar, r.height + kFar);
+        pl.xscale = p.number_in("xscale", -kMaxScale, kMaxScale, 1);
+        pl.yscale = p.number_in("yscale", -kMaxScale, kMaxScale, 1);
+        pl.angle = p.number_in("angle", -kMaxCoordinate, kMaxCoordinate, 0);
+        pl.blend = p.number_in("blend", 0, kMaxColour, pl.blend);
+        pl.alpha = p.number_in("alpha", 0, 1, 1);
         pl.code = p.optional_text("code");
         r.instances.push_back(std::move(pl));
     }

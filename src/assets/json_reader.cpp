@@ -1,24 +1,72 @@
 #include "assets/json_reader.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace assets {
 
-json read_json_file(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file + ": cannot be opened");
-    std::stringstream text;
-    text << in.rdbuf();
+namespace {
+
+// One pass over the text, outside strings: nesting depth and numbers too large
+// for a double, each reported with its line.
+void check_shape(const std::string& text, const std::string& file) {
+    int depth = 0;
+    std::size_t line = 1;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') ++line;
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                throw DataError(file + ": line " + std::to_string(line) + ": nested deeper than " +
+                                std::to_string(kMaxJsonDepth) + " levels");
+        } else if (c == ']' || c == '}') --depth;
+        else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = text.find_first_not_of("+-.eE0123456789", i);
+            if (end == std::string::npos) end = text.size();
+            const std::string number = text.substr(i, std::min<std::size_t>(end - i, 64));
+            errno = 0;
+            const double d = std::strtod(number.c_str(), nullptr);
+            if (errno == ERANGE && std::isinf(d))
+                throw DataError(file + ": line " + std::to_string(line) + ": number " + number +
+                                " is out of range");
+            i = end - 1;
+        }
+    }
+}
+
+}  // namespace
+
+json parse_json_text(const std::string& text, const std::string& file) {
+    check_shape(text, file);
     try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
+        return json::parse(text);
+    } catch (const json::exception& e) {
         // e.what() carries the library's error tag before the useful part.
         std::string what = e.what();
         const std::size_t cut = what.find("] ");
         throw DataError(file + ": malformed JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2)));
     }
+}
+
+json read_json_file(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw DataError(file + ": is a folder, not a file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataError(file + ": cannot be opened");
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse_json_text(text.str(), file);
 }
 
 Entry::Entry(const json& j, std::string where) : j_(j), where_(std::move(where)) {
@@ -51,6 +99,21 @@ double Entry::number(const char* key) const {
 }
 
 double Entry::number(const char* key, double fallback) const { return j_.contains(key) ? number(key) : fallback; }
+
+double Entry::number_in(const char* key, double lo, double hi) const {
+    const double d = number(key);
+    if (!(d >= lo && d <= hi)) {
+        std::ostringstream bounds;
+        bounds.precision(15);
+        bounds << "field \"" << key << "\" must lie between " << lo << " and " << hi;
+        fail(bounds.str());
+    }
+    return d;
+}
+
+double Entry::number_in(const char* key, double lo, double hi, double fallback) const {
+    return j_.contains(key) ? number_in(key, lo, hi) : fallback;
+}
 
 int Entry::integer(const char* key) const {
     const double d = number(key);

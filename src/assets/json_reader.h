@@ -17,8 +17,15 @@ struct DataError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Reads and parses one file; throws DataError naming the file on any failure.
+// Deeper than this no data file goes (a room is four levels deep); the text is
+// checked before it is parsed, so no shape of file can exhaust the stack.
+inline constexpr int kMaxJsonDepth = 32;
+
+// Reads and parses one file; throws DataError naming the file on any failure,
+// with the line of a number no double holds or of nesting beyond kMaxJsonDepth.
 json read_json_file(const std::string& file);
+// The same checks and parse on text already read; `file` names it in messages.
+json parse_json_text(const std::string& text, const std::string& file);
 
 // One JSON object of a data file, with the words that locate it in messages.
 class Entry {
@@ -33,6 +40,9 @@ public:
     int integer(const char* key, int fallback) const;
     double number(const char* key) const;
     double number(const char* key, double fallback) const;
+    // A number that must lie in [lo, hi]: anything else is an error naming the bounds.
+    double number_in(const char* key, double lo, double hi) const;
+    double number_in(const char* key, double lo, double hi, double fallback) const;
     bool boolean(const char* key, bool fallback) const;
     std::string text(const char* key) const;
     // A name or null; null and a missing key both give "".

@@ -100,11 +100,12 @@ void mp_grid_add_instances(double grid, double obj, bool prec) {
         // Cells whose insides the box reaches: an edge on a cell line marks only one side.
         double h0 = std::floor((m.bbox.left - g->left) / g->cellw), h1 = std::ceil((m.bbox.right - g->left) / g->cellw) - 1;
         double v0 = std::floor((m.bbox.top - g->top) / g->cellh), v1 = std::ceil((m.bbox.bottom - g->top) / g->cellh) - 1;
-        if (!(h0 <= h1 && v0 <= v1)) continue;
         h0 = std::max(h0, 0.0), v0 = std::max(v0, 0.0);
         h1 = std::min(h1, g->hc - 1.0), v1 = std::min(v1, g->vc - 1.0);
-        for (int v = int(v0); v <= int(v1) && v0 <= v1; ++v) {
-            for (int h = int(h0); h <= int(h1) && h0 <= h1; ++h) {
+        // Only now, inside the grid, do the bounds fit an int (a mask far outside gives huge ones).
+        if (!(h0 <= h1 && v0 <= v1)) continue;
+        for (int v = int(v0); v <= int(v1); ++v) {
+            for (int h = int(h0); h <= int(h1); ++h) {
                 if (g->blocked(g->at(h, v))) continue;
                 if (prec) {
                     double x = g->left + h * g->cellw, y = g->top + v * g->cellh;

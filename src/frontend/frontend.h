@@ -12,8 +12,8 @@ namespace frontend {
 int run_window(const Options& o, eng::Runner& r);
 // Runs the game without a window, as fast as the machine allows.
 int run_headless(const Options& o, eng::Runner& r);
-// Writes the event log to --events' file, if one was given.
-void write_events(const Options& o, const eng::Runner& r);
+// Writes the event log to --events' file, if one was given; false (said on stderr) when it could not.
+bool write_events(const Options& o, const eng::Runner& r);
 // Names the --shot files whose frame never came.
 void warn_unwritten_shots(const Options& o, long frames_run);
 // Draws the current frame off-screen and writes it as a PNG.

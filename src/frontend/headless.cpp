@@ -66,15 +66,18 @@ json dump_frame(const eng::Runner& r, const std::vector<std::string>& only) {
 
 }  // namespace
 
-void write_events(const Options& o, const eng::Runner& r) {
-    if (o.events_file.empty()) return;
+bool write_events(const Options& o, const eng::Runner& r) {
+    if (o.events_file.empty()) return true;
     std::ofstream ev(o.events_file, std::ios::trunc);
     for (const eng::LoggedEvent& e : r.event_log) {
         json j{{"step", e.step}, {"type", e.type}, {"text", e.text}};
         if (e.has_pos) j["x"] = e.x, j["y"] = e.y;
         ev << j.dump() << '\n';
     }
-    if (!ev) std::fprintf(stderr, "frontier: cannot write %s\n", o.events_file.c_str());
+    ev.close();
+    if (ev) return true;
+    std::fprintf(stderr, "frontier: cannot write %s\n", o.events_file.c_str());
+    return false;
 }
 
 void warn_unwritten_shots(const Options& o, long frames_run) {
@@ -104,6 +107,7 @@ int run_headless(const Options& o, eng::Runner& r) {
     std::map<long, std::vector<std::string>> shots;
     for (const Shot& s : o.shots) shots[s.step].push_back(s.file);
 
+    bool written = true;
     std::size_t next = 0;
     for (long step = 1; r.running() && !r.ended() && (o.steps < 0 || step <= o.steps); ++step) {
         // Everything scripted for this step (and any earlier one) lands before its frame.
@@ -113,16 +117,23 @@ int run_headless(const Options& o, eng::Runner& r) {
             dump << dump_frame(r, o.dump_objects).dump() << '\n';
         if (auto it = shots.find(step); it != shots.end())
             for (const std::string& f : it->second)
-                if (!write_snapshot(r, f)) std::fprintf(stderr, "frontier: could not write snapshot %s\n", f.c_str());
+                if (!write_snapshot(r, f)) {
+                    std::fprintf(stderr, "frontier: could not write snapshot %s\n", f.c_str());
+                    written = false;
+                }
     }
 
-    write_events(o, r);
+    if (dump.is_open() && !dump.flush()) {
+        std::fprintf(stderr, "frontier: cannot write %s\n", o.dump_file.c_str());
+        written = false;
+    }
+    written = write_events(o, r) && written;
     warn_unwritten_shots(o, r.steps());
     if (!r.running()) {
         std::fprintf(stderr, "frontier: %s\n", r.error().c_str());
         return kExitRuntime;
     }
-    return kExitOk;
+    return written ? kExitOk : kExitUsage;
 }
 
 }  // namespace frontend

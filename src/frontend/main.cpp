@@ -1,9 +1,13 @@
 // frontier: the game in a window, or headless for tests and recorded runs.
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "assets/catalogue_loader.h"
 #include "engine/api.h"
@@ -39,8 +43,8 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                err = a + " needs a value";
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                err = a + " needs a value";  // an empty one (--save-dir "") would fall back to a default
                 return false;
             }
             out = argv[++i];
@@ -117,6 +121,37 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
     return true;
 }
 
+// An output the run will write: refused before the run, in one line, rather than lost at its end.
+bool writable(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p(file);
+    if (fs::exists(p, ec)) return !fs::is_directory(p, ec) && ::access(file.c_str(), W_OK) == 0;
+    const fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    return fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+bool check_options(const Options& o, std::string& err) {
+    if (o.dump_every < 1) {
+        err = "--dump-every needs a whole number from 1";
+        return false;
+    }
+    std::error_code ec;
+    if (!o.input_file.empty() && std::filesystem::is_directory(o.input_file, ec)) {
+        err = "--input needs a file, not the folder " + o.input_file;
+        return false;
+    }
+    std::vector<std::string> outputs{o.dump_file, o.events_file};
+    for (const frontend::Shot& s : o.shots) outputs.push_back(s.file);
+    for (const std::string& f : outputs) {
+        if (!f.empty() && !writable(f)) {
+            err = "cannot write " + f;
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string default_data_dir() {
     if (const char* d = std::getenv("FRONTIER_DATA"); d && *d) return d;
     return FRONTIER_DATA_DIR;
@@ -134,8 +169,8 @@ eng::Value parse_value(const std::string& s) {
 int main(int argc, char** argv) {
     Options o;
     std::string err;
-    if (!parse(argc, argv, o, err)) {
-        std::fprintf(stderr, "frontier: %s\n%s", err.c_str(), kUsage);
+    if (!parse(argc, argv, o, err) || !check_options(o, err)) {
+        std::fprintf(stderr, "frontier: %s (frontier --help lists the options)\n", err.c_str());
         return frontend::kExitUsage;
     }
     std::string data = o.data_dir.empty() ? default_data_dir() : o.data_dir;
@@ -183,10 +218,15 @@ int main(int argc, char** argv) {
     r.log_events = !o.events_file.empty();
     r.window_width = o.window_w > 0 ? o.window_w : 1920;
     r.window_height = o.window_h > 0 ? o.window_h : 1080;
-    if (start != 0) game::start_past_menu(r);
+    if (start != 0 || !o.room_file.empty()) game::start_past_menu(r);
     for (const auto& [name, value] : o.sets) {
         if (name == "score") {
-            r.score = parse_value(value).r();
+            eng::Value v = parse_value(value);
+            if (!v.is_real() || !std::isfinite(v.r())) {
+                std::fprintf(stderr, "frontier: --set score needs a number, not '%s'\n", value.c_str());
+                return frontend::kExitUsage;
+            }
+            r.score = v.r();
         } else if (name.rfind("global.", 0) == 0 && name.size() > 7) {
             r.global(eng::Var(name.substr(7))) = parse_value(value);
         } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -80,8 +81,9 @@ bool parse_script(const std::string& text, const std::string& name, Script& out,
 }
 
 bool load_script(const std::string& file, Script& out, std::string& error) {
+    std::error_code ec;
     std::ifstream in(file);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(file, ec)) {
         error = "cannot read input file " + file;
         return false;
     }

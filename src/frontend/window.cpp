@@ -25,6 +25,7 @@ namespace frontend {
 namespace {
 
 constexpr double kMaxLagSeconds = 0.25;  // further behind than this, steps are dropped, not caught up
+constexpr double kMaxWaitMs = 100;       // the longest wait between two looks at the window's events
 
 int cannot_open(const char* what) {
     std::fprintf(stderr, "frontier: cannot open a window (%s); run with --headless\n", what);
@@ -209,7 +210,8 @@ int run_window(const Options& o, eng::Runner& r) {
         }
         double t = now();
         if (t < next) {
-            SDL_Delay(static_cast<Uint32>(std::max(0.0, (next - t) * 1000 - 1)));
+            // Never longer than kMaxWaitMs, so a slow room (or one of no speed) still answers its window.
+            SDL_Delay(static_cast<Uint32>(std::clamp((next - t) * 1000 - 1, 0.0, kMaxWaitMs)));
             continue;
         }
         r.frame();
@@ -221,7 +223,7 @@ int run_window(const Options& o, eng::Runner& r) {
                     std::fprintf(stderr, "frontier: could not write snapshot %s\n", f.c_str());
         SDL_RenderPresent(w.ren);
         // A fixed step: the next one is due 1 / room_speed after this one was.
-        next += 1.0 / (r.room_speed > 0 ? r.room_speed : 30);
+        next += 1.0 / (r.room_speed > 0 ? r.room_speed : 30);  // may be inf: the wait above is bounded
         if (now() - next > kMaxLagSeconds) next = now();
     }
     if (!r.running()) {
