@@ -67,6 +67,7 @@ TEST_F(Options, BadOptionsAndRoomFilesAreRefusedInOneLine) {
         {"--steps 1 --room-file " + (dir / "deep.json").string(), 2, "deep.json: line 1: nested deeper"},
         {"--steps 1 --room-file " + (dir / "huge.json").string(), 2, "huge.json: line 2: number 1e400 is out of range"},
         {"--steps 1 --room-file " + (dir / "folder").string(), 2, "is a folder"},
+        {"--steps 1 --room-file /dev/zero", 2, "/dev/zero: is larger than 64 MB"},
     };
     for (const Case& c : cases) {
         Run r = run(c.args);

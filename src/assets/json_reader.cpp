@@ -34,12 +34,12 @@ void check_shape(const std::string& text, const std::string& file) {
         else if (c == '-' || (c >= '0' && c <= '9')) {
             std::size_t end = text.find_first_not_of("+-.eE0123456789", i);
             if (end == std::string::npos) end = text.size();
-            const std::string number = text.substr(i, std::min<std::size_t>(end - i, 64));
+            const std::string number = text.substr(i, end - i);
             errno = 0;
             const double d = std::strtod(number.c_str(), nullptr);
             if (errno == ERANGE && std::isinf(d))
-                throw DataError(file + ": line " + std::to_string(line) + ": number " + number +
-                                " is out of range");
+                throw DataError(file + ": line " + std::to_string(line) + ": number " +
+                                (number.size() > 40 ? number.substr(0, 40) + "..." : number) + " is out of range");
             i = end - 1;
         }
     }
@@ -64,9 +64,14 @@ json read_json_file(const std::string& file) {
     if (std::filesystem::is_directory(file, ec)) throw DataError(file + ": is a folder, not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw DataError(file + ": cannot be opened");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse_json_text(text.str(), file);
+    // Read no further than any data file can go, whatever the name leads to (a huge file, a device).
+    std::string text;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxJsonBytes) throw DataError(file + ": is larger than 64 MB");
+    }
+    return parse_json_text(text, file);
 }
 
 Entry::Entry(const json& j, std::string where) : j_(j), where_(std::move(where)) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,8 @@ struct DataError : std::runtime_error {
 // Deeper than this no data file goes (a room is four levels deep); the text is
 // checked before it is parsed, so no shape of file can exhaust the stack.
 inline constexpr int kMaxJsonDepth = 32;
+// A room at its limit of instances takes about 1 MB.
+inline constexpr std::size_t kMaxJsonBytes = 64u << 20;
 
 // Reads and parses one file; throws DataError naming the file on any failure,
 // with the line of a number no double holds or of nesting beyond kMaxJsonDepth.
