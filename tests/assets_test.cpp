@@ -3,6 +3,7 @@
 #include "assets/catalogue_loader.h"
 #include "assets/order_rules.h"
 #include "generated/asset_ids.h"
+#include "small_data.h"
 
 #include <gtest/gtest.h>
 
@@ -255,21 +256,7 @@ protected:
     void fresh() {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "rooms");
-        files_ = {
-            {"sprites.json", R"([{"index": 0, "name": "s_a", "width": 8, "height": 8},
-                                {"index": 1, "name": "s_b", "width": 8, "height": 8, "mask": "ellipse"}])"},
-            {"sounds.json", R"([{"index": 0, "name": "snd_a", "kind": "effect"}])"},
-            {"backgrounds.json", R"([{"index": 0, "name": "bg_a", "width": 4, "height": 4}])"},
-            {"fonts.json", R"([{"index": 0, "name": "font_a", "size": 12}])"},
-            {"shaders.json", R"([{"index": 0, "name": "shd_a"}])"},
-            {"paths.json", R"([{"index": 0, "name": "path_a", "points": [[0, 0, 100], [10, 0]]}])"},
-            {"objects.json", R"([{"index": 0, "name": "o_base", "parent": null, "sprite": "s_a"},
-                                {"index": 1, "name": "o_child", "parent": "o_base", "sprite": null},
-                                {"index": 2, "name": "o_player", "parent": null, "sprite": "s_b"}])"},
-            {"rooms/00_rm_a.json", R"({"index": 0, "name": "rm_a", "width": 64, "height": 64, "speed": 30,
-                "hero_place": 1,
-                "instances": [{"object": "o_child", "x": 1, "y": 2}, {"object": "o_player", "x": 5, "y": 6}]})"},
-        };
+        files_ = small_data::folder();
     }
 
     void write_all() {
