@@ -245,27 +245,39 @@ TEST_F(Ini, HostileSaveFolders) {
 
 // Four games saving into one folder at once: whoever reads the save finds
 // one whole file, never an empty, mixed or damaged one.
-TEST_F(Ini, FourGamesSavingAtOnce) {
-    constexpr int kGames = 4, kSaves = 150;
-    auto save = [](double v) {
-        eng::ini_open("savedata.ini");
-        eng::ini_write_real("save1", "Money", v);
-        eng::ini_write_real("save1", "Room", v);  // the two agree in any whole file
-        return eng::ini_close();
-    };
-    fs::create_directories(dir);
-    ASSERT_TRUE(save(-1));
+namespace {
+
+constexpr int kGames = 4, kSaves = 150;
+
+bool save_both(double v) {
+    eng::ini_open("savedata.ini");
+    eng::ini_write_real("save1", "Money", v);
+    eng::ini_write_real("save1", "Room", v);  // the two agree in any whole file
+    return eng::ini_close();
+}
+
+// Game g saves kSaves times, Money and Room g * 1000 + i; the exit code counts its failures.
+std::vector<pid_t> start_games() {
     std::vector<pid_t> games;
     for (int g = 0; g < kGames; ++g) {
         pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
         if (pid == 0) {
             int bad = 0;
-            for (int i = 0; i < kSaves; ++i) bad += !save(g * 1000 + i);
+            for (int i = 0; i < kSaves; ++i) bad += !save_both(g * 1000 + i);
             ::_exit(bad ? 1 : 0);
         }
         games.push_back(pid);
     }
+    return games;
+}
+
+}  // namespace
+
+TEST_F(Ini, FourGamesSavingAtOnce) {
+    fs::create_directories(dir);
+    ASSERT_TRUE(save_both(-1));
+    std::vector<pid_t> games = start_games();
+    for (pid_t p : games) ASSERT_GT(p, 0);
     int reads = 0, mixed = 0, unread = 0;
     for (int alive = kGames; alive > 0;) {
         eng::IniOpened got = eng::ini_open("savedata.ini");
@@ -287,6 +299,26 @@ TEST_F(Ini, FourGamesSavingAtOnce) {
     double last = eng::ini_read_real("save1", "Money", -2);
     eng::ini_close();
     EXPECT_EQ(int(last) % 1000, kSaves - 1);  // some game's last save, whole
+}
+
+// Four games that all find the save damaged: each saves, and the damaged file
+// is kept once, never lost and never copied over by another.
+TEST_F(Ini, FourGamesFindingADamagedSave) {
+    write("savedata.ini", "\x01 damaged");
+    for (pid_t p : start_games()) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(p, &status, 0), p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a game failed to save";
+    }
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
+        kept += read(name) == "\x01 damaged";
+    }
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(eng::ini_open("savedata.ini"), eng::IniOpened::read);
+    eng::ini_close();
 }
 
 // The writer gives the reader back what it was handed, and a file the reader

@@ -126,6 +126,7 @@ bool move_aside(int dir, const OpenFile& f, std::string& where) {
             where = aside;
             return true;
         }
+        if (errno == ENOENT) return true;  // another game moved it aside a moment ago
         if (errno != EEXIST) {
             where = std::strerror(errno);
             return false;
