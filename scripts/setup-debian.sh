@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, skipping those already there.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
-          nlohmann-json3-dev zlib1g-dev libgtest-dev libbenchmark-dev xvfb xauth)
+          nlohmann-json3-dev zlib1g-dev libpng-dev libgtest-dev libbenchmark-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

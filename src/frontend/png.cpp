@@ -1,56 +1,89 @@
 #include "frontend/png.h"
 
-#include <zlib.h>
+#include <png.h>
 
+#include <SDL_endian.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace frontend {
 
 namespace {
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+// libpng reports through longjmp; the message is kept for the caller.
+void on_error(png_structp png, png_const_charp msg) {
+    if (auto* why = static_cast<std::string*>(png_get_error_ptr(png))) *why = msg;
+    png_longjmp(png, 1);
 }
+void on_warning(png_structp, png_const_charp) {}
 
-void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
-    put32(out, static_cast<std::uint32_t>(data.size()));
-    std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
-    put32(out, static_cast<std::uint32_t>(crc));
+// Separate from write_png so that nothing with a destructor lives in the frame setjmp returns to.
+bool encode(std::FILE* f, const Image& im, std::string& why) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, on_error, on_warning);
+    if (!png) {
+        why = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        if (why.empty()) why = "out of memory";
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    // Flat placeholder shapes: left-neighbour differences and zlib's fastest level pack them
+    // nearly as small as the slow levels do, several times faster.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(im.w), static_cast<png_uint_32>(im.h), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    // The words' bytes in memory: B, G, R, A on little-endian machines, A, R, G, B on big-endian.
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+#else
+    png_set_filler(png, 0, PNG_FILLER_BEFORE);
+#endif
+    for (int y = 0; y < im.h; ++y)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(im.px.data() + static_cast<std::size_t>(y) * im.w));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 }  // namespace
 
-bool write_png(const std::string& file, int w, int h, const std::vector<std::uint8_t>& rgb) {
-    if (w <= 0 || h <= 0 || rgb.size() < static_cast<std::size_t>(w) * h * 3) return false;
-    // Each row starts with its filter type; "Sub" (1) packs flat placeholder areas well.
-    std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(h) * (w * 3 + 1));
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = rgb.data() + static_cast<std::size_t>(y) * w * 3;
-        raw.push_back(1);
-        for (int i = 0; i < w * 3; ++i) raw.push_back(static_cast<std::uint8_t>(row[i] - (i >= 3 ? row[i - 3] : 0)));
+bool write_png(const std::string& file, const Image& im, std::string& why) {
+    why.clear();
+    if (im.w <= 0 || im.h <= 0 || im.px.size() < static_cast<std::size_t>(im.w) * im.h) {
+        why = "no picture to write";
+        return false;
     }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return false;
-    packed.resize(packed_size);
-
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    put32(ihdr, static_cast<std::uint32_t>(w));
-    put32(ihdr, static_cast<std::uint32_t>(h));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, standard filters, no interlace
-    chunk(out, "IHDR", ihdr);
-    chunk(out, "IDAT", packed);
-    chunk(out, "IEND", {});
-
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "wb"), std::fclose);
-    if (!f) return false;
-    return std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
+    // Written beside its place and renamed over it, so a failed write leaves no broken PNG behind.
+    const std::string part = file + ".part";
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = encode(f, im, why);
+    if (std::fflush(f) != 0 || std::ferror(f)) {
+        if (ok) why = std::strerror(errno);
+        ok = false;
+    }
+    if (std::fclose(f) != 0 && ok) why = std::strerror(errno), ok = false;
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(part, file, ec);
+        if (ec) why = ec.message(), ok = false;
+    }
+    if (!ok) std::filesystem::remove(part, ec);
+    return ok;
 }
 
 }  // namespace frontend
