@@ -20,7 +20,7 @@ long=420
 measure() {
   xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
     t0=$(date +%s%N)
-    "$0" --room-file "$1" --window "$2" --steps "$3" 2>/dev/null
+    ${WINDOW_CPU_PREFIX:-} "$0" --room-file "$1" --window "$2" --steps "$3" 2>/dev/null
     t1=$(date +%s%N)
     times >"$4"
     echo "$t0 $t1" >>"$4"

@@ -135,6 +135,23 @@ bool draws_in_software(SDL_Renderer* ren) {
     return false;
 }
 
+// A graphics card's renderer where there is one. Where GL would only rasterise on the
+// processor, SDL's software renderer on the window's own framebuffer (not one it would make
+// through that same GL): the picture drawn in memory then reaches the screen with two copies.
+SDL_Renderer* make_renderer(SDL_Window* win) {
+    SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    if (ren && !draws_in_software(ren)) return ren;
+    if (ren) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(ren, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) return ren;
+        SDL_DestroyRenderer(ren);
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if ((ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE))) return ren;
+    // No framebuffer of its own either: the software GL after all.
+    return SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+}
+
 // The window's picture where it draws in software: the frame drawn in memory, as snapshots
 // are, and streamed to the renderer as one texture.
 struct SoftwareFrame {
@@ -219,8 +236,7 @@ int run_window(const Options& o, eng::Runner& r) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     w.win = SDL_CreateWindow("frontier", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w.win) return cannot_open(SDL_GetError());
-    w.ren = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_ACCELERATED);
-    if (!w.ren) w.ren = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_SOFTWARE);
+    w.ren = make_renderer(w.win);
     if (!w.ren) return cannot_open(SDL_GetError());
     SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
 
