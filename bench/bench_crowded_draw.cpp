@@ -14,6 +14,7 @@
 #include "engine/draw.h"
 #include "engine/sdl_renderer.h"
 #include "frontend/frontend.h"
+#include "frontend/snapshot.h"
 
 namespace {
 
@@ -59,18 +60,40 @@ void BM_CrowdedFrameSoftware1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdedFrameSoftware1080p)->Unit(benchmark::kMillisecond);
 
+// A --shot as a run takes it: drawn on the frame's thread, encoded and written on the
+// writer's; the whole of it, until the file is there.
 void BM_CrowdedSnapshot1080p(benchmark::State& state) {
     std::unique_ptr<eng::Runner> r = crowded_room(state);
     if (!r) return;
     const std::string file = (std::filesystem::temp_directory_path() / "frontier_bench_shot.png").string();
-    for (auto _ : state)
-        if (!frontend::write_snapshot(*r, file)) {
+    frontend::Snapshots shots(r->catalogue());
+    for (auto _ : state) {
+        shots.take(*r, file);
+        if (!shots.finish()) {
             state.SkipWithError("the snapshot was not written");
             return;
         }
+    }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_CrowdedSnapshot1080p)->Unit(benchmark::kMillisecond);
+
+// The writer's part alone: the picture to PNG, into a file.
+void BM_CrowdedPngWrite1080p(benchmark::State& state) {
+    std::unique_ptr<eng::Runner> r = crowded_room(state);
+    if (!r) return;
+    frontend::Canvas canvas(r->catalogue());
+    canvas.draw(*eng::last_frame(*r));
+    const std::string file = (std::filesystem::temp_directory_path() / "frontier_bench_shot.png").string();
+    std::string why;
+    for (auto _ : state)
+        if (!frontend::write_png(file, canvas.image(), why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_CrowdedPngWrite1080p)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,14 +1,15 @@
 #include "frontend/png.h"
 
 #include <png.h>
+#include <zlib.h>
 
-#include <SDL_endian.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace frontend {
 
@@ -21,8 +22,71 @@ void on_error(png_structp png, png_const_charp msg) {
 }
 void on_warning(png_structp, png_const_charp) {}
 
-// Separate from write_png so that nothing with a destructor lives in the frame setjmp returns to.
-bool encode(std::FILE* f, const Image& im, std::string& why) {
+// The image data: each row its filter byte (none: placeholder shapes are flat, and the fast
+// level packs unfiltered rows quicker) and its RGB bytes, deflated as one zlib stream. A
+// single zlib takes some 40 ms over a 1080p frame, so bands of rows are deflated on threads
+// of their own and joined, each ended on a byte boundary (a sync flush) and the last
+// finished: the same stream a single pass would make, but for matches that would reach back
+// across a band's start.
+constexpr int kBandRowsMin = 64;  // fewer rows than this are not worth a thread
+
+struct Band {
+    std::vector<std::uint8_t> out;
+    uLong adler = 1;
+    std::size_t raw = 0;
+    bool ok = false;
+};
+
+void deflate_band(const Image& im, int y0, int y1, bool last, Band& b) {
+    const std::size_t stride = static_cast<std::size_t>(im.w) * 3 + 1;
+    std::vector<std::uint8_t> raw(stride * static_cast<std::size_t>(y1 - y0));
+    std::uint8_t* o = raw.data();
+    for (int y = y0; y < y1; ++y) {
+        *o++ = 0;
+        const std::uint32_t* row = im.px.data() + static_cast<std::size_t>(y) * im.w;
+        for (int x = 0; x < im.w; ++x) {
+            const std::uint32_t p = row[x];
+            *o++ = static_cast<std::uint8_t>(p >> 16), *o++ = static_cast<std::uint8_t>(p >> 8),
+            *o++ = static_cast<std::uint8_t>(p);
+        }
+    }
+    b.raw = raw.size();
+    b.adler = adler32(1L, raw.data(), static_cast<uInt>(raw.size()));
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    b.out.resize(deflateBound(&z, static_cast<uLong>(raw.size())) + 16);
+    z.next_in = raw.data(), z.avail_in = static_cast<uInt>(raw.size());
+    z.next_out = b.out.data(), z.avail_out = static_cast<uInt>(b.out.size());
+    const int r = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    b.ok = (last ? r == Z_STREAM_END : r == Z_OK) && z.avail_in == 0;
+    b.out.resize(b.out.size() - z.avail_out);
+    deflateEnd(&z);
+}
+
+bool image_data(const Image& im, std::vector<std::uint8_t>& out) {
+    const int hw = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int bands = std::clamp(im.h / kBandRowsMin, 1, std::min(hw, 16));
+    std::vector<Band> b(static_cast<std::size_t>(bands));
+    std::vector<std::thread> threads;
+    auto rows = [&](int i) { return static_cast<int>(static_cast<long>(im.h) * i / bands); };
+    for (int i = 1; i < bands; ++i)
+        threads.emplace_back([&, i] { deflate_band(im, rows(i), rows(i + 1), i + 1 == bands, b[i]); });
+    deflate_band(im, 0, rows(1), bands == 1, b[0]);
+    for (std::thread& t : threads) t.join();
+    out = {0x78, 0x01};  // zlib's header: deflate, 32 KB window, the fastest level
+    uLong adler = 1;
+    for (const Band& band : b) {
+        if (!band.ok) return false;
+        out.insert(out.end(), band.out.begin(), band.out.end());
+        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.raw));
+    }
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(adler >> s));
+    return true;
+}
+
+// libpng frames the file (signature, header, chunks and their checksums); the image data
+// comes deflated already. Nothing with a destructor lives in the frame setjmp returns to.
+bool encode(std::FILE* f, const Image& im, const std::vector<std::uint8_t>& data, std::string& why) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, on_error, on_warning);
     if (!png) {
         why = "out of memory";
@@ -35,23 +99,15 @@ bool encode(std::FILE* f, const Image& im, std::string& why) {
         return false;
     }
     png_init_io(png, f);
-    // Flat placeholder shapes: left-neighbour differences and zlib's fastest level pack them
-    // nearly as small as the slow levels do, several times faster.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_compression_level(png, 1);
     png_set_IHDR(png, info, static_cast<png_uint_32>(im.w), static_cast<png_uint_32>(im.h), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
-    // The words' bytes in memory: B, G, R, A on little-endian machines, A, R, G, B on big-endian.
-#if SDL_BYTEORDER == SDL_LIL_ENDIAN
-    png_set_bgr(png);
-    png_set_filler(png, 0, PNG_FILLER_AFTER);
-#else
-    png_set_filler(png, 0, PNG_FILLER_BEFORE);
-#endif
-    for (int y = 0; y < im.h; ++y)
-        png_write_row(png, reinterpret_cast<png_const_bytep>(im.px.data() + static_cast<std::size_t>(y) * im.w));
-    png_write_end(png, nullptr);
+    // Chunks of at most 1 MB, as encoders commonly write them.
+    constexpr std::size_t kChunk = 1 << 20;
+    for (std::size_t at = 0; at < data.size(); at += kChunk)
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), data.data() + at,
+                        std::min(kChunk, data.size() - at));
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
     png_destroy_write_struct(&png, &info);
     return true;
 }
@@ -71,7 +127,15 @@ bool write_png(const std::string& file, const Image& im, std::string& why) {
         why = std::strerror(errno);
         return false;
     }
-    bool ok = encode(f, im, why);
+    std::vector<std::uint8_t> data;
+    if (!image_data(im, data)) {
+        std::fclose(f);
+        std::error_code ec;
+        std::filesystem::remove(part, ec);
+        why = "the image data could not be compressed";
+        return false;
+    }
+    bool ok = encode(f, im, data, why);
     if (std::fflush(f) != 0 || std::ferror(f)) {
         if (ok) why = std::strerror(errno);
         ok = false;
