@@ -73,9 +73,15 @@ void SdlRenderer::begin(const FrameRecord& f) {
     set_clip(false);
     if (direct_clear) {
         SDL_RenderFlush(r_);  // anything still queued from before lands under the clear
-        spans_.add_solid({0, 0, out_w_, out_h_}, SDL_MapRGBA(surface_->format, 0, 0, 0, 255));
-        spans_.add_solid({port_.x, port_.y, port_.x + port_.w, port_.y + port_.h},
-                         SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+        // The bars only where the port does not cover: each pixel is stored once.
+        const std::uint32_t black = SDL_MapRGBA(surface_->format, 0, 0, 0, 255);
+        const int px0 = std::clamp(port_.x, 0, out_w_), px1 = std::clamp(port_.x + port_.w, px0, out_w_);
+        const int py0 = std::clamp(port_.y, 0, out_h_), py1 = std::clamp(port_.y + port_.h, py0, out_h_);
+        spans_.add_solid({0, 0, out_w_, py0}, black);
+        spans_.add_solid({0, py1, out_w_, out_h_}, black);
+        spans_.add_solid({0, py0, px0, py1}, black);
+        spans_.add_solid({px1, py0, out_w_, py1}, black);
+        spans_.add_solid({px0, py0, px1, py1}, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
         direct_pending_ = true;
     }
 }

@@ -128,6 +128,30 @@ __attribute__((target("avx512f,avx512bw"))) void runs_avx512(const Run* runs, in
 }
 #endif
 
+// A row's words set to one value (the frame's clear): the compiler leaves std::fill of a
+// word that is not one repeated byte as a loop of single stores.
+void fill_scalar(std::uint32_t* p, int n, std::uint32_t v) { std::fill(p, p + n, v); }
+
+#ifdef FRONTIER_X86
+__attribute__((target("avx2"))) void fill_avx2(std::uint32_t* p, int n, std::uint32_t v) {
+    const __m256i w = _mm256_set1_epi32(static_cast<int>(v));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), w);
+    for (; i < n; ++i) p[i] = v;
+}
+#endif
+
+using FillFn = void (*)(std::uint32_t*, int, std::uint32_t);
+
+FillFn pick_fill() {
+#ifdef FRONTIER_X86
+    if (__builtin_cpu_supports("avx2")) return fill_avx2;
+#endif
+    return fill_scalar;
+}
+
+const FillFn kFill = pick_fill();
+
 using RunsFn = void (*)(const Run*, int, const Blend (&)[2]);
 
 RunsFn pick_runs() {
@@ -264,7 +288,7 @@ void SpanFiller::fill_band(int band) const {
             for (int y = a0; y < a1; ++y) {
                 auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(px_) +
                                                              static_cast<std::ptrdiff_t>(y) * pitch_);
-                std::fill(row + p.first, row + p.count, p.value);
+                kFill(row + p.first, static_cast<int>(p.count - p.first), p.value);
             }
             continue;
         }
