@@ -9,12 +9,24 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define FRONTIER_X86 1
 #endif
 
 namespace eng {
+
+unsigned usable_cores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 namespace {
 
@@ -202,7 +214,8 @@ public:
 
 private:
     Workers() {
-        const unsigned n = std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
+        // More threads than the processors it may use only take turns on them.
+        const unsigned n = std::min(16u, usable_cores());
         for (unsigned t = 1; t < n; ++t) threads_.emplace_back([this] { loop(); });
     }
     void loop() {

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/span_fill.h"
+
 namespace frontend {
 
 namespace {
@@ -64,7 +66,7 @@ void deflate_band(const Image& im, int y0, int y1, bool last, Band& b) {
 }
 
 bool image_data(const Image& im, std::vector<std::uint8_t>& out) {
-    const int hw = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int hw = static_cast<int>(eng::usable_cores());
     const int bands = std::clamp(im.h / kBandRowsMin, 1, std::min(hw, 16));
     std::vector<Band> b(static_cast<std::size_t>(bands));
     std::vector<std::thread> threads;
