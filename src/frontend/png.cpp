@@ -60,7 +60,8 @@ void deflate_band(const Image& im, int y0, int y1, bool last, Band& b) {
     z.next_in = raw.data(), z.avail_in = static_cast<uInt>(raw.size());
     z.next_out = b.out.data(), z.avail_out = static_cast<uInt>(b.out.size());
     const int r = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-    b.ok = (last ? r == Z_STREAM_END : r == Z_OK) && z.avail_in == 0;
+    // A flush that filled the output to its end may not be complete.
+    b.ok = (last ? r == Z_STREAM_END : r == Z_OK && z.avail_out > 0) && z.avail_in == 0;
     b.out.resize(b.out.size() - z.avail_out);
     deflateEnd(&z);
 }
