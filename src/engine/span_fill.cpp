@@ -124,18 +124,36 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i mix16(__m512i d, __m5
 __attribute__((target("avx512f,avx512bw"))) void runs_avx512(const Run* runs, int count, const Blend (&b)[2]) {
     const __m512i ia[2] = {_mm512_set1_epi16(static_cast<short>(b[0].ia)), _mm512_set1_epi16(static_cast<short>(b[1].ia))};
     const __m512i src[2] = {_mm512_set1_epi32(static_cast<int>(b[0].src)), _mm512_set1_epi32(static_cast<int>(b[1].src))};
+    const __m256i ia8[2] = {_mm256_set1_epi16(static_cast<short>(b[0].ia)), _mm256_set1_epi16(static_cast<short>(b[1].ia))};
+    const __m256i src8[2] = {_mm256_set1_epi32(static_cast<int>(b[0].src)), _mm256_set1_epi32(static_cast<int>(b[1].src))};
     for (int k = 0; k < count; ++k) {
         const int c = runs[k].edge, n = runs[k].n;
         if (b[c].skip) continue;
         std::uint32_t* p = runs[k].p;
-        int i = 0;
-        for (; i + 16 <= n; i += 16)
-            _mm512_storeu_si512(p + i, mix16(_mm512_loadu_si512(p + i), ia[c], src[c]));
-        if (i < n) {
-            // Under a mask: nothing past the run is read or written.
-            const __mmask16 m = static_cast<__mmask16>((1u << (n - i)) - 1);
-            _mm512_mask_storeu_epi32(p + i, m, mix16(_mm512_maskz_loadu_epi32(m, p + i), ia[c], src[c]));
+        if (n < 8) {
+            // One pixel at a time: nothing past the run is read or written, and no masked
+            // store holds up the next shape's loads.
+            for (int i = 0; i < n; ++i) p[i] = blend_px(p[i], b[c]);
+            continue;
         }
+        if (n < 16) {
+            // Eight at each end, overlapping in the middle; both from the old values.
+            auto* first = reinterpret_cast<__m256i*>(p);
+            auto* last = reinterpret_cast<__m256i*>(p + n - 8);
+            const __m256i a = mix8(_mm256_loadu_si256(first), ia8[c], src8[c]);
+            const __m256i z = mix8(_mm256_loadu_si256(last), ia8[c], src8[c]);
+            _mm256_storeu_si256(first, a);
+            _mm256_storeu_si256(last, z);
+            continue;
+        }
+        // The last sixteen, blended from their old values before the loop reaches them, then
+        // stored over the loop's (where the two overlap they hold the same values): a whole
+        // store, which the next shape's loads of these pixels can take straight from, as they
+        // cannot from a masked one.
+        const __m512i tail = mix16(_mm512_loadu_si512(p + n - 16), ia[c], src[c]);
+        for (int i = 0; i + 16 <= n; i += 16)
+            _mm512_storeu_si512(p + i, mix16(_mm512_loadu_si512(p + i), ia[c], src[c]));
+        _mm512_storeu_si512(p + n - 16, tail);
     }
 }
 #endif
