@@ -20,7 +20,7 @@ namespace {
 
 // The room started as a new game enters it, a second of steps in, so the hero's
 // camera has settled and the scenery around it has woken.
-std::unique_ptr<eng::Runner> crowded_room(benchmark::State& state) {
+std::unique_ptr<eng::Runner> crowded_room(benchmark::State& state, int w = 1920, int h = 1080) {
     eng::Catalogue cat;
     eng::RoomInfo room;
     std::string err;
@@ -29,9 +29,9 @@ std::unique_ptr<eng::Runner> crowded_room(benchmark::State& state) {
         state.SkipWithError(err.c_str());
         return nullptr;
     }
-    auto r = bench_level::start(std::move(cat), room, [](eng::Runner& run) {
+    auto r = bench_level::start(std::move(cat), room, [&](eng::Runner& run) {
         game::start_past_menu(run);
-        run.window_width = 1920, run.window_height = 1080;
+        run.window_width = w, run.window_height = h;
     });
     for (int i = 0; i < 35; ++i)
         if (!r->frame()) {
@@ -41,11 +41,13 @@ std::unique_ptr<eng::Runner> crowded_room(benchmark::State& state) {
     return r;
 }
 
-void BM_CrowdedFrameSoftware1080p(benchmark::State& state) {
-    std::unique_ptr<eng::Runner> r = crowded_room(state);
+// Arguments: the window's width and height (1280 x 720: the window CI and window_cpu.sh look at).
+void BM_CrowdedFrameSoftware(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    std::unique_ptr<eng::Runner> r = crowded_room(state, w, h);
     if (!r) return;
     const eng::FrameRecord& f = *eng::last_frame(*r);
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* ren = SDL_CreateSoftwareRenderer(surf);
     {
         eng::SdlRenderer out(ren, r->catalogue(), surf);
@@ -58,7 +60,7 @@ void BM_CrowdedFrameSoftware1080p(benchmark::State& state) {
     SDL_DestroyRenderer(ren);
     SDL_FreeSurface(surf);
 }
-BENCHMARK(BM_CrowdedFrameSoftware1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdedFrameSoftware)->Args({1920, 1080})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
 // A --shot as a run takes it: drawn on the frame's thread, encoded and written on the
 // writer's; the whole of it, until the file is there.

@@ -5,6 +5,7 @@
 # start-up (loading, the first frames) falls out of the difference.
 #   bench/window_cpu.sh [BUILD_DIR] [WxH] [ROOM_FILE]
 #   (defaults: build, 1920x1080, bench/crowded_window.json)
+#   WINDOW_CPU_PREFIX="taskset -c 0" bench/window_cpu.sh ...   runs the game under a prefix
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/text.h"
 
@@ -293,10 +294,12 @@ void SdlRenderer::text(const DrawCmd& c, const Affine& to_window) {
                    .then(Affine::rotate(c.angle))
                    .then(Affine::translate(c.x, c.y))
                    .then(to_window);
+    // The one place the command's text is read, so a change to how it is held stays here.
+    const std::string_view text = c.text;
     std::vector<std::string> lines;
     for (std::size_t p = 0;;) {
-        std::size_t n = c.text.find('\n', p);
-        lines.push_back(c.text.substr(p, n == std::string::npos ? std::string::npos : n - p));
+        std::size_t n = text.find('\n', p);
+        lines.emplace_back(text.substr(p, n == std::string_view::npos ? std::string_view::npos : n - p));
         if (n == std::string::npos) break;
         p = n + 1;
     }
