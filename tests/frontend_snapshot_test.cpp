@@ -73,7 +73,10 @@ TEST(FrontendPng, AFailedWriteSaysWhyAndLeavesNothingBehind) {
         EXPECT_FALSE(fs::exists(file + ".part")) << file;
     }
     EXPECT_TRUE(fs::is_directory(dir));
+    // A device is written into, not replaced by a file.
     std::string why;
+    EXPECT_TRUE(frontend::write_png("/dev/null", im, why)) << why;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_FALSE(frontend::write_png((dir / "empty.png").string(), frontend::Image{}, why));
     EXPECT_FALSE(fs::exists(dir / "empty.png"));
     fs::remove_all(dir);

@@ -123,19 +123,20 @@ bool write_png(const std::string& file, const Image& im, std::string& why) {
         why = "no picture to write";
         return false;
     }
-    // Written beside its place and renamed over it, so a failed write leaves no broken PNG behind.
-    const std::string part = file + ".part";
-    std::FILE* f = std::fopen(part.c_str(), "wb");
-    if (!f) {
-        why = std::strerror(errno);
-        return false;
-    }
     std::vector<std::uint8_t> data;
     if (!image_data(im, data)) {
-        std::fclose(f);
-        std::error_code ec;
-        std::filesystem::remove(part, ec);
         why = "the image data could not be compressed";
+        return false;
+    }
+    // Written beside its place and renamed over it, so a failed write leaves no broken PNG
+    // behind; but straight into a device or a pipe (/dev/null, /dev/stdout), never over it.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool in_place = fs::exists(file, ec) && !fs::is_regular_file(file, ec);
+    const std::string target = in_place ? file : file + ".part";
+    std::FILE* f = std::fopen(target.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
         return false;
     }
     bool ok = encode(f, im, data, why);
@@ -144,12 +145,12 @@ bool write_png(const std::string& file, const Image& im, std::string& why) {
         ok = false;
     }
     if (std::fclose(f) != 0 && ok) why = std::strerror(errno), ok = false;
-    std::error_code ec;
+    if (in_place) return ok;
     if (ok) {
-        std::filesystem::rename(part, file, ec);
+        fs::rename(target, file, ec);
         if (ec) why = ec.message(), ok = false;
     }
-    if (!ok) std::filesystem::remove(part, ec);
+    if (!ok) fs::remove(target, ec);
     return ok;
 }
 
