@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, skipping those already there.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
-          nlohmann-json3-dev zlib1g-dev libgtest-dev libbenchmark-dev xvfb xauth
+          nlohmann-json3-dev zlib1g-dev libpng-dev libgtest-dev libbenchmark-dev xvfb xauth
           clang libclang-rt-14-dev)  # the second sanitizer build and libFuzzer
 missing=()
 for p in "${packages[@]}"; do

@@ -299,7 +299,9 @@ TEST(GridPaths, RouteLengthsMatchAPlainSearchOverManySearchesOnOneGrid) {
             ASSERT_EQ(dist[nv * hc + nh], k) << "trip " << trip << " step " << k;
             h = nh, v = nv;
         }
-        if (want > 0) EXPECT_TRUE(step_ok(h, v, gh - h, gv - v, diag)) << "trip " << trip;
+        if (want > 0) {
+            EXPECT_TRUE(step_ok(h, v, gh - h, gv - v, diag)) << "trip " << trip;
+        }
     }
     EXPECT_GT(routes, 100);  // the table must exercise both outcomes
     EXPECT_GT(failures, 20);

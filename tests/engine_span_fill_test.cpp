@@ -57,6 +57,34 @@ TEST(EngineSpanFill, BlendsAsSdlsOwnFills) {
     }
 }
 
+TEST(EngineSpanFill, RunsOfEveryLengthBlendAsSdlsOwnFills) {
+    // Short runs, runs of one vector and a part, and long ones take different paths; each
+    // starts at another offset from the row's alignment.
+    Surface ours, sdl;
+    ours.stripes(), sdl.stripes();
+    eng::SpanFiller f = filler_on(ours);
+    SDL_Renderer* ren = SDL_CreateSoftwareRenderer(sdl.s);
+    ASSERT_NE(ren, nullptr);
+    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(ren, 40, 180, 220, 77);
+    for (int w = 1; w <= 56; ++w) {
+        const float x0 = static_cast<float>(w % 13), y0 = static_cast<float>(2 * w);
+        const float r[] = {x0, y0, x0 + w, y0, x0 + w, y0 + 2, x0, y0 + 2};
+        f.add(r, 4, {40, 180, 220, 77});
+        const SDL_Rect sr{w % 13, 2 * w, w, 2};
+        SDL_RenderFillRect(ren, &sr);
+    }
+    f.run();
+    SDL_RenderFlush(ren);
+    SDL_DestroyRenderer(ren);
+    for (int w = 1; w <= 56; ++w) {
+        int wrong = 0;
+        for (int y = 2 * w; y < 2 * w + 2; ++y)
+            for (int x = 0; x < 160; ++x) wrong += ours.at(x, y) != sdl.at(x, y);
+        EXPECT_EQ(wrong, 0) << "run of " << w;
+    }
+}
+
 TEST(EngineSpanFill, KeepsInsideTheClipAndOutlinesItsOwnEdge) {
     Surface s;
     SDL_FillRect(s.s, nullptr, 0xFF000000);

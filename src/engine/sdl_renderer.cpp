@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/text.h"
 
@@ -73,9 +74,15 @@ void SdlRenderer::begin(const FrameRecord& f) {
     set_clip(false);
     if (direct_clear) {
         SDL_RenderFlush(r_);  // anything still queued from before lands under the clear
-        spans_.add_solid({0, 0, out_w_, out_h_}, SDL_MapRGBA(surface_->format, 0, 0, 0, 255));
-        spans_.add_solid({port_.x, port_.y, port_.x + port_.w, port_.y + port_.h},
-                         SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+        // The bars only where the port does not cover: each pixel is stored once.
+        const std::uint32_t black = SDL_MapRGBA(surface_->format, 0, 0, 0, 255);
+        const int px0 = std::clamp(port_.x, 0, out_w_), px1 = std::clamp(port_.x + port_.w, px0, out_w_);
+        const int py0 = std::clamp(port_.y, 0, out_h_), py1 = std::clamp(port_.y + port_.h, py0, out_h_);
+        spans_.add_solid({0, 0, out_w_, py0}, black);
+        spans_.add_solid({0, py1, out_w_, out_h_}, black);
+        spans_.add_solid({0, py0, px0, py1}, black);
+        spans_.add_solid({px1, py0, out_w_, py1}, black);
+        spans_.add_solid({px0, py0, px1, py1}, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
         direct_pending_ = true;
     }
 }
@@ -287,10 +294,12 @@ void SdlRenderer::text(const DrawCmd& c, const Affine& to_window) {
                    .then(Affine::rotate(c.angle))
                    .then(Affine::translate(c.x, c.y))
                    .then(to_window);
+    // The one place the command's text is read, so a change to how it is held stays here.
+    const std::string_view text = c.text;
     std::vector<std::string> lines;
     for (std::size_t p = 0;;) {
-        std::size_t n = c.text.find('\n', p);
-        lines.push_back(c.text.substr(p, n == std::string::npos ? std::string::npos : n - p));
+        std::size_t n = text.find('\n', p);
+        lines.emplace_back(text.substr(p, n == std::string_view::npos ? std::string_view::npos : n - p));
         if (n == std::string::npos) break;
         p = n + 1;
     }

@@ -9,12 +9,24 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define FRONTIER_X86 1
 #endif
 
 namespace eng {
+
+unsigned usable_cores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 namespace {
 
@@ -112,21 +124,63 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i mix16(__m512i d, __m5
 __attribute__((target("avx512f,avx512bw"))) void runs_avx512(const Run* runs, int count, const Blend (&b)[2]) {
     const __m512i ia[2] = {_mm512_set1_epi16(static_cast<short>(b[0].ia)), _mm512_set1_epi16(static_cast<short>(b[1].ia))};
     const __m512i src[2] = {_mm512_set1_epi32(static_cast<int>(b[0].src)), _mm512_set1_epi32(static_cast<int>(b[1].src))};
+    const __m256i ia8[2] = {_mm256_set1_epi16(static_cast<short>(b[0].ia)), _mm256_set1_epi16(static_cast<short>(b[1].ia))};
+    const __m256i src8[2] = {_mm256_set1_epi32(static_cast<int>(b[0].src)), _mm256_set1_epi32(static_cast<int>(b[1].src))};
     for (int k = 0; k < count; ++k) {
         const int c = runs[k].edge, n = runs[k].n;
         if (b[c].skip) continue;
         std::uint32_t* p = runs[k].p;
-        int i = 0;
-        for (; i + 16 <= n; i += 16)
-            _mm512_storeu_si512(p + i, mix16(_mm512_loadu_si512(p + i), ia[c], src[c]));
-        if (i < n) {
-            // Under a mask: nothing past the run is read or written.
-            const __mmask16 m = static_cast<__mmask16>((1u << (n - i)) - 1);
-            _mm512_mask_storeu_epi32(p + i, m, mix16(_mm512_maskz_loadu_epi32(m, p + i), ia[c], src[c]));
+        if (n < 8) {
+            // One pixel at a time: nothing past the run is read or written, and no masked
+            // store holds up the next shape's loads.
+            for (int i = 0; i < n; ++i) p[i] = blend_px(p[i], b[c]);
+            continue;
         }
+        if (n < 16) {
+            // Eight at each end, overlapping in the middle; both from the old values.
+            auto* first = reinterpret_cast<__m256i*>(p);
+            auto* last = reinterpret_cast<__m256i*>(p + n - 8);
+            const __m256i a = mix8(_mm256_loadu_si256(first), ia8[c], src8[c]);
+            const __m256i z = mix8(_mm256_loadu_si256(last), ia8[c], src8[c]);
+            _mm256_storeu_si256(first, a);
+            _mm256_storeu_si256(last, z);
+            continue;
+        }
+        // The last sixteen, blended from their old values before the loop reaches them, then
+        // stored over the loop's (where the two overlap they hold the same values): a whole
+        // store, which the next shape's loads of these pixels can take straight from, as they
+        // cannot from a masked one.
+        const __m512i tail = mix16(_mm512_loadu_si512(p + n - 16), ia[c], src[c]);
+        for (int i = 0; i + 16 <= n; i += 16)
+            _mm512_storeu_si512(p + i, mix16(_mm512_loadu_si512(p + i), ia[c], src[c]));
+        _mm512_storeu_si512(p + n - 16, tail);
     }
 }
 #endif
+
+// A row's words set to one value (the frame's clear): the compiler leaves std::fill of a
+// word that is not one repeated byte as a loop of single stores.
+void fill_scalar(std::uint32_t* p, int n, std::uint32_t v) { std::fill(p, p + n, v); }
+
+#ifdef FRONTIER_X86
+__attribute__((target("avx2"))) void fill_avx2(std::uint32_t* p, int n, std::uint32_t v) {
+    const __m256i w = _mm256_set1_epi32(static_cast<int>(v));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), w);
+    for (; i < n; ++i) p[i] = v;
+}
+#endif
+
+using FillFn = void (*)(std::uint32_t*, int, std::uint32_t);
+
+FillFn pick_fill() {
+#ifdef FRONTIER_X86
+    if (__builtin_cpu_supports("avx2")) return fill_avx2;
+#endif
+    return fill_scalar;
+}
+
+const FillFn kFill = pick_fill();
 
 using RunsFn = void (*)(const Run*, int, const Blend (&)[2]);
 
@@ -178,7 +232,8 @@ public:
 
 private:
     Workers() {
-        const unsigned n = std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
+        // More threads than the processors it may use only take turns on them.
+        const unsigned n = std::min(16u, usable_cores());
         for (unsigned t = 1; t < n; ++t) threads_.emplace_back([this] { loop(); });
     }
     void loop() {
@@ -264,7 +319,7 @@ void SpanFiller::fill_band(int band) const {
             for (int y = a0; y < a1; ++y) {
                 auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(px_) +
                                                              static_cast<std::ptrdiff_t>(y) * pitch_);
-                std::fill(row + p.first, row + p.count, p.value);
+                kFill(row + p.first, static_cast<int>(p.count - p.first), p.value);
             }
             continue;
         }

@@ -11,6 +11,10 @@
 
 namespace eng {
 
+// The processors this process may run on (fewer than the machine's when it is held to some
+// with taskset or a container's cpuset); at least 1.
+unsigned usable_cores();
+
 class SpanFiller {
 public:
     static constexpr int kBandRows = 16;   // rows one thread fills at a time

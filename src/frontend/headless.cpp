@@ -11,6 +11,7 @@
 #include "engine/names.h"
 #include "frontend/frontend.h"
 #include "frontend/script.h"
+#include "frontend/snapshot.h"
 
 namespace frontend {
 
@@ -108,6 +109,7 @@ int run_headless(const Options& o, eng::Runner& r) {
     for (const Shot& s : o.shots) shots[s.step].push_back(s.file);
 
     bool written = true;
+    Snapshots snapshots(r.catalogue());
     std::size_t next = 0;
     for (long step = 1; r.running() && !r.ended() && (o.steps < 0 || step <= o.steps); ++step) {
         // Everything scripted for this step (and any earlier one) lands before its frame.
@@ -116,13 +118,10 @@ int run_headless(const Options& o, eng::Runner& r) {
         if (dump.is_open() && o.dump_every > 0 && step % o.dump_every == 0)
             dump << dump_frame(r, o.dump_objects).dump() << '\n';
         if (auto it = shots.find(step); it != shots.end())
-            for (const std::string& f : it->second)
-                if (!write_snapshot(r, f)) {
-                    std::fprintf(stderr, "frontier: could not write snapshot %s\n", f.c_str());
-                    written = false;
-                }
+            for (const std::string& f : it->second) snapshots.take(r, f);
     }
 
+    written = snapshots.finish() && written;
     if (dump.is_open() && !dump.flush()) {
         std::fprintf(stderr, "frontier: cannot write %s\n", o.dump_file.c_str());
         written = false;

@@ -1,56 +1,157 @@
 #include "frontend/png.h"
 
+#include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "engine/span_fill.h"
 
 namespace frontend {
 
 namespace {
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+// libpng reports through longjmp; the message is kept for the caller.
+void on_error(png_structp png, png_const_charp msg) {
+    if (auto* why = static_cast<std::string*>(png_get_error_ptr(png))) *why = msg;
+    png_longjmp(png, 1);
+}
+void on_warning(png_structp, png_const_charp) {}
+
+// The image data: each row its filter byte (none: placeholder shapes are flat, and the fast
+// level packs unfiltered rows quicker) and its RGB bytes, deflated as one zlib stream. A
+// single zlib takes some 40 ms over a 1080p frame, so bands of rows are deflated on threads
+// of their own and joined, each ended on a byte boundary (a sync flush) and the last
+// finished: the same stream a single pass would make, but for matches that would reach back
+// across a band's start.
+constexpr int kBandRowsMin = 64;  // fewer rows than this are not worth a thread
+
+struct Band {
+    std::vector<std::uint8_t> out;
+    uLong adler = 1;
+    std::size_t raw = 0;
+    bool ok = false;
+};
+
+void deflate_band(const Image& im, int y0, int y1, bool last, Band& b) {
+    const std::size_t stride = static_cast<std::size_t>(im.w) * 3 + 1;
+    std::vector<std::uint8_t> raw(stride * static_cast<std::size_t>(y1 - y0));
+    std::uint8_t* o = raw.data();
+    for (int y = y0; y < y1; ++y) {
+        *o++ = 0;
+        const std::uint32_t* row = im.px.data() + static_cast<std::size_t>(y) * im.w;
+        for (int x = 0; x < im.w; ++x) {
+            const std::uint32_t p = row[x];
+            *o++ = static_cast<std::uint8_t>(p >> 16), *o++ = static_cast<std::uint8_t>(p >> 8),
+            *o++ = static_cast<std::uint8_t>(p);
+        }
+    }
+    b.raw = raw.size();
+    b.adler = adler32(1L, raw.data(), static_cast<uInt>(raw.size()));
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    b.out.resize(deflateBound(&z, static_cast<uLong>(raw.size())) + 16);
+    z.next_in = raw.data(), z.avail_in = static_cast<uInt>(raw.size());
+    z.next_out = b.out.data(), z.avail_out = static_cast<uInt>(b.out.size());
+    const int r = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    // A flush that filled the output to its end may not be complete.
+    b.ok = (last ? r == Z_STREAM_END : r == Z_OK && z.avail_out > 0) && z.avail_in == 0;
+    b.out.resize(b.out.size() - z.avail_out);
+    deflateEnd(&z);
 }
 
-void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
-    put32(out, static_cast<std::uint32_t>(data.size()));
-    std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
-    put32(out, static_cast<std::uint32_t>(crc));
+bool image_data(const Image& im, std::vector<std::uint8_t>& out) {
+    const int hw = static_cast<int>(eng::usable_cores());
+    const int bands = std::clamp(im.h / kBandRowsMin, 1, std::min(hw, 16));
+    std::vector<Band> b(static_cast<std::size_t>(bands));
+    std::vector<std::thread> threads;
+    auto rows = [&](int i) { return static_cast<int>(static_cast<long>(im.h) * i / bands); };
+    for (int i = 1; i < bands; ++i)
+        threads.emplace_back([&, i] { deflate_band(im, rows(i), rows(i + 1), i + 1 == bands, b[i]); });
+    deflate_band(im, 0, rows(1), bands == 1, b[0]);
+    for (std::thread& t : threads) t.join();
+    out = {0x78, 0x01};  // zlib's header: deflate, 32 KB window, the fastest level
+    uLong adler = 1;
+    for (const Band& band : b) {
+        if (!band.ok) return false;
+        out.insert(out.end(), band.out.begin(), band.out.end());
+        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.raw));
+    }
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(adler >> s));
+    return true;
+}
+
+// libpng frames the file (signature, header, chunks and their checksums); the image data
+// comes deflated already. Nothing with a destructor lives in the frame setjmp returns to.
+bool encode(std::FILE* f, const Image& im, const std::vector<std::uint8_t>& data, std::string& why) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, on_error, on_warning);
+    if (!png) {
+        why = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        if (why.empty()) why = "out of memory";
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(im.w), static_cast<png_uint_32>(im.h), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    // Chunks of at most 1 MB, as encoders commonly write them.
+    constexpr std::size_t kChunk = 1 << 20;
+    for (std::size_t at = 0; at < data.size(); at += kChunk)
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), data.data() + at,
+                        std::min(kChunk, data.size() - at));
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 }  // namespace
 
-bool write_png(const std::string& file, int w, int h, const std::vector<std::uint8_t>& rgb) {
-    if (w <= 0 || h <= 0 || rgb.size() < static_cast<std::size_t>(w) * h * 3) return false;
-    // Each row starts with its filter type; "Sub" (1) packs flat placeholder areas well.
-    std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(h) * (w * 3 + 1));
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = rgb.data() + static_cast<std::size_t>(y) * w * 3;
-        raw.push_back(1);
-        for (int i = 0; i < w * 3; ++i) raw.push_back(static_cast<std::uint8_t>(row[i] - (i >= 3 ? row[i - 3] : 0)));
+bool write_png(const std::string& file, const Image& im, std::string& why) {
+    why.clear();
+    if (im.w <= 0 || im.h <= 0 || im.px.size() < static_cast<std::size_t>(im.w) * im.h) {
+        why = "no picture to write";
+        return false;
     }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return false;
-    packed.resize(packed_size);
-
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    put32(ihdr, static_cast<std::uint32_t>(w));
-    put32(ihdr, static_cast<std::uint32_t>(h));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, standard filters, no interlace
-    chunk(out, "IHDR", ihdr);
-    chunk(out, "IDAT", packed);
-    chunk(out, "IEND", {});
-
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "wb"), std::fclose);
-    if (!f) return false;
-    return std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
+    std::vector<std::uint8_t> data;
+    if (!image_data(im, data)) {
+        why = "the image data could not be compressed";
+        return false;
+    }
+    // Written beside its place and renamed over it, so a failed write leaves no broken PNG
+    // behind; but straight into a device or a pipe (/dev/null, /dev/stdout), never over it.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool in_place = fs::exists(file, ec) && !fs::is_regular_file(file, ec);
+    const std::string target = in_place ? file : file + ".part";
+    std::FILE* f = std::fopen(target.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = encode(f, im, data, why);
+    if (std::fflush(f) != 0 || std::ferror(f)) {
+        if (ok) why = std::strerror(errno);
+        ok = false;
+    }
+    if (std::fclose(f) != 0 && ok) why = std::strerror(errno), ok = false;
+    if (in_place) return ok;
+    if (ok) {
+        fs::rename(target, file, ec);
+        if (ec) why = ec.message(), ok = false;
+    }
+    if (!ok) fs::remove(target, ec);
+    return ok;
 }
 
 }  // namespace frontend

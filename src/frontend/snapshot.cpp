@@ -1,5 +1,8 @@
-// Snapshots: the last frame drawn again off-screen with SDL's software
-// renderer, so they need no display and look the same headless and windowed.
+// Snapshots: the last frame drawn again off-screen with SDL's software renderer
+// and the span filler, so they need no display and look the same headless and
+// windowed.
+#include "frontend/snapshot.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -7,42 +10,133 @@
 #include "engine/draw.h"
 #include "engine/sdl_renderer.h"
 #include "frontend/frontend.h"
-#include "frontend/png.h"
-#include "frontend/snapshot.h"
 
 namespace frontend {
 
-bool render_offscreen(const eng::Runner& r, std::vector<std::uint8_t>& rgb, int& w, int& h) {
-    eng::FrameRecord empty;
-    const eng::FrameRecord* f = eng::last_frame(r);
-    if (!f) {
-        // Nothing drawn yet: the cleared screen.
-        empty.screen = eng::current_screen(r);
-        empty.clear_colour = static_cast<std::uint32_t>(r.room_info().colour);
-        f = &empty;
-    }
-    w = f->screen.window_w, h = f->screen.window_h;
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surf) return false;
-    SDL_Renderer* ren = SDL_CreateSoftwareRenderer(surf);
-    bool ok = false;
-    if (ren) {
-        {
-            eng::SdlRenderer out(ren, r.catalogue(), surf);
-            eng::replay_frame(*f, out);
+Canvas::Canvas(const eng::Catalogue& cat) : cat_(cat) {}
+
+Canvas::~Canvas() { release(); }
+
+void Canvas::release() {
+    out_.reset();
+    if (ren_) SDL_DestroyRenderer(ren_);
+    if (surf_) SDL_FreeSurface(surf_);
+    ren_ = nullptr, surf_ = nullptr;
+}
+
+bool Canvas::draw(const eng::FrameRecord& f) {
+    const int w = f.screen.window_w, h = f.screen.window_h;
+    if (!out_ || w != im_.w || h != im_.h) {
+        release();
+        im_.w = im_.h = 0;
+        if (w <= 0 || h <= 0) return false;
+        im_.px.assign(static_cast<std::size_t>(w) * h, 0);
+        // The surface draws straight into the picture's own words.
+        surf_ = SDL_CreateRGBSurfaceWithFormatFrom(im_.px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        ren_ = surf_ ? SDL_CreateSoftwareRenderer(surf_) : nullptr;
+        if (!ren_) {
+            release();
+            return false;
         }
-        rgb.assign(static_cast<std::size_t>(w) * h * 3, 0);
-        ok = SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) == 0;
-        SDL_DestroyRenderer(ren);
+        im_.w = w, im_.h = h;
+        out_ = std::make_unique<eng::SdlRenderer>(ren_, cat_, surf_);
     }
-    SDL_FreeSurface(surf);
-    return ok;
+    eng::replay_frame(f, *out_);
+    SDL_RenderFlush(ren_);
+    return true;
+}
+
+eng::FrameRecord snapshot_frame(const eng::Runner& r) {
+    if (const eng::FrameRecord* f = eng::last_frame(r)) return *f;
+    eng::FrameRecord empty;
+    empty.screen = eng::current_screen(r);
+    empty.clear_colour = static_cast<std::uint32_t>(r.room_info().colour);
+    return empty;
+}
+
+namespace {
+
+// Draws the current frame of `r` on `c`, without copying a recorded frame when there is one.
+bool draw_current(Canvas& c, const eng::Runner& r) {
+    if (const eng::FrameRecord* f = eng::last_frame(r)) return c.draw(*f);
+    return c.draw(snapshot_frame(r));
+}
+
+}  // namespace
+
+bool render_offscreen(const eng::Runner& r, std::vector<std::uint8_t>& rgb, int& w, int& h) {
+    Canvas c(r.catalogue());
+    if (!draw_current(c, r)) return false;
+    const Image& im = c.image();
+    w = im.w, h = im.h;
+    rgb.resize(static_cast<std::size_t>(w) * h * 3);
+    std::uint8_t* o = rgb.data();
+    for (std::uint32_t p : im.px) *o++ = (p >> 16) & 0xFF, *o++ = (p >> 8) & 0xFF, *o++ = p & 0xFF;
+    return true;
 }
 
 bool write_snapshot(eng::Runner& r, const std::string& png_file) {
-    std::vector<std::uint8_t> rgb;
-    int w = 0, h = 0;
-    return render_offscreen(r, rgb, w, h) && write_png(png_file, w, h, rgb);
+    Canvas c(r.catalogue());
+    std::string why;
+    if (!draw_current(c, r)) return false;
+    return write_png(png_file, c.image(), why);
+}
+
+Snapshots::Snapshots(const eng::Catalogue& cat) : canvas_(cat) {}
+
+Snapshots::~Snapshots() {
+    finish();
+    {
+        std::lock_guard<std::mutex> l(m_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+void Snapshots::take(const eng::Runner& r, const std::string& file) {
+    if (!draw_current(canvas_, r)) {
+        std::fprintf(stderr, "frontier: could not write snapshot %s (no picture of %dx%d could be drawn)\n",
+                     file.c_str(), r.window_width, r.window_height);
+        std::lock_guard<std::mutex> l(m_);
+        all_written_ = false;
+        return;
+    }
+    take(canvas_.image(), file);
+}
+
+void Snapshots::take(Image im, const std::string& file) {
+    {
+        std::lock_guard<std::mutex> l(m_);
+        jobs_.push_back({file, std::move(im)});
+        if (!writer_.joinable()) writer_ = std::thread([this] { loop(); });
+    }
+    wake_.notify_one();
+}
+
+void Snapshots::loop() {
+    std::unique_lock<std::mutex> l(m_);
+    for (;;) {
+        wake_.wait(l, [&] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;  // stopping, and nothing is left
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        l.unlock();
+        std::string why;
+        const bool ok = write_png(job.file, job.im, why);
+        if (!ok) std::fprintf(stderr, "frontier: could not write snapshot %s (%s)\n", job.file.c_str(), why.c_str());
+        l.lock();
+        busy_ = false;
+        if (!ok) all_written_ = false;
+        if (jobs_.empty()) idle_.notify_all();
+    }
+}
+
+bool Snapshots::finish() {
+    std::unique_lock<std::mutex> l(m_);
+    idle_.wait(l, [&] { return jobs_.empty() && !busy_; });
+    return all_written_;
 }
 
 }  // namespace frontend

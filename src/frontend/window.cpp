@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 #include "engine/sdl_renderer.h"
 #include "frontend/frontend.h"
 #include "frontend/keys.h"
-#include "frontend/png.h"
+#include "frontend/snapshot.h"
 
 namespace frontend {
 
@@ -105,14 +106,78 @@ int mouse_button(Uint8 b) {
     }
 }
 
-// The frame as the window shows it, read back before it is presented.
-bool window_shot(Window& w, const std::string& file) {
+// The frame as a graphics card's renderer shows it, read back before it is presented.
+bool read_window(Window& w, Image& im) {
     int ow = 0, oh = 0;
     if (SDL_GetRendererOutputSize(w.ren, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return false;
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(ow) * oh * 3);
-    if (SDL_RenderReadPixels(w.ren, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), ow * 3) != 0) return false;
-    return write_png(file, ow, oh, rgb);
+    im.w = ow, im.h = oh;
+    im.px.resize(static_cast<std::size_t>(ow) * oh);
+    return SDL_RenderReadPixels(w.ren, nullptr, SDL_PIXELFORMAT_ARGB8888, im.px.data(), ow * 4) == 0;
 }
+
+// Whether the window's renderer draws on the processor: SDL's own software renderer, or GL
+// through a software rasteriser (Mesa's, on a machine without a graphics card). There,
+// thousands of translucent shapes a frame cost far more than our own span filler takes to
+// blend them into one picture that is uploaded once.
+bool draws_in_software(SDL_Renderer* ren) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(ren, &info) != 0) return true;
+    const std::string name = info.name ? info.name : "";
+    if ((info.flags & SDL_RENDERER_SOFTWARE) || name == "software") return true;
+    if (name.rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return false;
+    // The renderer's context is current once it is made; GL_RENDERER names the rasteriser.
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* what = get ? get(kGlRenderer) : nullptr;
+    const std::string gl = what ? reinterpret_cast<const char*>(what) : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// A graphics card's renderer where there is one. Where GL would only rasterise on the
+// processor, SDL's software renderer on the window's own framebuffer (not one it would make
+// through that same GL): the picture drawn in memory then reaches the screen with two copies.
+SDL_Renderer* make_renderer(SDL_Window* win) {
+    SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    if (ren && !draws_in_software(ren)) return ren;
+    if (ren) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(ren, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) return ren;
+        SDL_DestroyRenderer(ren);
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if ((ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE))) return ren;
+    // No framebuffer of its own either: the software GL after all.
+    return SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+}
+
+// The window's picture where it draws in software: the frame drawn in memory, as snapshots
+// are, and streamed to the renderer as one texture.
+struct SoftwareFrame {
+    Canvas canvas;
+    SDL_Texture* tex = nullptr;
+    int tex_w = 0, tex_h = 0;
+    explicit SoftwareFrame(const eng::Catalogue& cat) : canvas(cat) {}
+    ~SoftwareFrame() {
+        if (tex) SDL_DestroyTexture(tex);
+    }
+    bool show(SDL_Renderer* ren, const eng::FrameRecord& f) {
+        if (!canvas.draw(f)) return false;
+        const Image& im = canvas.image();
+        if (!tex || tex_w != im.w || tex_h != im.h) {
+            if (tex) SDL_DestroyTexture(tex);
+            tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, im.w, im.h);
+            if (!tex) return false;
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            tex_w = im.w, tex_h = im.h;
+        }
+        SDL_UpdateTexture(tex, nullptr, im.px.data(), im.w * 4);
+        SDL_RenderCopy(ren, tex, nullptr, nullptr);
+        return true;
+    }
+};
 
 // Returns false when the window is closed.
 bool pump(Window& w, eng::Runner& r) {
@@ -172,8 +237,7 @@ int run_window(const Options& o, eng::Runner& r) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     w.win = SDL_CreateWindow("frontier", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w.win) return cannot_open(SDL_GetError());
-    w.ren = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_ACCELERATED);
-    if (!w.ren) w.ren = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_SOFTWARE);
+    w.ren = make_renderer(w.win);
     if (!w.ren) return cannot_open(SDL_GetError());
     SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
 
@@ -194,7 +258,10 @@ int run_window(const Options& o, eng::Runner& r) {
 
     std::map<long, std::vector<std::string>> shots;
     for (const Shot& s : o.shots) shots[s.step].push_back(s.file);
+    Snapshots snapshots(r.catalogue());
     eng::SdlRenderer out(w.ren, r.catalogue());
+    std::unique_ptr<SoftwareFrame> software;
+    if (draws_in_software(w.ren)) software = std::make_unique<SoftwareFrame>(r.catalogue());
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
     double next = now();
@@ -216,11 +283,17 @@ int run_window(const Options& o, eng::Runner& r) {
         }
         r.frame();
         ++step;
-        if (const eng::FrameRecord* f = eng::last_frame(r)) eng::replay_frame(*f, out);
+        const eng::FrameRecord* frame = eng::last_frame(r);
+        // Should the picture in memory fail (no memory for one that size), the renderer draws it itself.
+        const bool in_memory = frame && software && software->show(w.ren, *frame);
+        if (frame && !in_memory) eng::replay_frame(*frame, out);
         if (auto it = shots.find(step); it != shots.end())
-            for (const std::string& f : it->second)
-                if (!window_shot(w, f) && !write_snapshot(r, f))
-                    std::fprintf(stderr, "frontier: could not write snapshot %s\n", f.c_str());
+            for (const std::string& f : it->second) {
+                Image im;
+                if (in_memory) snapshots.take(software->canvas.image(), f);
+                else if (read_window(w, im)) snapshots.take(std::move(im), f);
+                else snapshots.take(r, f);
+            }
         SDL_RenderPresent(w.ren);
         // A fixed step: the next one is due 1 / room_speed after this one was.
         next += 1.0 / (r.room_speed > 0 ? r.room_speed : 30);  // may be inf: the wait above is bounded
@@ -230,6 +303,7 @@ int run_window(const Options& o, eng::Runner& r) {
         std::fprintf(stderr, "frontier: %s\n", r.error().c_str());
         code = kExitRuntime;
     }
+    snapshots.finish();
     write_events(o, r);
     warn_unwritten_shots(o, step);
     eng::audio_close_device(r);
