@@ -2,6 +2,8 @@
 // instance_change, activation and rooms.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/api.h"
 #include "fixture.h"
 
@@ -365,6 +367,49 @@ TEST_F(Core, CreationRoutinesRunAfterCreateInRoomOrder) {
     r.add_room_routine("room", [] { trace().push_back("room routine"); });
     r.start(0);
     EXPECT_EQ(trace(), (std::vector<std::string>{"0:a:create 1", "0:a:routine 1", "0:a:create 2", "room routine"}));
+}
+
+// Registration leaves no room for a silent winner: a second handler or routine
+// of the same name is refused, naming what was doubled.
+TEST_F(Core, SecondRegistrationIsRefused) {
+    int a = cat.object("o_a");
+    Runner r(cat);
+    r.on(a, ev_step, [](Instance&) {});
+    r.on(a, ev_alarm(0), [](Instance&) {});  // another event of the same object is fine
+    r.add_routine("first", [](Instance&) {});
+    r.add_room_routine("room", [] {});
+    struct Case {
+        std::function<void()> again;
+        const char* message;
+    } cases[] = {
+        {[&] { r.on(a, ev_step, [](Instance&) {}); }, "o_a: Step handler registered twice"},
+        {[&] { r.add_routine("first", [](Instance&) {}); }, "creation routine first registered twice"},
+        {[&] { r.add_room_routine("room", [] {}); }, "room routine room registered twice"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.again();
+            ADD_FAILURE() << c.message;
+        } catch (const RuntimeError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+// A room built in code that names a routine nothing registers stops the game
+// with the room and the name, rather than playing on without it.
+TEST_F(Core, MissingRoutineStopsTheGame) {
+    int a = cat.object("a");
+    cat.place(cat.room("r"), a, 0, 0, "nowhere");
+    auto& second = cat.room("s");
+    cat.place(second, a);
+    second.code = "nothing";
+    for (int room : {0, 1}) {
+        Runner r(cat);
+        r.start(room);
+        EXPECT_FALSE(r.running());
+        EXPECT_EQ(r.error(), room == 0 ? "room r: no creation routine named nowhere" : "room s: no room routine named nothing");
+    }
 }
 
 TEST(Strings, CountCharactersNotBytes) {

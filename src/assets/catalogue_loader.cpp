@@ -328,6 +328,7 @@ eng::RoomInfo read_room(const std::string& file, const NameTable& objects) {
     e.allow_only({"index", "name", "width", "height", "speed", "persistent", "colour", "views_enabled", "views",
                   "instances", "code", "hero_place"});
     eng::RoomInfo r;
+    r.file = file;
     r.index = e.integer("index");
     if (r.index < 0 || r.index > kMaxIndex) e.fail("index " + std::to_string(r.index) + " is out of range");
     r.name = e.name();

@@ -94,6 +94,7 @@ struct RoomInfo {
     std::vector<ViewInfo> views;  // views[0] is view 0
     std::vector<Placement> instances;
     std::string code;  // the room's own routine, run after every placed instance's
+    std::string file;  // where it was read from, for messages; empty for a room built in code
 };
 
 struct Catalogue {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "assets/built_assets.h"
 #include "assets/catalogue_loader.h"
 #include "engine/api.h"
 #include "engine/ini.h"
@@ -129,6 +130,40 @@ eng::Value parse_value(const std::string& s) {
     return s;
 }
 
+// Registers the game's code on `r` and checks the seams between it and the data:
+// the indices the build was made with, each handler registered once, every
+// routine a room names. Returns 0, or an exit code after one message on stderr.
+int register_game(eng::Runner& r, const std::string& data) {
+    std::string err;
+    if (!assets::check_built_assets(data, r.catalogue(), err)) {
+        std::fprintf(stderr, "frontier: %s\n", err.c_str());
+        return frontend::kExitData;
+    }
+    try {
+        game::register_all(r);
+    } catch (const eng::RuntimeError& e) {
+        std::fprintf(stderr, "frontier: %s\n", e.what());
+        return frontend::kExitRuntime;
+    }
+    err = game::missing_routine(r);
+    if (!err.empty()) {
+        std::fprintf(stderr, "frontier: %s\n", err.c_str());
+        return frontend::kExitData;
+    }
+    return 0;
+}
+
+// --check-data: the folder's own checks, then its seams with the code.
+int check_data(const std::string& data) {
+    eng::Catalogue cat;
+    std::string err;
+    if (assets::load_catalogue(data, cat, err)) {
+        eng::Runner r(std::move(cat));
+        if (int rc = register_game(r, data)) return rc;
+    }
+    return assets::check_data_main(data);  // reports a folder that failed to load
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,7 +174,7 @@ int main(int argc, char** argv) {
         return frontend::kExitUsage;
     }
     std::string data = o.data_dir.empty() ? default_data_dir() : o.data_dir;
-    if (o.check_data) return assets::check_data_main(data);
+    if (o.check_data) return check_data(data);
 
     eng::Catalogue cat;
     if (!assets::load_catalogue(data, cat, err)) {
@@ -175,10 +210,10 @@ int main(int argc, char** argv) {
 
     eng::Runner r(std::move(cat));
     if (!o.room_file.empty()) r.set_room(start, file_room);
-    game::register_all(r);
+    if (int rc = register_game(r, data)) return rc;
     if (!o.save_dir.empty()) eng::ini_set_directory(o.save_dir);
-    // A room file is a test room: its saves go beside the player's, never over them.
-    else if (!o.room_file.empty()) eng::ini_set_directory(eng::ini_directory() + "/room-file");
+    // A room file is a test room: its saves go beside the player's, never over them, wherever they are.
+    if (!o.room_file.empty()) eng::ini_set_directory(eng::ini_directory() + "/room-file");
     r.seed(o.seeded ? o.seed : 0);
     r.log_events = !o.events_file.empty();
     r.window_width = o.window_w > 0 ? o.window_w : 1920;
