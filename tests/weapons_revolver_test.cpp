@@ -4,15 +4,20 @@
 #include <string>
 
 #include "game_room.h"
+#include "shared/game_vars.h"
 #include "weapons/scr_weapon_changing.h"
+#include "weapons/weapon_vars.h"
 
 using eng::Instance;
 using game_room::Level;
+using gv::owner;
+using weapon_vars::alarming;
+using weapon_vars::armed;
+using weapon_vars::hand_pos;
+using weapon_vars::press;
+using weapon_vars::reloading;
 
 namespace {
-
-const eng::Var alarming{"alarming"}, press{"press"}, reloading{"reloading"}, armed{"armed"}, hand_pos{"hand_pos"};
-const eng::Var owner{"owner"};
 
 eng::RoomInfo hero_and_enemy() {
     eng::RoomInfo room = game_room::empty_room();

@@ -13,9 +13,9 @@ using gv::owner;
 using gv::hit;
 using gv::seed;
 using gv::steps;
+using gv::scale;
+using gv::weake;
 
-const Var scale{"scale"};
-const Var weake{"weake"};
 const Var x_var{b_x}, y_var{b_y}, direction_var{b_direction}, xscale_var{b_image_xscale}, angle_var{b_image_angle},
     object_var{b_object_index};
 

@@ -1,6 +1,7 @@
 // o_player's small events: Begin Step, alarms, keys, mouse, collisions, End Step.
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "player/player_vars.h"
 #include "player/save_file.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
@@ -27,8 +28,10 @@ using gv::steps;
 using gv::thing_scale;
 using gv::think;
 using gv::weapon;
-
-const Var anitime{"anitime"}, hardcore{"hardcore"}, timer{"timer"}, farest_enemy{"farest_enemy"};
+using player_vars::anitime;
+using player_vars::farest_enemy;
+using player_vars::hardcore;
+using player_vars::timer;
 
 constexpr double kHeadReach = 210;  // from the corpse's origin to its head at full length
 constexpr double kRaisedSeconds = 3;

@@ -2,6 +2,7 @@
 // the money, the dialogue box, the damage overlay and the fade.
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "player/player_vars.h"
 #include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
@@ -17,8 +18,8 @@ using gv::real_height;
 using gv::real_y0;
 using gv::steps;
 using gv::text;
-
-const Var xoffs{"xoffs"}, yoffs{"yoffs"};
+using player_vars::xoffs;
+using player_vars::yoffs;
 
 constexpr double kTextColour = 8404992;  // red 0, green 64, blue 128; later text in the frame keeps it
 

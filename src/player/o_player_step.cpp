@@ -6,6 +6,7 @@
 #include "flow/music.h"
 #include "flow/scr_news.h"
 #include "player/camera.h"
+#include "player/player_vars.h"
 #include "player/scr_player_moove.h"
 #include "player/scr_steps.h"
 #include "shared/game_vars.h"
@@ -27,8 +28,10 @@ using gv::steps;
 using gv::trade;
 using gv::xstr;
 using gv::ystr;
-
-const Var spd_default{"spd_default"}, hp_reg{"hp_reg"}, sneaking{"sneaking"}, duel{"duel"};
+using player_vars::duel;
+using player_vars::hp_reg;
+using player_vars::sneaking;
+using player_vars::spd_default;
 
 constexpr double kTurn = 12;           // degrees a step towards the mouse
 constexpr double kPushBackRadius = 65;

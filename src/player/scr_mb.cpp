@@ -7,13 +7,10 @@
 namespace game {
 
 using namespace eng;
+using gv::hp;
 
 namespace {
 
-const Var i_var{"i"};
-const Var dist{"dist"};
-const Var dire{"dire"};
-const Var hp{"hp"};
 
 constexpr int kDefaultLayers = 35;
 constexpr double kShadowAlpha = 0.3;
@@ -62,7 +59,7 @@ void scr_mb() {
     if (s.object_index == o_fly || s.object_index == o_garbage) {
         int k = 0;
         for (; k <= kDefaultLayers; ++k) draw_copy(s, s.x + 3 * k, s.y + 3 * k, shadow_colour(), s.image_alpha * 0.5 / (k + 1));
-        s[i_var] = k;
+        s[mb_copy] = k;
         return;
     }
 
@@ -74,12 +71,12 @@ void scr_mb() {
         }
         double d = point_distance(s.x, s.y, s.xprevious, s.yprevious);
         double back = point_direction(s.x, s.y, s.xprevious, s.yprevious);
-        s[dist] = d;
-        s[dire] = back;
+        s[mb_dist] = d;
+        s[mb_dire] = back;
         int k = 0;
         for (; k < 10 * d; k += 2)
             draw_copy(s, s.x + lengthdir_x(k, back), s.y + lengthdir_y(k, back), s.image_blend, (d - k / 1.5) * 1.5);
-        s[i_var] = k;
+        s[mb_copy] = k;
         draw_copy(s, s.x, s.y, s.image_blend, 1 - d / 100);
         return;
     }
@@ -88,7 +85,7 @@ void scr_mb() {
         int k = 0;
         for (; k <= layers; ++k)
             draw_copy(s, s.x + 3 * k, s.y + 3 * k, shadow_colour(), s.image_alpha * kShadowAlpha / (k + 1));
-        s[i_var] = k;
+        s[mb_copy] = k;
     } else {
         draw_copy(s, s.x - 6, s.y - 9, 0, s.image_alpha * kLowShadowAlpha);
     }
@@ -99,8 +96,8 @@ void scr_mb_bull() {
     Instance& s = self();
     double d = point_distance(s.x, s.y, s.xprevious, s.yprevious);
     double back = point_direction(s.x, s.y, s.xprevious, s.yprevious);
-    s[dist] = d;
-    s[dire] = back;
+    s[mb_dist] = d;
+    s[mb_dire] = back;
     for (int k = 0; k < d; k += 3)
         draw_copy(s, s.x + lengthdir_x(k, back), s.y + lengthdir_y(k, back), s.image_blend, 0.1);
     draw_copy(s, s.x, s.y, s.image_blend, 1 - d / 100);

@@ -2,8 +2,12 @@
 #pragma once
 
 #include "engine/instance.h"
+#include "engine/names.h"
 
 namespace game {
+
+// Left on the drawn instance: the last shadow copy drawn, and the streak's length and heading.
+inline const eng::Var mb_copy{"i"}, mb_dist{"dist"}, mb_dire{"dire"};
 
 // Draws the running instance with its layered shadow (or, at low quality, one
 // hard shadow), unless it lies far outside the view.

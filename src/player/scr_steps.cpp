@@ -2,14 +2,15 @@
 
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "shared/game_vars.h"
 
 namespace game {
 
 using namespace eng;
+using gv::trail;
+using gv::trails;
 
 namespace {
-const Var trails{"trails"};  // speed gathered since the last print
-const Var trail{"trail"};    // +1 or -1: the foot
 constexpr double kStride = 100;
 constexpr double kPrintScale = 0.55;
 }  // namespace

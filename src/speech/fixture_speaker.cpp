@@ -6,12 +6,14 @@
 #include "engine/api.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "speech/speech_vars.h"
 
 namespace {
 
 using eng::Instance;
-
-const eng::Var speaker{"speaker"}, speaker_avatar{"speaker_avatar"}, lissen_avatar{"lissen_avatar"};
+using speech_vars::lissen_avatar;
+using speech_vars::speaker;
+using speech_vars::speaker_avatar;
 
 struct Line {
     const char* text;

@@ -6,13 +6,18 @@
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "weapons/scr_hurt.h"
+#include "weapons/weapon_vars.h"
 #include "world/scr_dust.h"
 
 namespace {
 
 using eng::Instance;
+using weapon_vars::bleed;
+using weapon_vars::blood_size;
+using weapon_vars::enemy;
+using weapon_vars::q;
+using weapon_vars::slowing;
 
-const eng::Var bleed{"bleed"}, slowing{"slowing"}, q{"q"}, blood_size{"blood_size"}, enemy{"enemy"};
 const eng::Var newgarb{"newgarb"};
 const eng::Var v_x{eng::b_x}, v_y{eng::b_y};
 

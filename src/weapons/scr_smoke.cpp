@@ -2,11 +2,14 @@
 
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "shared/game_vars.h"
+#include "weapons/weapon_vars.h"
 
 namespace game {
+using gv::smoke;
+using weapon_vars::nearest;
 
 namespace {
-const eng::Var smoke{"smoke"}, nearest{"nearest"};
 // The muzzle stands this far along the barrel; the flash sits 2 px short of the
 // smoke across the screen (93) and level with it up and down (95).
 constexpr double kMuzzle = 95, kFlashAcross = 93;

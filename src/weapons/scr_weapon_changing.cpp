@@ -3,11 +3,12 @@
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
+#include "weapons/weapon_vars.h"
 
 namespace game {
+using weapon_vars::hand_pos;
 
 namespace {
-const eng::Var hand_pos{"hand_pos"};
 }  // namespace
 
 double weapon_list_create(double carried) {

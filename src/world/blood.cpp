@@ -5,15 +5,17 @@
 #include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/speed_factor.h"
+#include "world/world_vars.h"
 
 namespace {
 
 using namespace eng;
+using world_vars::shad;
 
 const Var slow{"slow"};  // drag, growing every step
 const Var s_var{"s"};    // growth bonus once stopped
 const Var flag{"flag"};  // 1 once big enough to fuse
-const Var shad{"shad"};
 
 constexpr double kWhite = 16777215;
 constexpr double kFuseScale = 1.43;
@@ -107,8 +109,8 @@ void o_blood_final_step(Instance& self) {
     double threshold = random(5) / 10 + 0.5;
     if (self.image_xscale <= threshold) {
         double g = (self.image_index == 2 || self.image_index == 4) ? 1 : 0;  // these spread fast
-        double spd = global(gv::spd).r();
-        self.image_xscale = self.image_xscale + g * 0.1 * spd + (random(9) + 1) / 1000 * spd;
+        const double factor = game::speed_factor();
+        self.image_xscale = self.image_xscale + g * 0.1 * factor + (random(9) + 1) / 1000 * factor;
     }
     self.image_yscale = self.image_xscale;
 }

@@ -8,12 +8,13 @@
 #include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "world/world_vars.h"
 
 namespace {
 
 using namespace eng;
+using world_vars::start;
 
-const Var start{"start"};  // the rest angle, centre of the swing
 const Var phase{"phase"};  // own offset of the idle sway, radians
 
 constexpr double kSwing = 80;         // degrees either side of the rest angle

@@ -10,9 +10,8 @@ namespace {
 
 using namespace eng;
 using gv::text;
-
-const Var distance{"distance"};
-const Var number{"number"};
+using gv::distance;
+using gv::number;
 
 double distance_to_hero(const Instance& self) {
     return point_distance(self.x, self.y, get(o_player, Var(b_x), 0.0).r(), get(o_player, Var(b_y), 0.0).r());

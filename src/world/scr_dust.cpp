@@ -5,9 +5,9 @@
 #include "shared/game_vars.h"
 
 namespace game {
+using gv::smoke;
 
 namespace {
-const eng::Var smoke{"smoke"};
 }  // namespace
 
 void scr_dust() {
