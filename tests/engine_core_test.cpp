@@ -328,8 +328,9 @@ TEST_F(Core, PersistentRoomsKeepTheirInstances) {
     cat.place(away, a, 7);
     Runner r(cat);
     Var n("n");
-    r.on(a, ev_create, [&r](Instance& s) {
+    r.on(a, ev_create, [&](Instance& s) {
         note(r, s, "create");
+        s[n] = 0;
         s.alarm[0] = 10;
     });
     r.on(a, ev_step, [&](Instance& s) { s[n] += 1; });
@@ -409,6 +410,38 @@ TEST_F(Core, MissingRoutineStopsTheGame) {
         r.start(room);
         EXPECT_FALSE(r.running());
         EXPECT_EQ(r.error(), room == 0 ? "room r: no creation routine named nowhere" : "room s: no room routine named nothing");
+    }
+}
+
+// The test suites run in strict mode: a misspelt name reads as an error naming
+// the object, the event and the variable, not as a silent 0.
+TEST_F(Core, StrictModeRefusesAReadBeforeAnyWrite) {
+    ASSERT_TRUE(Instance::strict_reads);
+    int a = cat.object("o_walker");
+    cat.place(cat.room("r"), a);
+    const Var speed_left{"speed_left"}, sped_left{"sped_left"};
+    struct Case {
+        const char* what;
+        std::function<void(Instance&)> step;
+        const char* error;  // empty: runs on
+    } cases[] = {
+        {"written first", [&](Instance& s) { s[speed_left] = 2; s[speed_left] += 1; }, ""},
+        {"misspelt read", [&](Instance& s) { s.x += s[sped_left].r(); },
+         "variable sped_left is read before it is ever written (object o_walker, event Step)"},
+        {"added to", [&](Instance& s) { s[sped_left] += 1; },
+         "variable sped_left is read before it is ever written (object o_walker, event Step)"},
+        {"compared", [&](Instance& s) { if (s[sped_left] == Value(1)) s.x = 1; },
+         "variable sped_left is read before it is ever written (object o_walker, event Step)"},
+        {"read without creating", [&](Instance& s) { s.x = s.var(sped_left).r(); },
+         "variable sped_left is read before it is ever written (object o_walker, event Step)"},
+        {"asked for", [&](Instance& s) { if (s.has(sped_left) || s.has(speed_left)) s.x = 1; }, ""},
+    };
+    for (const Case& c : cases) {
+        Runner r(cat);
+        r.on(a, ev_step, c.step);
+        r.start(0);
+        EXPECT_EQ(r.frame(), *c.error == 0) << c.what;
+        EXPECT_EQ(r.error(), c.error) << c.what;
     }
 }
 

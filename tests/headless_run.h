@@ -69,7 +69,7 @@ private:
         dir = std::filesystem::temp_directory_path() / ("frontier_run_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "input.txt") << script;
-        std::string cmd = std::string(FRONTIER_BINARY) + " --headless " + where + " --seed " + std::to_string(seed) +
+        std::string cmd = "FRONTIER_STRICT_READS=1 " + std::string(FRONTIER_BINARY) + " --headless " + where + " --seed " + std::to_string(seed) +
                           " --steps " + std::to_string(steps) + " --save-dir " + dir.string() + " --input " +
                           (dir / "input.txt").string() + " --dump " + (dir / "dump.jsonl").string() +
                           (objects.empty() ? std::string() : " --dump-objects " + objects) + " --events " +

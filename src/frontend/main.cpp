@@ -169,6 +169,9 @@ int check_data(const std::string& data) {
 int main(int argc, char** argv) {
     Options o;
     std::string err;
+    // The tests' recorded runs: a variable read before it is ever written stops the game.
+    if (const char* strict = std::getenv("FRONTIER_STRICT_READS"); strict && std::strcmp(strict, "1") == 0)
+        eng::Instance::strict_reads = true;
     if (!parse(argc, argv, o, err)) {
         std::fprintf(stderr, "frontier: %s\n%s", err.c_str(), kUsage);
         return frontend::kExitUsage;

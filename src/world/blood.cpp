@@ -30,6 +30,7 @@ void o_blood_part_create(Instance& self) {
     self[s_var] = 0;
     self[shad] = 1;
     self[slow] = 1;
+    self[flag] = 0;  // not yet big enough to fuse
     self.set_alarm(0, std::floor(random(40)) + 1);  // lands 1 to 40 steps after it was thrown
     self.alarm[1] = 20;
 }
