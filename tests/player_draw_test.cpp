@@ -22,8 +22,11 @@ std::vector<DrawCmd> sprites_of(const eng::Runner& r, int sprite, bool gui = fal
     return out;
 }
 
+// The shipped data's shadow_layers and dead_shadow_layers, by exact type.
 TEST(PlayerDraw, LayerCountByExactObject) {
     using gv::hp;
+    eng::Runner r(game_room::catalogue());
+    r.make_current();
     struct Case {
         int object;
         double hp;

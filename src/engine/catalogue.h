@@ -64,6 +64,7 @@ struct ObjectInfo {
     double depth = 0;
     bool visible = true;
     bool persistent = false;
+    std::vector<double> facts;  // the game's own per-type facts, as its loader orders them; empty: none given
 };
 
 struct ViewInfo {

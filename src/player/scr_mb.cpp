@@ -1,6 +1,7 @@
 #include "player/scr_mb.h"
 
 #include "asset_ids.h"
+#include "assets/object_facts.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
 
@@ -25,23 +26,13 @@ void draw_copy(const Instance& s, double x, double y, double colour, double alph
 
 }  // namespace
 
+// The counts are the data's `shadow_layers` and `dead_shadow_layers` of the
+// exact type: a child states its own, it inherits none.
 int mb_layers(const Instance& s) {
-    switch (s.object_index) {
-        case o_ammo_bullet: return 2;
-        case o_ammo_shotgun: case o_ammo_pistol: return 4;
-        case o_broken_beer_cup: case o_grave_4: case o_grave_3: case o_grave_2: case o_grave: return 5;
-        case o_rat: case o_sit_corpse_2: case o_sit_corpse_1: case o_corpse_5: case o_corpse_4: case o_corpse_2:
-        case o_corpse_1: return 6;
-        case o_enemy: return s.var(hp) <= Value(0.0) ? 6 : kDefaultLayers;  // only the base kind, only once dead
-        case o_fat_corpse: return 8;
-        case o_exp_smoke: case o_broken_bar_chair: case o_broken_table_2: case o_broken_chair: case o_broken_bucket:
-        case o_wheel: case o_boards_1: case o_shovel: return 10;
-        case o_bag_1: case o_bag_2: case o_broken_table: case o_bucket: case o_boards_2: case o_casket:
-        case o_casket_2: case o_axe: case o_rock_1: case o_rock_2: case o_rock_3: case o_rock_4: case o_firewood:
-            return 15;
-        case o_bottle_1: case o_bottle_2: case o_flora: case o_bird: return 20;
-        default: return kDefaultLayers;
-    }
+    const eng::ObjectInfo& info = R().type(s.object_index).info;
+    const double dead = assets::object_fact(info, assets::fact_dead_shadow_layers);
+    if (dead > 0 && s.var(hp) <= Value(0.0)) return static_cast<int>(dead);
+    return static_cast<int>(assets::object_fact(info, assets::fact_shadow_layers));
 }
 
 bool mb_in_view(const Instance& s) {

@@ -1,6 +1,7 @@
 // The one projectile of both sides. Its `sp` is at once its speed in pixels per
 // step and the damage it deals; it flies by its own movement and decays.
 #include "asset_ids.h"
+#include "assets/object_facts.h"
 #include "engine/api.h"
 #include "player/scr_mb.h"
 #include "shared/game_vars.h"
@@ -139,8 +140,9 @@ void o_bullet_collision_o_fauna(Instance& self) {
     eng::instance_create(self.x, self.y, o_blood_final);
 }
 
-// Tables, chairs, the bar and invisible walls let the bullet pass: these empty
-// handlers stand in front of the c_wood one for their kinds.
+// The kinds marked `bullet_passes` in the data (tables, chairs, the bar,
+// invisible walls, other bullets) let the bullet pass: these empty handlers
+// stand in front of the c_wood one for their kinds.
 void o_bullet_passes(Instance&) {}
 
 void o_bullet_draw(Instance&) { game::scr_mb_bull(); }
@@ -157,8 +159,8 @@ void register_o_bullet(eng::Runner& r) {
     r.on(o_bullet, eng::ev_collision(o_door), o_bullet_collision_o_door);
     r.on(o_bullet, eng::ev_collision(o_glass), o_bullet_collision_o_glass);
     r.on(o_bullet, eng::ev_collision(o_fauna), o_bullet_collision_o_fauna);
-    for (int kind : {o_table, o_table_2, o_table_3, o_chair_3, o_bar, o_invisible_wall, o_bullet})
-        r.on(o_bullet, eng::ev_collision(kind), o_bullet_passes);
+    for (const eng::ObjectInfo& kind : r.catalogue().objects)
+        if (assets::object_fact(kind, assets::fact_bullet_passes)) r.on(o_bullet, eng::ev_collision(kind.index), o_bullet_passes);
     r.on(o_bullet, eng::ev_draw, o_bullet_draw);
 }
 FRONTIER_REGISTER(register_o_bullet);
