@@ -270,6 +270,7 @@ protected:
     void fresh() {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "rooms");
+        fs::create_directories(dir_ / "dialogs");
         files_ = {
             {"sprites.json", R"([{"index": 0, "name": "s_a", "width": 8, "height": 8},
                                 {"index": 1, "name": "s_b", "width": 8, "height": 8, "mask": "ellipse"}])"},
@@ -284,6 +285,9 @@ protected:
             {"rooms/00_rm_a.json", R"({"index": 0, "name": "rm_a", "width": 64, "height": 64, "speed": 30,
                 "hero_place": 1,
                 "instances": [{"object": "o_child", "x": 1, "y": 2}, {"object": "o_player", "x": 5, "y": 6}]})"},
+            {"dialogs/talk.json", R"([{"name": "talk_a", "kind": "conversation",
+                "lines": [{"text": "Здравствуй.", "speaker": " Бармен: ", "portrait": "s_a"}]},
+                {"name": "think_a", "kind": "thoughts", "lines": ["Пора валить"]}])"},
         };
     }
 
@@ -343,6 +347,16 @@ TEST_F(BrokenData, EachFaultGivesOneMessageNamingFileAndEntry) {
         {"wrong type", "fonts.json", R"([{"index": 0, "name": "font_a", "size": "big"}])",
          {"fonts.json", "entry 0 \"font_a\"", "\"size\" must be a number"}},
         {"missing file", "paths.json", nullptr, {"paths.json", "cannot be opened"}},
+        {"portrait that is no sprite", "dialogs/talk.json",
+         R"([{"name": "talk_a", "kind": "conversation", "lines": [{"text": "Да.", "speaker": " Я: ", "portrait": "s_nobody"}]}])",
+         {"talk.json: entry 0 \"talk_a\": line 0", "portrait \"s_nobody\" is not a sprite"}},
+        {"empty thought", "dialogs/talk.json", R"([{"name": "think_a", "kind": "thoughts", "lines": [""]}])",
+         {"talk.json: entry 0 \"think_a\": line 0: the line is empty"}},
+        {"line set named twice", "dialogs/talk.json",
+         R"([{"name": "think_a", "kind": "thoughts", "lines": ["a"]}, {"name": "think_a", "kind": "thoughts", "lines": ["b"]}])",
+         {"talk.json: entry 1 \"think_a\": duplicate name (also", "entry 0 \"think_a\")"}},
+        {"unknown kind of set", "dialogs/talk.json", R"([{"name": "think_a", "kind": "song", "lines": ["a"]}])",
+         {"talk.json: entry 0 \"think_a\"", "kind must be \"conversation\" or \"thoughts\""}},
         {"shadow layers out of range", "objects.json",
          R"([{"index": 0, "name": "o_base", "shadow_layers": 300}, {"index": 1, "name": "o_child"}, {"index": 2, "name": "o_player"}])",
          {"objects.json", "entry 0 \"o_base\"", "shadow_layers must lie between 0 and 100"}},

@@ -18,6 +18,7 @@
 #include "asset_ids.h"
 #include "game.h"
 #include "game_room.h"
+#include "speech/line_sets.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -103,10 +104,22 @@ TEST(Seams, RoomNamingAMissingRoutineIsRefused) {
     EXPECT_EQ(r.err, "frontier: " + file.string() + ": no room routine named no_such_room_routine\n");
 }
 
-TEST(Seams, EveryShippedRoutineIsRegistered) {
+TEST(Seams, LineSetTheCodeNamesMustBeInTheData) {
+    Scratch s("lines", true);
+    const fs::path file = s.data() / "dialogs" / "hero_thoughts.json";
+    json sets = read_json(file);
+    for (json& set : sets)
+        if (set["name"] == "gun_empty") set["name"] = "gun_empty_misspelt";
+    write_json(file, sets);
+    expect_refused(s, "--data " + s.data().string(),
+                   s.data().string() + "/dialogs: no line set named gun_empty (the code asks for it)");
+}
+
+TEST(Seams, EveryShippedRoutineAndLineSetIsThere) {
     eng::Runner r(game_room::catalogue());
     game::register_all(r);
     EXPECT_EQ(game::missing_routine(r), "");
+    EXPECT_EQ(game::missing_line_set(r.catalogue()), "");
     // Registering the game a second time doubles every handler: refused, not replaced.
     try {
         game::register_all(r);

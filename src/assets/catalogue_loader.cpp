@@ -1,5 +1,6 @@
 #include "assets/catalogue_loader.h"
 
+#include "assets/dialog_loader.h"
 #include "assets/json_reader.h"
 #include "assets/object_facts.h"
 #include "assets/order_rules.h"
@@ -478,6 +479,8 @@ void load(const std::string& dir, eng::Catalogue& cat) {
         labels.push_back(rf);
     }
     place_by_index(cat.rooms, std::move(rooms), rooms_dir.string(), labels);
+
+    cat.texts = read_dialogs((root / "dialogs").string(), cat);
 }
 
 }  // namespace

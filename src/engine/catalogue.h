@@ -98,6 +98,20 @@ struct RoomInfo {
     std::string file;  // where it was read from, for messages; empty for a room built in code
 };
 
+// A named set of lines the game shows (a conversation, a hero's thoughts):
+// each line with who says it and the portrait beside it, where it has them.
+struct TextLine {
+    std::string text;
+    std::string speaker;  // empty: nobody named
+    int portrait = -1;    // a sprite, -1 none
+};
+
+struct TextSet {
+    std::string name;
+    std::string kind;  // "conversation" or "thoughts"
+    std::vector<TextLine> lines;
+};
+
 struct Catalogue {
     std::vector<SpriteInfo> sprites;
     std::vector<SoundInfo> sounds;
@@ -107,11 +121,13 @@ struct Catalogue {
     std::vector<PathInfo> paths;
     std::vector<ObjectInfo> objects;
     std::vector<RoomInfo> rooms;
+    std::vector<TextSet> texts;
 
     const SpriteInfo* sprite(double index) const;
     const PathInfo* path(double index) const;
     int object_named(const std::string& name) const;  // -1 when unknown
     int room_named(const std::string& name) const;
+    const TextSet* text_set(const std::string& name) const;  // null when unknown
 };
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "engine/ini.h"
 #include "frontend/frontend.h"
 #include "game.h"
+#include "speech/line_sets.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ int register_game(eng::Runner& r, const std::string& data) {
         return frontend::kExitRuntime;
     }
     err = game::missing_routine(r);
+    if (err.empty() && !(err = game::missing_line_set(r.catalogue())).empty()) err = data + "/" + err;
     if (!err.empty()) {
         std::fprintf(stderr, "frontier: %s\n", err.c_str());
         return frontend::kExitData;
