@@ -17,9 +17,4 @@ void register_all(eng::Runner& r);
 // empty when every one exists.
 std::string missing_routine(const eng::Runner& r);
 
-// A run that starts past the logo and the menu (a chosen room, a room file) gets the
-// globals they would have set, as for a new game: otherwise the speed factor is 0 and
-// the hero cannot walk.
-void start_past_menu(eng::Runner& r);
-
 }  // namespace game

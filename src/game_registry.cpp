@@ -1,8 +1,6 @@
 #include <vector>
 
-#include "asset_ids.h"
 #include "game.h"
-#include "shared/game_vars.h"
 #include "shared/registry.h"
 
 namespace game {
@@ -39,22 +37,6 @@ std::string missing_routine(const eng::Runner& r) {
             return file + ": no room routine named " + room.code;
     }
     return {};
-}
-
-void start_past_menu(eng::Runner& r) {
-    // The logo's speed factor and the menu's first visit.
-    r.global(gv::spd) = 2.6;
-    r.global(gv::mode) = 1;
-    r.global(gv::graphics) = 1;
-    r.global(gv::play) = 1;
-    // "Новая игра".
-    r.score = 0;
-    r.global(gv::ammo) = 0;
-    r.global(gv::weapon) = o_gun;
-    r.global(gv::bullets) = 6;
-    r.global(gv::xstr) = -1;
-    r.global(gv::ystr) = -1;
-    r.global(gv::replay) = 0;
 }
 
 }  // namespace game

@@ -29,8 +29,7 @@ struct Recording {
     Recording(const std::string& name, const std::string& room, const std::string& script, int steps,
         const std::string& objects, int seed = 7)
         : Recording(Where{}, name,
-                    "--room-file " + std::string(FRONTIER_SOURCE_DIR) + "/tests/fixtures/" + room +
-                        " --set global.spd=2.6 --set global.weapon=27 --set global.bullets=6",
+                    "--room-file " + std::string(FRONTIER_SOURCE_DIR) + "/tests/fixtures/" + room,
                     script, steps, objects, seed) {}
 
     // A shipped room entered as `--room N` enters it: as a new game would.

@@ -10,6 +10,7 @@
 #include "engine/api.h"
 #include "engine/ini.h"
 #include "frontend/frontend.h"
+#include "flow/new_game.h"
 #include "game.h"
 #include "speech/line_sets.h"
 
