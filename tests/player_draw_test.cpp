@@ -5,7 +5,7 @@
 #include "engine/draw.h"
 #include "game_room.h"
 #include "player/player_vars.h"
-#include "player/scr_mb.h"
+#include "shared/scr_mb.h"
 
 using eng::DrawCmd;
 using eng::Instance;

@@ -3,9 +3,9 @@
 // tick, the step and the death come with the enemies' behaviour.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 #include "shared/speed_factor.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // and restarts the room.
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "flow/save_file.h"
 #include "flow/scr_news.h"
-#include "player/save_file.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 
 namespace game {
 

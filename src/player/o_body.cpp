@@ -1,9 +1,9 @@
 // o_body: the torso and walking legs under the hero, every character and every enemy.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 #include "shared/set_angle.h"
 
 namespace {

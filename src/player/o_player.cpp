@@ -1,11 +1,11 @@
 // o_player's Create: everything a level needs before its first step.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "flow/music.h"
+#include "flow/save_file.h"
 #include "player/camera.h"
 #include "player/player_vars.h"
-#include "player/save_file.h"
 #include "shared/game_vars.h"
+#include "shared/music.h"
 #include "shared/registry.h"
 #include "shared/speed_factor.h"
 #include "weapons/scr_weapon_changing.h"

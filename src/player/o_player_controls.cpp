@@ -1,8 +1,8 @@
 // o_player's small events: Begin Step, alarms, keys, mouse, collisions, End Step.
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "flow/save_file.h"
 #include "player/player_vars.h"
-#include "player/save_file.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "weapons/scr_weapon_changing.h"

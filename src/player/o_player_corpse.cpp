@@ -1,8 +1,8 @@
 // o_player_corpse: the hero's body falling to the ground after his death.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "player/player_vars.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 #include "speech/scr_dialog.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // drawn back, and a shot needs it past 24.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 #include "shared/speed_factor.h"
 #include "weapons/weapon_vars.h"
 

@@ -2,9 +2,9 @@
 // stains, and pools. Scenery only: nothing reads it.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 #include "shared/speed_factor.h"
 #include "world/world_vars.h"
 

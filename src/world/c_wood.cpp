@@ -2,9 +2,9 @@
 // itself lives in the code of the things that meet them (the hero's rays, the grid).
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 #include "world/world_vars.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // until the view leaves it or the cap removes it.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 #include "shared/speed_factor.h"
 #include "world/particle_optimization.h"
 #include "world/world_vars.h"

@@ -2,8 +2,8 @@
 // wind that every puff shares, so all smoke of a moment leans the same way.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 #include "world/particle_optimization.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "player/scr_mb.h"
+#include "shared/scr_mb.h"
 
 #include "asset_ids.h"
 #include "assets/object_facts.h"

@@ -1,4 +1,4 @@
-#include "player/save_file.h"
+#include "flow/save_file.h"
 
 #include <cmath>
 
