@@ -120,9 +120,22 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
     return true;
 }
 
-std::string default_data_dir() {
+// FRONTIER_DATA, else the data beside the executable: the build folder's copy,
+// then an installed prefix's share/frontier. Empty when none is there; `looked`
+// then says where it looked.
+std::string default_data_dir(std::string& looked) {
     if (const char* d = std::getenv("FRONTIER_DATA"); d && *d) return d;
-    return FRONTIER_DATA_DIR;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        looked = "the executable's folder (unknown)";
+        return {};
+    }
+    for (const std::filesystem::path& dir : {exe.parent_path() / "data", exe.parent_path() / ".." / "share" / "frontier"}) {
+        if (std::filesystem::is_regular_file(dir / "objects.json", ec)) return dir.lexically_normal().string();
+        looked += (looked.empty() ? "" : ", ") + dir.lexically_normal().string();
+    }
+    return {};
 }
 
 eng::Value parse_value(const std::string& s) {
@@ -179,7 +192,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frontier: %s\n%s", err.c_str(), kUsage);
         return frontend::kExitUsage;
     }
-    std::string data = o.data_dir.empty() ? default_data_dir() : o.data_dir;
+    std::string looked;
+    std::string data = o.data_dir.empty() ? default_data_dir(looked) : o.data_dir;
+    if (data.empty()) {
+        std::fprintf(stderr, "frontier: no data folder found (looked in %s); give one with --data or FRONTIER_DATA\n",
+                     looked.c_str());
+        return frontend::kExitData;
+    }
     if (o.check_data) return check_data(data);
 
     eng::Catalogue cat;
