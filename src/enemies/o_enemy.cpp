@@ -116,7 +116,7 @@ void o_enemy_alarm_4(Instance& self) { self.alarm[4] = 0; }
 
 void o_enemy_alarm_10(Instance& self) { self[talking] = 0; }
 
-void o_enemy_draw(Instance&) { game::scr_mb(); }
+void o_enemy_draw(Instance& self) { game::scr_mb(self); }
 
 void register_o_enemy(eng::Runner& r) {
     r.on(o_enemy, eng::ev_create, o_enemy_create);

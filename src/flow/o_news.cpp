@@ -80,7 +80,7 @@ void o_news_draw(Instance& self) {
     draw_set_halign(fa_center);
     draw_sprite_ext(self.sprite_index, 1, self.x - self[delay].r() + kRestOffset, self.y, self.image_xscale,
                     self.image_yscale, self.image_angle, self.image_blend, self.image_alpha);
-    scr_mb();
+    scr_mb(self);
     draw_set_font(main_font);
     draw_set_halign(fa_left);
 }

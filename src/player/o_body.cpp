@@ -86,9 +86,9 @@ void scr_walk() {
     draw_sprite_ext(s_leg, 1, s.x + h2x, s.y + h2y, leg_x, leg_y * s2, D - 90, blend, a);
 }
 
-void o_body_draw(Instance&) {
+void o_body_draw(Instance& self) {
     scr_walk();
-    game::scr_mb();
+    game::scr_mb(self);
 }
 
 void register_o_body(Runner& r) {

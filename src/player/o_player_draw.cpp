@@ -25,7 +25,7 @@ constexpr double kTextColour = 8404992;  // red 0, green 64, blue 128; later tex
 
 void o_player_draw(Instance& self) {
     draw_set_colour(kTextColour);
-    game::scr_mb();
+    game::scr_mb(self);
     // The changed origin shows from the next draw: he bobs with time and with walking.
     if (self[hp] > Value(0.0))
         sprite_set_offset(self.sprite_index, self[xoffs].r(),

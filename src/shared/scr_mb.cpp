@@ -41,8 +41,7 @@ bool mb_in_view(const Instance& s) {
            s.y > v.yview - kMbViewMargin && s.y < v.yview + v.hview + kMbViewMargin;
 }
 
-void scr_mb() {
-    Instance& s = self();
+void scr_mb(Instance& s) {
     int layers = mb_layers(s);
     if (!mb_in_view(s)) return;
 
@@ -57,7 +56,7 @@ void scr_mb() {
     // A flying blood drop draws a streak back to where it came from.
     if (s.object_index == o_blood_part) {
         if (s.speed() <= 0) {
-            draw_self();
+            draw_self_of(s);
             return;
         }
         double d = point_distance(s.x, s.y, s.xprevious, s.yprevious);
@@ -80,11 +79,10 @@ void scr_mb() {
     } else {
         draw_copy(s, s.x - 6, s.y - 9, 0, s.image_alpha * kLowShadowAlpha);
     }
-    draw_self();
+    draw_self_of(s);
 }
 
-void scr_mb_bull() {
-    Instance& s = self();
+void scr_mb_bull(Instance& s) {
     double d = point_distance(s.x, s.y, s.xprevious, s.yprevious);
     double back = point_direction(s.x, s.y, s.xprevious, s.yprevious);
     s[mb_dist] = d;

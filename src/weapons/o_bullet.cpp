@@ -79,10 +79,10 @@ void o_bullet_step(Instance& self) {
     }
 }
 
-void o_bullet_collision_o_player(Instance&) { game::scr_hurt(); }
+void o_bullet_collision_o_player(Instance& self) { game::scr_hurt(self, eng::other()); }
 
 void o_bullet_collision_o_enemy(Instance& self) {
-    if (self[enemy] == 0 && eng::other()[gv::hp] > 0) game::scr_hurt();
+    if (self[enemy] == 0 && eng::other()[gv::hp] > 0) game::scr_hurt(self, eng::other());
 }
 
 // Wood stops the bullet in a burst of splinters and dust.
@@ -145,7 +145,7 @@ void o_bullet_collision_o_fauna(Instance& self) {
 // stand in front of the c_wood one for their kinds.
 void o_bullet_passes(Instance&) {}
 
-void o_bullet_draw(Instance&) { game::scr_mb_bull(); }
+void o_bullet_draw(Instance& self) { game::scr_mb_bull(self); }
 
 void register_o_bullet(eng::Runner& r) {
     r.on(o_bullet, eng::ev_create, o_bullet_create);

@@ -59,7 +59,7 @@ void o_hand_global_right_pressed(Instance& self) {
     if (self.visible) self[press] = 1;
 }
 
-void o_hand_draw(Instance&) { game::scr_mb(); }
+void o_hand_draw(Instance& self) { game::scr_mb(self); }
 
 void register_o_hand(eng::Runner& r) {
     r.on(o_hand, eng::ev_create, o_hand_create);

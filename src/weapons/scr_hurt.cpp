@@ -26,9 +26,7 @@ void spray(eng::Instance& bullet, int count, double base, double spread, double 
 }
 }  // namespace
 
-void scr_hurt() {
-    eng::Instance& bullet = eng::self();
-    eng::Instance& body = eng::other();
+void scr_hurt(eng::Instance& bullet, eng::Instance& body) {
     double sp = bullet[gv::sp].r();
     if (!(sp > kPierce)) {
         bullet.x = bullet.xprevious;

@@ -76,7 +76,7 @@ void o_blood_part_collision_o_box(Instance& self) {
     self.image_yscale = self.image_xscale;
 }
 
-void o_blood_part_draw(Instance&) { game::scr_mb(); }
+void o_blood_part_draw(Instance& self) { game::scr_mb(self); }
 
 // --- o_blood: a stain ----------------------------------------------------------
 

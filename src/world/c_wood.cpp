@@ -33,7 +33,7 @@ void o_box_step(Instance& self) { self.set_speed(self.speed() / kFriction); }
 void o_box_collision_o_bullet(Instance&) {}
 void o_box_collision_o_box(Instance&) {}
 
-void o_box_draw(Instance&) { game::scr_mb(); }
+void o_box_draw(Instance& self) { game::scr_mb(self); }
 
 // A crate that never moves: another prop touching it is undone.
 void o_tnt_box_collision_o_box(Instance& self) {

@@ -56,7 +56,7 @@ void o_door_collision_o_exp_part(Instance& self) {
 }
 void o_door_collision_o_enemy(Instance& self) { push(self, other(), kEnemyPush); }
 
-void o_door_draw(Instance&) { game::scr_mb(); }
+void o_door_draw(Instance& self) { game::scr_mb(self); }
 
 void register_o_door(Runner& r) {
     r.on(o_door, ev_create, o_door_create);

@@ -58,7 +58,7 @@ void o_garbage_collision_o_box(Instance& self) {
 void o_garbage_outside_view(Instance&) { instance_destroy(); }
 
 void o_garbage_draw(Instance& self) {
-    if (self[shad].truthy() && self.speed() > 0) game::scr_mb();
+    if (self[shad].truthy() && self.speed() > 0) game::scr_mb(self);
     else draw_self();
 }
 
