@@ -249,7 +249,7 @@ struct WeaponList : ::testing::Test {
     Level L{hero_and_enemy()};
     void switch_to(double pos) {
         L.hero()[gv::ammo_pos] = pos;
-        in_hero(L, [] { game::scr_weapon_changing(); });
+        in_hero(L, [&] { game::scr_weapon_changing(L.hero()); });
     }
     void use_list(std::initializer_list<int> kinds) {
         double list = eng::ds_list_create();
@@ -318,9 +318,9 @@ TEST(WeaponsCarried, ListStartsWithTheCarriedWeapon) {
 
         eng::ds_list_add(list, o_TNT_armed);  // a dynamite stick picked up
         hero[gv::ammo_pos] = 1;
-        in_hero(L, [] { game::scr_weapon_changing(); });
+        in_hero(L, [&] { game::scr_weapon_changing(L.hero()); });
         hero[gv::ammo_pos] = 2;
-        in_hero(L, [] { game::scr_weapon_changing(); });
+        in_hero(L, [&] { game::scr_weapon_changing(L.hero()); });
         EXPECT_EQ(held(L).object_index, c.carried);
     }
 }

@@ -19,7 +19,7 @@ double angle_diff(double a, double b) {
 }
 
 void smoke_from(Instance& gun) {
-    eng::with(gun.id, [](Instance&) { game::scr_smoke(); });
+    eng::with(gun.id, [](Instance& g) { game::scr_smoke(g); });
 }
 
 TEST(WeaponsShotEffect, SmokeBlowsOutOfTheBarrelWithAFlash) {

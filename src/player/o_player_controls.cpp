@@ -82,7 +82,7 @@ void show_held_weapon() {
 void switch_weapon(Instance& self, double step) {
     if (global(freeze).truthy() || ds_list_size(self[amunition].r()) <= 1) return;
     self[ammo_pos] = self[ammo_pos].r() + step;
-    game::scr_weapon_changing();
+    game::scr_weapon_changing(self);
     show_held_weapon();
 }
 

@@ -66,7 +66,7 @@ void live(Instance& self) {
     if (room() == rm_tutorial && !instance_exists(o_bottle_1) && !instance_exists(o_bottle_2)) room_goto_next();
 
     if (!self[dialog] && self[hp] > Value(0.0) && !self[trade]) {
-        game::scr_player_moove();
+        game::scr_player_moove(self);
         self[steps] = self[steps].r() + self.speed() * 0.5;
         game::camera_step(self);
         // Undoes only what earlier handlers moved this frame; the rays keep him out of props.
@@ -117,7 +117,7 @@ void o_player_step(Instance& self) {
     take_start_point(self);
     follow_enemies(self);
     if (!self[duel]) game::deactivation_region(self);
-    game::scr_steps();
+    game::scr_steps(self);
     if (frozen()) with(o_enemy, [](Instance& e) { e.alarm[1] = kFrozenEnemyTick; });
 }
 

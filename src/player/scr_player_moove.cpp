@@ -21,8 +21,7 @@ bool ray_hits_box(const Instance& s, double x2, double y2) {
 }
 }  // namespace
 
-void scr_player_moove() {
-    Instance& s = self();
+void scr_player_moove(Instance& s) {
     if (!s[control]) return;
 
     // The speed wobbles by 2 % around spd.

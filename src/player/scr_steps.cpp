@@ -15,8 +15,7 @@ constexpr double kStride = 100;
 constexpr double kPrintScale = 0.55;
 }  // namespace
 
-void scr_steps() {
-    Instance& s = self();
+void scr_steps(Instance& s) {
     s[trails] = s[trails].r() + s.speed();
     if (s[trails] > Value(kStride)) {  // the engine's compare: within 1e-10 of 100 is not past it
         Instance& print = instance_create(s.x, s.y, o_trail);

@@ -93,7 +93,7 @@ void o_bullet_collision_c_wood(Instance& self) {
                         double v = eng::random(sp) / 3;  // drawn before the second term
                         return v + eng::random(10);
                     });
-    game::scr_dust();
+    game::scr_dust(self);
     eng::instance_destroy();
 }
 
@@ -105,7 +105,7 @@ void o_bullet_collision_o_broken_table(Instance& self) {
                         double v = eng::random(sp) / 2.1;  // drawn before the second term
                         return v + eng::random(20);
                     });
-    game::scr_dust();
+    game::scr_dust(self);
     self[gv::sp] /= 6;
     self.set_direction(self.direction() + eng::random(120) - 15);
 }
@@ -126,7 +126,7 @@ void o_bullet_collision_o_door(Instance& self) {
 // Glass breaks by itself; the bullet flies on.
 void o_bullet_collision_o_glass(Instance& self) {
     self.set_speed(self.speed() / 1.2);
-    game::scr_dust();
+    game::scr_dust(self);
 }
 
 void o_bullet_collision_o_fauna(Instance& self) {

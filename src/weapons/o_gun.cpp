@@ -151,7 +151,7 @@ void o_gun_shot(Instance& self) {
     self[backpull] = eng::random(100);
     self[b] += 1;
     eng::set(o_player, gv::xdiss, eng::get(o_player, gv::xdiss) + 10 + eng::random(20));
-    game::scr_smoke();
+    game::scr_smoke(self);
 }
 
 void o_gun_global_left_pressed(Instance& self) {

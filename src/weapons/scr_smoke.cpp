@@ -25,8 +25,7 @@ eng::Instance& puff(eng::Instance& gun, double x, double y, double direction, do
 }
 }  // namespace
 
-void scr_smoke() {
-    eng::Instance& gun = eng::self();
+void scr_smoke(eng::Instance& gun) {
     double dir = gun.direction();
     double mx = gun.x + eng::lengthdir_x(kMuzzle, dir), my = gun.y + eng::lengthdir_y(kMuzzle, dir);
     // Each puff draws its direction before its speed, one draw after another, so
