@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 // A conversation line says who speaks and shows his portrait; a thought is the hero's own line.
 eng::TextLine read_line(const json& j, const std::string& where, const std::string& kind, const eng::Catalogue& cat) {
     eng::TextLine line;
-    if (kind == "thoughts") {
-        if (!j.is_string()) throw DataError(where + ": a thought is a text");
+    if (kind != "conversation") {
+        if (!j.is_string()) throw DataError(where + ": a line of " + kind + " is a text");
         line.text = j.get<std::string>();
     } else {
         Entry e(j, where);
@@ -52,8 +52,8 @@ std::vector<eng::TextSet> read_dialogs(const std::string& folder, const eng::Cat
             set.name = e.name();
             Entry named(doc[k], e.where() + " \"" + set.name + "\"");
             set.kind = named.text("kind");
-            if (set.kind != "conversation" && set.kind != "thoughts")
-                named.fail("kind must be \"conversation\" or \"thoughts\", not \"" + set.kind + "\"");
+            if (set.kind != "conversation" && set.kind != "thoughts" && set.kind != "captions")
+                named.fail("kind must be \"conversation\", \"thoughts\" or \"captions\", not \"" + set.kind + "\"");
             const json& lines = named.array("lines");
             if (lines.empty()) named.fail("a set needs at least one line");
             for (std::size_t n = 0; n < lines.size(); ++n)

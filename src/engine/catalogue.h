@@ -108,7 +108,7 @@ struct TextLine {
 
 struct TextSet {
     std::string name;
-    std::string kind;  // "conversation" or "thoughts"
+    std::string kind;  // "conversation", "thoughts" or "captions"
     std::vector<TextLine> lines;
 };
 

@@ -18,7 +18,7 @@ const eng::TextSet& line_set(const char* name) {
     return *set;
 }
 
-std::string thought_line(const char* name) {
+std::string one_line(const char* name) {
     const eng::TextSet& set = line_set(name);
     if (set.lines.size() == 1) return set.lines[0].text;
     const auto i = static_cast<std::size_t>(eng::irandom(double(set.lines.size() - 1)));

@@ -158,7 +158,7 @@ void o_gun_global_left_pressed(Instance& self) {
     bool talking = eng::get(o_player, gv::dialog) == 1;
     if (!eng::instance_exists(o_enemy)) {
         if (talking) game::dialog_advance(self);
-        else game::scr_th(game::thought_line("gun_no_target"), 1, 5);
+        else game::scr_th(game::one_line("gun_no_target"), 1, 5);
         return;
     }
     if (eng::global(gv::freeze)) return;
@@ -170,11 +170,11 @@ void o_gun_global_left_pressed(Instance& self) {
     }
     if (self[gv::bullets] == 0) {
         eng::audio_play_sound(eng::choose({double(snd_empty_1), double(snd_empty_2)}), 1, false);
-        game::scr_th(game::thought_line("gun_empty"), 1, 2);
+        game::scr_th(game::one_line("gun_empty"), 1, 2);
     } else if (self[gv::bullets] > 0 && eng::get(o_hand, alarming) > kCocked && !self[reloading]) {
         o_gun_shot(self);
     } else {
-        game::scr_th(game::thought_line("gun_uncocked"), 1, 1);
+        game::scr_th(game::one_line("gun_uncocked"), 1, 1);
     }
     self[armed] = 0;
 }

@@ -4,6 +4,7 @@
 #include "engine/api.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "speech/line_sets.h"
 #include "speech/scr_th.h"
 
 namespace {
@@ -25,7 +26,7 @@ void o_wall_create(Instance& self) {
 
 void o_invisible_wall_create(Instance& self) {
     self[distance] = 0;
-    self[text] = "Не пройти";
+    self[text] = game::one_line("invisible_wall");
 }
 
 void o_invisible_wall_step(Instance& self) {
@@ -39,7 +40,7 @@ void o_special_invisible_wall_create(Instance& self) {
     event_inherited();
     self[number] = 4;
     self[distance] = 400;
-    self[text] = "Нужно разбить бутылки";
+    self[text] = game::one_line("bottles_gate");
 }
 
 void o_special_invisible_wall_step(Instance& self) {
