@@ -9,8 +9,8 @@
 #include "assets/catalogue_loader.h"
 #include "engine/api.h"
 #include "engine/ini.h"
-#include "frontend/frontend.h"
 #include "flow/new_game.h"
+#include "frontend/frontend.h"
 #include "game.h"
 #include "speech/line_sets.h"
 
@@ -147,7 +147,8 @@ eng::Value parse_value(const std::string& s) {
 
 // Registers the game's code on `r` and checks the seams between it and the data:
 // the indices the build was made with, each handler registered once, every
-// routine a room names. Returns 0, or an exit code after one message on stderr.
+// routine a room names, every line set the code names. Returns 0, or an exit
+// code after one message on stderr.
 int register_game(eng::Runner& r, const std::string& data) {
     std::string err;
     if (!assets::check_built_assets(data, r.catalogue(), err)) {
