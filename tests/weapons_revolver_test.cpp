@@ -332,4 +332,15 @@ TEST(WeaponsCarried, NewListHoldsJustTheCarriedWeapon) {
     EXPECT_EQ(eng::ds_list_find_value(list, 0).r(), o_shotgun);
 }
 
+// The revolver's card text is the data's, as the code names it.
+TEST(WeaponsRevolver, CardTextIsTheDatas) {
+    Level L(hero_and_enemy());
+    eng::Instance* gun = L.first(o_gun);
+    ASSERT_NE(gun, nullptr);
+    const eng::TextSet* card = L.r().catalogue().text_set("revolver_card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(gun->var(weapon_vars::description).str(), card->lines.at(0).text);
+    EXPECT_NE(card->lines.at(0).text.find("\r\nКалибр - .44#"), std::string::npos);
+}
+
 }  // namespace

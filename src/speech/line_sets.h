@@ -12,7 +12,7 @@ namespace game {
 // Every set the code asks for by name; start-up refuses data that lacks one.
 inline constexpr const char* kLineSets[] = {
     "gun_no_target", "gun_empty", "gun_uncocked", "invisible_wall", "bottles_gate",
-    "death_card_first", "death_card_second", "fixture_talk",
+    "death_card_first", "death_card_second", "revolver_card", "fixture_talk",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.

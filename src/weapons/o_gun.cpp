@@ -20,6 +20,7 @@ using eng::Value;
 using gv::distance;
 using weapon_vars::alarming;
 using weapon_vars::armed;
+using weapon_vars::description;
 using weapon_vars::hand_pos;
 using weapon_vars::press;
 using weapon_vars::reloading;
@@ -28,7 +29,7 @@ const eng::Var draw_cur{"draw_cur"}, targ_cur{"targ_cur"}, mouse{"mouse"};
 const eng::Var xx{"xx"}, yy{"yy"}, max_bullts{"max_bullts"}, b{"b"}, diss{"diss"}, tension{"tension"};
 const eng::Var max_pos{"max_pos"}, handscale{"handscale"}, equal{"equal"};
 const eng::Var backpull{"backpull"}, place_type{"place_type"};
-const eng::Var description_inc{"description_inc"}, description{"description"};
+const eng::Var description_inc{"description_inc"};
 const eng::Var description_sprite{"description_sprite"}, newbullet{"newbullet"};
 const eng::Var v_image_alpha{eng::b_image_alpha}, v_image_angle{eng::b_image_angle};
 const eng::Var v_image_xscale{eng::b_image_xscale}, v_image_yscale{eng::b_image_yscale};
@@ -42,9 +43,6 @@ constexpr double kHandAlphaSpan = 34;
 constexpr double kShotLoudness = 1500;
 // The hammer counts as cocked past this much of the hand's travel.
 constexpr double kCocked = 24;
-
-const char* const kCard =
-    "Morrund & Vesk Talliver###\r\nКалибр - .44#\r\nДальность стрельбы - 68 м#\r\nЕмкость барабана - 6 патронов#";
 
 void o_gun_create(Instance& self) {
     self[draw_cur] = 1;
@@ -71,7 +69,7 @@ void o_gun_create(Instance& self) {
     self[armed] = 0;
     self[place_type] = o_ammo_pistol;
     self[description_inc] = 0;
-    self[description] = kCard;
+    self[description] = game::one_line("revolver_card");
     self[description_sprite] = s_talliver;
     self.image_xscale = 0.3;
     self.image_yscale = 0.3;

@@ -12,6 +12,7 @@ inline const eng::Var press{"press"};
 inline const eng::Var reloading{"reloading"};
 inline const eng::Var armed{"armed"};
 inline const eng::Var hand_pos{"hand_pos"};  // how far the weapon is raised
+inline const eng::Var description{"description"};  // the weapon's card
 
 // The bullet.
 inline const eng::Var bleed{"bleed"};  // 1 while it passes through flesh
