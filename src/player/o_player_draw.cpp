@@ -37,7 +37,7 @@ void o_player_draw_gui(Instance& self) {
         draw_set_alpha(1);
         draw_set_font(menu_font);
         draw_text(50, 50, "Money: " + eng::string(Value(score() / 100)) + " $");
-        game::scr_dialog();
+        game::scr_dialog(self);
     }
     // Hidden during fades; stronger with each point of damage.
     if (self[hp] < self[max_hp] && self[dir] == Value(1.0))

@@ -32,8 +32,7 @@ eng::Value entry(eng::Instance& s, eng::Var list, double n) {
 }
 }  // namespace
 
-void scr_dialog() {
-    eng::Instance& hero = eng::self();
+void scr_dialog(eng::Instance& hero) {
     if (!(hero[gv::dialog] > 0.5)) return;
     hero[gv::tf] += 0.5 * game::speed_factor();
     hero[height] = hero[gv::real_y0] + hero[gv::real_height];
