@@ -1,5 +1,5 @@
 // A level of the real game started for a benchmark as a new game enters it:
-// global.spd as the logo leaves it and the revolver loaded with six.
+// global.spd as the logo leaves it and what a new game sets (the revolver loaded with six).
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "engine/ini.h"
+#include "flow/new_game.h"
 #include "game.h"
 #include "shared/game_vars.h"
 
@@ -24,9 +25,8 @@ inline std::unique_ptr<eng::Runner> start(eng::Catalogue cat, const eng::RoomInf
     auto r = std::make_unique<eng::Runner>(std::move(cat));
     r->set_room(index, room);
     game::register_all(*r);
-    r->global(gv::spd) = 2.6;
-    r->global(gv::weapon) = o_gun;
-    r->global(gv::bullets) = 6;
+    game::logo_leaves(*r);
+    game::new_game(*r);
     if (before_start) before_start(*r);
     r->start(index);
     return r;

@@ -1,8 +1,6 @@
 #include <vector>
 
-#include "asset_ids.h"
 #include "game.h"
-#include "shared/game_vars.h"
 #include "shared/registry.h"
 
 namespace game {
@@ -20,24 +18,25 @@ int add_registrar(Registrar r) {
 }
 
 void register_all(eng::Runner& r) {
+    // An empty list means the object files were left out of the link: the game would run with no code.
+    if (registrars().empty()) throw eng::RuntimeError("no handlers are registered (the game's object files were not linked in whole)");
     for (Registrar reg : registrars()) reg(r);
     r.finalise();
 }
 
-void start_past_menu(eng::Runner& r) {
-    // The logo's speed factor and the menu's first visit.
-    r.global(gv::spd) = 2.6;
-    r.global(gv::mode) = 1;
-    r.global(gv::graphics) = 1;
-    r.global(gv::play) = 1;
-    // "Новая игра".
-    r.score = 0;
-    r.global(gv::ammo) = 0;
-    r.global(gv::weapon) = o_gun;
-    r.global(gv::bullets) = 6;
-    r.global(gv::xstr) = -1;
-    r.global(gv::ystr) = -1;
-    r.global(gv::replay) = 0;
+std::string missing_routine(const eng::Runner& r) {
+    for (const eng::RoomInfo& room : r.catalogue().rooms) {
+        const std::string file = room.file.empty() ? "room " + room.name : room.file;
+        for (std::size_t k = 0; k < room.instances.size(); ++k) {
+            const eng::Placement& pl = room.instances[k];
+            if (pl.code.empty() || r.has_routine(pl.code)) continue;
+            return file + ": instance " + std::to_string(k) + " (" + r.catalogue().objects.at(pl.object).name +
+                   "): no creation routine named " + pl.code;
+        }
+        if (!room.code.empty() && !r.has_room_routine(room.code))
+            return file + ": no room routine named " + room.code;
+    }
+    return {};
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The shipped data folder against what the game fixes, and the loader's
 // refusal of broken data folders.
 #include "assets/catalogue_loader.h"
+#include "assets/object_facts.h"
 #include "assets/order_rules.h"
 #include "generated/asset_ids.h"
 #include "small_data.h"
@@ -142,6 +143,20 @@ TEST(ShippedData, KeepsEveryFixedIndex) {
 }
 
 // Parent, sprite and depth of the types the hero, weapons, speech and enemies rest on.
+// The game's own facts in objects.json: which kinds the hero carries and which a bullet flies through.
+TEST(ShippedData, MarksCarriedWeaponsAndWhatBulletsPass) {
+    const eng::Catalogue& cat = shipped();
+    auto marked = [&](assets::ObjectFact f) {
+        std::vector<std::string> out;
+        for (const eng::ObjectInfo& o : cat.objects)
+            if (assets::object_fact(o, f)) out.push_back(o.name);
+        return out;
+    };
+    EXPECT_EQ(marked(assets::fact_carried), (std::vector<std::string>{"o_gun", "o_shotgun", "o_knife"}));
+    EXPECT_EQ(marked(assets::fact_bullet_passes),
+              (std::vector<std::string>{"o_bullet", "o_invisible_wall", "o_bar", "o_chair_3", "o_table_3", "o_table", "o_table_2"}));
+}
+
 TEST(ShippedData, KeepsParentsSpritesAndDepths) {
     struct Row { const char* name; const char* parent; const char* sprite; double depth; bool visible; };
     const Row rows[] = {
@@ -256,6 +271,7 @@ protected:
     void fresh() {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "rooms");
+        fs::create_directories(dir_ / "dialogs");
         files_ = small_data::folder();
     }
 
@@ -315,6 +331,22 @@ TEST_F(BrokenData, EachFaultGivesOneMessageNamingFileAndEntry) {
         {"wrong type", "fonts.json", R"([{"index": 0, "name": "font_a", "size": "big"}])",
          {"fonts.json", "entry 0 \"font_a\"", "\"size\" must be a number"}},
         {"missing file", "paths.json", nullptr, {"paths.json", "cannot be opened"}},
+        {"portrait that is no sprite", "dialogs/talk.json",
+         R"([{"name": "talk_a", "kind": "conversation", "lines": [{"text": "Да.", "speaker": " Я: ", "portrait": "s_nobody"}]}])",
+         {"talk.json: entry 0 \"talk_a\": line 0", "portrait \"s_nobody\" is not a sprite"}},
+        {"empty thought", "dialogs/talk.json", R"([{"name": "think_a", "kind": "thoughts", "lines": [""]}])",
+         {"talk.json: entry 0 \"think_a\": line 0: the line is empty"}},
+        {"line set named twice", "dialogs/talk.json",
+         R"([{"name": "think_a", "kind": "thoughts", "lines": ["a"]}, {"name": "think_a", "kind": "thoughts", "lines": ["b"]}])",
+         {"talk.json: entry 1 \"think_a\": duplicate name (also", "entry 0 \"think_a\")"}},
+        {"unknown kind of set", "dialogs/talk.json", R"([{"name": "think_a", "kind": "song", "lines": ["a"]}])",
+         {"talk.json: entry 0 \"think_a\"", "kind must be \"conversation\", \"thoughts\" or \"captions\""}},
+        {"shadow layers out of range", "objects.json",
+         R"([{"index": 0, "name": "o_base", "shadow_layers": 300}, {"index": 1, "name": "o_child"}, {"index": 2, "name": "o_player"}])",
+         {"objects.json", "entry 0 \"o_base\"", "shadow_layers must lie between 0 and 100"}},
+        {"a fact of the wrong type", "objects.json",
+         R"([{"index": 0, "name": "o_base", "carried": 1}, {"index": 1, "name": "o_child"}, {"index": 2, "name": "o_player"}])",
+         {"objects.json", "entry 0 \"o_base\"", "\"carried\" must be true or false"}},
     };
     for (const Case& c : cases) {
         fresh();

@@ -2,6 +2,8 @@
 // instance_change, activation and rooms.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/api.h"
 #include "engine/collision_world.h"
 #include "fixture.h"
@@ -327,8 +329,9 @@ TEST_F(Core, PersistentRoomsKeepTheirInstances) {
     cat.place(away, a, 7);
     Runner r(cat);
     Var n("n");
-    r.on(a, ev_create, [&r](Instance& s) {
+    r.on(a, ev_create, [&](Instance& s) {
         note(r, s, "create");
+        s[n] = 0;
         s.alarm[0] = 10;
     });
     r.on(a, ev_step, [&](Instance& s) { s[n] += 1; });
@@ -425,6 +428,81 @@ TEST_F(Core, CreationRoutinesRunAfterCreateInRoomOrder) {
     r.add_room_routine("room", [] { trace().push_back("room routine"); });
     r.start(0);
     EXPECT_EQ(trace(), (std::vector<std::string>{"0:a:create 1", "0:a:routine 1", "0:a:create 2", "room routine"}));
+}
+
+// Registration leaves no room for a silent winner: a second handler or routine
+// of the same name is refused, naming what was doubled.
+TEST_F(Core, SecondRegistrationIsRefused) {
+    int a = cat.object("o_a");
+    Runner r(cat);
+    r.on(a, ev_step, [](Instance&) {});
+    r.on(a, ev_alarm(0), [](Instance&) {});  // another event of the same object is fine
+    r.add_routine("first", [](Instance&) {});
+    r.add_room_routine("room", [] {});
+    struct Case {
+        std::function<void()> again;
+        const char* message;
+    } cases[] = {
+        {[&] { r.on(a, ev_step, [](Instance&) {}); }, "o_a: Step handler registered twice"},
+        {[&] { r.add_routine("first", [](Instance&) {}); }, "creation routine first registered twice"},
+        {[&] { r.add_room_routine("room", [] {}); }, "room routine room registered twice"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.again();
+            ADD_FAILURE() << c.message;
+        } catch (const RuntimeError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+// A room built in code that names a routine nothing registers stops the game
+// with the room and the name, rather than playing on without it.
+TEST_F(Core, MissingRoutineStopsTheGame) {
+    int a = cat.object("a");
+    cat.place(cat.room("r"), a, 0, 0, "nowhere");
+    auto& second = cat.room("s");
+    cat.place(second, a);
+    second.code = "nothing";
+    for (int room : {0, 1}) {
+        Runner r(cat);
+        r.start(room);
+        EXPECT_FALSE(r.running());
+        EXPECT_EQ(r.error(), room == 0 ? "room r: no creation routine named nowhere" : "room s: no room routine named nothing");
+    }
+}
+
+// The test suites run in strict mode: a misspelt name reads as an error naming
+// the object, the event and the variable, not as a silent 0.
+TEST_F(Core, StrictModeRefusesAReadBeforeAnyWrite) {
+    ASSERT_TRUE(Instance::strict_reads);
+    int a = cat.object("o_walker");
+    cat.place(cat.room("r"), a);
+    const Var speed_left{"speed_left"}, sped_left{"sped_left"};
+    struct Case {
+        const char* what;
+        std::function<void(Instance&)> step;
+        const char* error;  // empty: runs on
+    } cases[] = {
+        {"written first", [&](Instance& s) { s[speed_left] = 2; s[speed_left] += 1; }, ""},
+        {"misspelt read", [&](Instance& s) { s.x += s[sped_left].r(); },
+         "variable sped_left is read before it is ever written (object o_walker, event Step)"},
+        {"added to", [&](Instance& s) { s[sped_left] += 1; },
+         "variable sped_left is read before it is ever written (object o_walker, event Step)"},
+        {"compared", [&](Instance& s) { if (s[sped_left] == Value(1)) s.x = 1; },
+         "variable sped_left is read before it is ever written (object o_walker, event Step)"},
+        {"read without creating", [&](Instance& s) { s.x = s.var(sped_left).r(); },
+         "variable sped_left is read before it is ever written (object o_walker, event Step)"},
+        {"asked for", [&](Instance& s) { if (s.has(sped_left) || s.has(speed_left)) s.x = 1; }, ""},
+    };
+    for (const Case& c : cases) {
+        Runner r(cat);
+        r.on(a, ev_step, c.step);
+        r.start(0);
+        EXPECT_EQ(r.frame(), *c.error == 0) << c.what;
+        EXPECT_EQ(r.error(), c.error) << c.what;
+    }
 }
 
 TEST(Strings, CountCharactersNotBytes) {

@@ -36,8 +36,17 @@ TEST(EngineDraw, StageOrderDefaultDrawAndStateCarriedOver) {
         eng::draw_set_alpha(0.5);
         eng::draw_text(eng::self().x, eng::self().y, "a#b");
     });
-    // The HUD sets nothing: it draws with what the Draw event left.
-    r.on(room.o_hud, eng::ev_draw_gui, [](eng::Instance&) { eng::draw_text(50, 50, "Money: 10 $"); });
+    // The HUD sets nothing: it draws with what the Draw event left; in the next
+    // frame the state is still there before anyone sets it again.
+    int hud_frames = 0;
+    r.on(room.o_hud, eng::ev_draw_gui, [&hud_frames](eng::Instance&) {
+        if (++hud_frames == 1) {
+            eng::draw_text(50, 50, "Money: 10 $");
+            return;
+        }
+        EXPECT_EQ(eng::draw_get_colour(), 8404992);
+        EXPECT_DOUBLE_EQ(eng::draw_get_alpha(), 0.5);
+    });
     r.finalise();
     r.start(0);
     r.frame();
@@ -52,12 +61,8 @@ TEST(EngineDraw, StageOrderDefaultDrawAndStateCarriedOver) {
     EXPECT_EQ(hud.colour[0], 8404992u);
     EXPECT_DOUBLE_EQ(hud.alpha, 0.5);
 
-    // Next frame: the state is still there before anyone sets it again.
-    r.on(room.o_hud, eng::ev_draw_gui, [](eng::Instance&) {
-        EXPECT_EQ(eng::draw_get_colour(), 8404992);
-        EXPECT_DOUBLE_EQ(eng::draw_get_alpha(), 0.5);
-    });
     r.frame();
+    EXPECT_EQ(hud_frames, 2);
 }
 
 TEST(EngineDraw, ColoursAreBgrIntegers) {

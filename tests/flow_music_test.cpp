@@ -1,7 +1,7 @@
 // The music rotation: a new random track only once the last one has ended, and
 // from the hero's step only while an enemy is in the room.
-#include "flow/music.h"
 #include "game_room.h"
+#include "shared/music.h"
 
 using game_room::Level;
 

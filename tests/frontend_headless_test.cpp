@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/api.h"
+#include "engine/path.h"
 #include "fixture.h"
 #include "frontend/frontend.h"
 #include "frontend/script.h"
@@ -137,6 +138,61 @@ TEST_F(Headless, InputDrivesTheGameAndDumpsShowIt) {
     EXPECT_EQ(events[0]["text"], "field");
     EXPECT_EQ(events[1]["step"], 5);
     EXPECT_EQ(events[1]["text"], "next");
+}
+
+// A reader of the dump sees what moves and draws each instance, and where view 0 looks.
+TEST_F(Headless, DumpCarriesMotionDrawingAlarmsPathAndView) {
+    fixture::Catalogue cat;
+    int walker = cat.object("walker");
+    int still = cat.object("still");
+    eng::PathInfo line;
+    line.index = 0, line.name = "path_line", line.points = {{0, 0, 100}, {1000, 0, 100}};
+    cat.paths.push_back(line);
+    auto& rm = cat.room("field");
+    rm.views_enabled = true;
+    rm.views.resize(1);
+    rm.views[0].visible = true, rm.views[0].xview = 40, rm.views[0].yview = 30, rm.views[0].angle = 5;
+    cat.place(rm, walker, 100, 100);
+    cat.place(rm, still, 5, 5);
+    eng::Runner r(cat);
+    r.on(walker, eng::ev_create, [](eng::Instance& s) {
+        s.image_xscale = 2, s.image_alpha = 0.5, s.image_blend = 255;
+        s.alarm[3] = 10;
+        eng::path_start(0, 4, eng::path_action_stop, true);
+    });
+    r.on(walker, eng::ev_alarm(3), [](eng::Instance&) {});
+    r.on(still, eng::ev_create, [](eng::Instance& s) {
+        s.set_speed(3);
+        s.set_direction(90);
+    });
+    r.start(0);
+    frontend::Options o;
+    o.steps = 2;
+    o.dump_file = (dir / "dump.jsonl").string();
+    ASSERT_EQ(frontend::run_headless(o, r), frontend::kExitOk);
+
+    auto dump = lines(dir / "dump.jsonl");
+    ASSERT_EQ(dump.size(), 2u);
+    const auto& f = dump[1];
+    EXPECT_EQ(f["view_xview"], 40);
+    EXPECT_EQ(f["view_yview"], 30);
+    EXPECT_EQ(f["view_wview"], 1920);
+    EXPECT_EQ(f["view_hview"], 1080);
+    EXPECT_EQ(f["view_angle"], 5);
+    const auto& w = f["instances"][0];
+    EXPECT_EQ(w["image_xscale"], 2);
+    EXPECT_EQ(w["image_yscale"], 1);
+    EXPECT_EQ(w["image_alpha"], 0.5);
+    EXPECT_EQ(w["image_blend"], 255);
+    EXPECT_EQ(w["alarms"], nlohmann::json({{"3", 8}}));  // only the set ones
+    EXPECT_EQ(w["path"]["name"], "path_line");
+    EXPECT_DOUBLE_EQ(w["path"]["position"].get<double>(), 0.008);  // 2 steps of 4 px along 1000
+    const auto& s = f["instances"][1];
+    EXPECT_EQ(s["speed"], 3);
+    EXPECT_EQ(s["direction"], 90);
+    EXPECT_NEAR(s["vspeed"].get<double>(), -3, 1e-9);
+    EXPECT_EQ(s["alarms"], nlohmann::json::object());
+    EXPECT_FALSE(s.contains("path"));
 }
 
 TEST_F(Headless, ARuntimeErrorEndsTheRunWithCodeThree) {

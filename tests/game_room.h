@@ -16,6 +16,7 @@
 #include "assets/catalogue_loader.h"
 #include "engine/api.h"
 #include "engine/ini.h"
+#include "flow/new_game.h"
 #include "game.h"
 #include "shared/game_vars.h"
 
@@ -73,7 +74,7 @@ struct Carried {
 };
 
 // A running game in one room, entered as a level is: global.spd as the logo leaves
-// it, and the revolver loaded with six as a new game gives it.
+// it, and what a new game sets (the revolver loaded with six).
 struct Level {
     std::unique_ptr<eng::Runner> runner;
     std::filesystem::path save_dir;
@@ -88,9 +89,8 @@ struct Level {
         runner = std::make_unique<eng::Runner>(std::move(cat));
         runner->set_room(index, std::move(room));
         game::register_all(*runner);
-        runner->global(gv::spd) = 2.6;
-        runner->global(gv::weapon) = o_gun;
-        runner->global(gv::bullets) = 6;
+        game::logo_leaves(*runner);
+        game::new_game(*runner);
         if (before_start) before_start(*runner);
         runner->start(index);
         EXPECT_TRUE(runner->running()) << runner->error();

@@ -23,24 +23,21 @@ struct Recording {
     std::vector<json> frames;  // one a step, from step 1
     std::vector<json> events;
 
+    std::string err;  // what the run wrote on stderr; a clean run writes nothing there
+
     // `room` is a file in tests/fixtures; `objects` the types to dump, comma-separated.
     Recording(const std::string& name, const std::string& room, const std::string& script, int steps,
-        const std::string& objects, int seed = 7) {
-        dir = std::filesystem::temp_directory_path() / ("frontier_run_" + name + "_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "input.txt") << script;
-        std::string cmd = std::string(FRONTIER_BINARY) + " --headless --room-file " + FRONTIER_SOURCE_DIR +
-                          "/tests/fixtures/" + room + " --seed " + std::to_string(seed) +
-                          " --steps " + std::to_string(steps) +
-                          " --set global.spd=2.6 --set global.weapon=27 --set global.bullets=6" +
-                          " --save-dir " + dir.string() + " --input " + (dir / "input.txt").string() +
-                          " --dump " + (dir / "dump.jsonl").string() + " --dump-objects " + objects +
-                          " --events " + (dir / "events.jsonl").string() + " > " + (dir / "out.txt").string() +
-                          " 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        frames = read(dir / "dump.jsonl");
-        events = read(dir / "events.jsonl");
+        const std::string& objects, int seed = 7)
+        : Recording(Where{}, name,
+                    "--room-file " + std::string(FRONTIER_SOURCE_DIR) + "/tests/fixtures/" + room,
+                    script, steps, objects, seed) {}
+
+    // A shipped room entered as `--room N` enters it: as a new game would.
+    static Recording of_room(int room, const std::string& script, int steps, const std::string& objects) {
+        return Recording(Where{}, "room_" + std::to_string(room), "--room " + std::to_string(room), script, steps,
+                         objects, 7);
     }
+
     ~Recording() {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -64,6 +61,27 @@ struct Recording {
     }
 
 private:
+    struct Where {};
+    // `where` names the room to start in, as options.
+    Recording(Where, const std::string& name, const std::string& where, const std::string& script, int steps,
+              const std::string& objects, int seed) {
+        dir = std::filesystem::temp_directory_path() / ("frontier_run_" + name + "_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "input.txt") << script;
+        std::string cmd = "FRONTIER_STRICT_READS=1 " + std::string(FRONTIER_BINARY) + " --headless " + where + " --seed " + std::to_string(seed) +
+                          " --steps " + std::to_string(steps) + " --save-dir " + dir.string() + " --input " +
+                          (dir / "input.txt").string() + " --dump " + (dir / "dump.jsonl").string() +
+                          (objects.empty() ? std::string() : " --dump-objects " + objects) + " --events " +
+                          (dir / "events.jsonl").string() + " > " + (dir / "out.txt").string() + " 2> " +
+                          (dir / "err.txt").string();
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        frames = read(dir / "dump.jsonl");
+        events = read(dir / "events.jsonl");
+        std::ifstream in(dir / "err.txt");
+        err.assign(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(err, "") << "unexpected on stderr: " << cmd;
+    }
+
     static std::vector<json> read(const std::filesystem::path& file) {
         std::vector<json> out;
         std::ifstream in(file);

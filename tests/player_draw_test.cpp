@@ -4,7 +4,8 @@
 
 #include "engine/draw.h"
 #include "game_room.h"
-#include "player/scr_mb.h"
+#include "player/player_vars.h"
+#include "shared/scr_mb.h"
 
 using eng::DrawCmd;
 using eng::Instance;
@@ -21,8 +22,11 @@ std::vector<DrawCmd> sprites_of(const eng::Runner& r, int sprite, bool gui = fal
     return out;
 }
 
+// The shipped data's shadow_layers and dead_shadow_layers, by exact type.
 TEST(PlayerDraw, LayerCountByExactObject) {
-    const eng::Var hp{"hp"};
+    using gv::hp;
+    eng::Runner r(game_room::catalogue());
+    r.make_current();
     struct Case {
         int object;
         double hp;
@@ -99,7 +103,7 @@ TEST_F(PlayerShadow, LowQualityDrawsOneHardShadowUpAndLeft) {
 TEST_F(PlayerShadow, LeavesTheCopyCounterOnTheInstance) {
     Instance& box = L.r().create(400, 300, o_box);
     L.frames(1);
-    EXPECT_EQ(box.var(eng::Var("i")).r(), 36);
+    EXPECT_EQ(box.var(game::mb_copy).r(), 36);
 }
 
 // Streaks: a blood drop and a bullet draw copies back along their last step;
@@ -121,7 +125,7 @@ TEST_F(PlayerShadow, StreaksAndGhosts) {
         {"flying splinter: 36 fading ghosts, no sprite", o_garbage, s_garbage, 20, 36, 36, 0.5 / 36},
         {"splinter at rest draws only itself", o_garbage, s_garbage, 0, 1, 1, 1},
     };
-    const eng::Var sp{"sp"};
+    using gv::sp;
     for (const Case& c : cases) {
         Instance& inst = L.r().create(500, 500, c.object);
         inst.set_direction(0);
@@ -161,8 +165,8 @@ TEST(PlayerDraw, HeroKeepsHisSpritesOwnOriginFromRoomToRoom) {
     for (int restart = 0; restart < 3; ++restart) {
         L.r().room_restart();
         L.frames(7);
-        EXPECT_EQ(L.hero()[eng::Var("xoffs")].r(), own->xorigin);
-        EXPECT_EQ(L.hero()[eng::Var("yoffs")].r(), own->yorigin);
+        EXPECT_EQ(L.hero()[player_vars::xoffs].r(), own->xorigin);
+        EXPECT_EQ(L.hero()[player_vars::yoffs].r(), own->yorigin);
     }
 }
 

@@ -22,6 +22,9 @@ inline std::map<std::string, std::string> folder() {
         {"rooms/00_rm_a.json", R"({"index": 0, "name": "rm_a", "width": 64, "height": 64, "speed": 30,
             "hero_place": 1,
             "instances": [{"object": "o_child", "x": 1, "y": 2}, {"object": "o_player", "x": 5, "y": 6}]})"},
+        {"dialogs/talk.json", R"([{"name": "talk_a", "kind": "conversation",
+            "lines": [{"text": "Здравствуй.", "speaker": " Бармен: ", "portrait": "s_a"}]},
+            {"name": "think_a", "kind": "thoughts", "lines": ["Пора валить"]}])"},
     };
 }
 

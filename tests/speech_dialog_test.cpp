@@ -5,13 +5,16 @@
 
 #include "engine/draw.h"
 #include "game_room.h"
+#include "shared/game_vars.h"
+#include "speech/speech_vars.h"
 
 using eng::Instance;
 using game_room::Level;
+using speech_vars::lissen_avatar;
+using speech_vars::speaker;
+using speech_vars::speaker_avatar;
 
 namespace {
-
-const eng::Var speaker{"speaker"}, speaker_avatar{"speaker_avatar"}, lissen_avatar{"lissen_avatar"};
 
 const std::vector<std::string> kLines = {"Здравствуй, путник.", "Выпьешь?#Или дальше пойдёшь?", "Пожалуй, выпью."};
 const std::vector<std::string> kNames = {" Бармен: ", " Бармен: ", " Незнакомец:  "};

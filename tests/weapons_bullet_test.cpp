@@ -3,13 +3,16 @@
 #include <cmath>
 
 #include "game_room.h"
+#include "shared/game_vars.h"
+#include "weapons/weapon_vars.h"
 
 using eng::Instance;
 using game_room::Level;
+using weapon_vars::bleed;
+using weapon_vars::enemy;
+using weapon_vars::slowing;
 
 namespace {
-
-const eng::Var bleed{"bleed"}, enemy{"enemy"}, slowing{"slowing"};
 
 Instance& fire(Level& L, double sp, double x = 100, double y = 500, double dir = 0) {
     Instance& b = L.r().create(x, y, o_bullet);

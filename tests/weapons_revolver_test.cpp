@@ -4,15 +4,20 @@
 #include <string>
 
 #include "game_room.h"
+#include "shared/game_vars.h"
 #include "weapons/scr_weapon_changing.h"
+#include "weapons/weapon_vars.h"
 
 using eng::Instance;
 using game_room::Level;
+using gv::owner;
+using weapon_vars::alarming;
+using weapon_vars::armed;
+using weapon_vars::hand_pos;
+using weapon_vars::press;
+using weapon_vars::reloading;
 
 namespace {
-
-const eng::Var alarming{"alarming"}, press{"press"}, reloading{"reloading"}, armed{"armed"}, hand_pos{"hand_pos"};
-const eng::Var owner{"owner"};
 
 eng::RoomInfo hero_and_enemy() {
     eng::RoomInfo room = game_room::empty_room();
@@ -244,7 +249,7 @@ struct WeaponList : ::testing::Test {
     Level L{hero_and_enemy()};
     void switch_to(double pos) {
         L.hero()[gv::ammo_pos] = pos;
-        in_hero(L, [] { game::scr_weapon_changing(); });
+        in_hero(L, [&] { game::scr_weapon_changing(L.hero()); });
     }
     void use_list(std::initializer_list<int> kinds) {
         double list = eng::ds_list_create();
@@ -313,9 +318,9 @@ TEST(WeaponsCarried, ListStartsWithTheCarriedWeapon) {
 
         eng::ds_list_add(list, o_TNT_armed);  // a dynamite stick picked up
         hero[gv::ammo_pos] = 1;
-        in_hero(L, [] { game::scr_weapon_changing(); });
+        in_hero(L, [&] { game::scr_weapon_changing(L.hero()); });
         hero[gv::ammo_pos] = 2;
-        in_hero(L, [] { game::scr_weapon_changing(); });
+        in_hero(L, [&] { game::scr_weapon_changing(L.hero()); });
         EXPECT_EQ(held(L).object_index, c.carried);
     }
 }
@@ -325,6 +330,17 @@ TEST(WeaponsCarried, NewListHoldsJustTheCarriedWeapon) {
     double list = game::weapon_list_create(o_shotgun);
     ASSERT_EQ(eng::ds_list_size(list), 1);
     EXPECT_EQ(eng::ds_list_find_value(list, 0).r(), o_shotgun);
+}
+
+// The revolver's card text is the data's, as the code names it.
+TEST(WeaponsRevolver, CardTextIsTheDatas) {
+    Level L(hero_and_enemy());
+    eng::Instance* gun = L.first(o_gun);
+    ASSERT_NE(gun, nullptr);
+    const eng::TextSet* card = L.r().catalogue().text_set("revolver_card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(gun->var(weapon_vars::description).str(), card->lines.at(0).text);
+    EXPECT_NE(card->lines.at(0).text.find("\r\nКалибр - .44#"), std::string::npos);
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include "engine/draw.h"
 #include "game_room.h"
 #include "weapons/scr_smoke.h"
+#include "weapons/weapon_vars.h"
 
 using eng::Instance;
 using game_room::Level;
+using weapon_vars::nearest;
 
 namespace {
-
-const eng::Var nearest{"nearest"};
 
 double angle_diff(double a, double b) {
     double d = std::fmod(a - b, 360.0);
@@ -19,7 +19,7 @@ double angle_diff(double a, double b) {
 }
 
 void smoke_from(Instance& gun) {
-    eng::with(gun.id, [](Instance&) { game::scr_smoke(); });
+    eng::with(gun.id, [](Instance& g) { game::scr_smoke(g); });
 }
 
 TEST(WeaponsShotEffect, SmokeBlowsOutOfTheBarrelWithAFlash) {

@@ -3,6 +3,7 @@
 
 #include "engine/draw.h"
 #include "game_room.h"
+#include "world/world_vars.h"
 
 using eng::Instance;
 using game_room::Level;
@@ -27,7 +28,7 @@ TEST(WorldDoor, ClampsToEightyDegreesEitherSideAtTheNextStep) {
         room.instances.back().angle = c.placed;
         Level L(room);
         Instance& door = *L.first(o_door);
-        EXPECT_DOUBLE_EQ(door.var(eng::Var("start")).r(), c.placed);
+        EXPECT_DOUBLE_EQ(door.var(world_vars::start).r(), c.placed);
         door.image_angle = static_cast<float>(c.pushed_to);
         L.frames(1);
         EXPECT_NEAR(door.image_angle, c.after, kSway + 1e-4) << c.placed << " pushed to " << c.pushed_to;

@@ -3,7 +3,11 @@
 // source of every index. Fails when two assets share a name, since all the
 // constants live in one scope.
 //
-//   gen_asset_ids <data dir> <output header>
+// The second header holds the same names and indices as a table, so that the
+// game can refuse a data folder whose indices differ from the ones it was
+// built with.
+//
+//   gen_asset_ids <data dir> <output header> <output table header>
 
 #include <nlohmann/json.hpp>
 
@@ -58,12 +62,25 @@ std::vector<Asset> read_list(const fs::path& file) {
     return out;
 }
 
+// Rewrite only on change, so an edit that moves nothing rebuilds nothing.
+void write_if_changed(const fs::path& out_file, const std::string& text) {
+    std::string old;
+    {
+        std::ifstream in(out_file, std::ios::binary);
+        if (in) old.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (old == text) return;
+    fs::create_directories(out_file.parent_path());
+    std::ofstream out(out_file, std::ios::binary);
+    out << text;
+    if (!out) die(out_file.string() + ": cannot be written");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) die("usage: gen_asset_ids <data dir> <output header>");
+    if (argc != 4) die("usage: gen_asset_ids <data dir> <output header> <output table header>");
     const fs::path dir = argv[1];
-    const fs::path out_file = argv[2];
 
     const std::vector<std::pair<std::string, std::string>> kinds = {
         {"objects", "objects.json"}, {"sprites", "sprites.json"}, {"sounds", "sounds.json"},
@@ -100,17 +117,19 @@ int main(int argc, char** argv) {
         for (const Asset& a : list) h << "inline constexpr int " << a.name << " = " << a.index << ";\n";
     }
 
-    // Rewrite only on change, so an edit that moves nothing rebuilds nothing.
-    std::string old;
-    {
-        std::ifstream in(out_file, std::ios::binary);
-        if (in) old.assign(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream t;
+    t << "// Generated from the data folder by tools/gen_asset_ids; do not edit.\n"
+         "// The names and indices the build's asset constants were made from.\n"
+         "#pragma once\n\n"
+         "struct BuiltAsset {\n    const char* file;\n    const char* name;\n    int index;\n};\n\n"
+         "inline constexpr BuiltAsset kBuiltAssets[] = {\n";
+    for (const auto& [kind, list] : groups) {
+        const std::string file = kind == "rooms" ? "rooms" : kind + ".json";
+        for (const Asset& a : list) t << "    {\"" << file << "\", \"" << a.name << "\", " << a.index << "},\n";
     }
-    if (old != h.str()) {
-        fs::create_directories(out_file.parent_path());
-        std::ofstream out(out_file, std::ios::binary);
-        out << h.str();
-        if (!out) die(out_file.string() + ": cannot be written");
-    }
+    t << "};\n";
+
+    write_if_changed(argv[2], h.str());
+    write_if_changed(argv[3], t.str());
     return 0;
 }

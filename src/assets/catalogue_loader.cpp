@@ -1,6 +1,8 @@
 #include "assets/catalogue_loader.h"
 
+#include "assets/dialog_loader.h"
 #include "assets/json_reader.h"
+#include "assets/object_facts.h"
 #include "assets/order_rules.h"
 
 #include <algorithm>
@@ -260,6 +262,20 @@ int resolve(const NameTable& names, const std::string& name, const Entry& e, con
     return it->second;
 }
 
+void read_object_facts(const Entry& e, eng::ObjectInfo& o) {
+    o.facts.resize(kObjectFacts);
+    for (int f = 0; f < kObjectFacts; ++f) {
+        const ObjectFactInfo& info = kObjectFactInfo[f];
+        if (info.boolean) {
+            o.facts[f] = e.boolean(info.name, info.fallback != 0);
+            continue;
+        }
+        o.facts[f] = e.integer(info.name, static_cast<int>(info.fallback));
+        if (o.facts[f] < 0 || o.facts[f] > info.max)
+            e.fail(std::string(info.name) + " must lie between 0 and " + std::to_string(info.max));
+    }
+}
+
 std::vector<eng::ObjectInfo> read_objects(const std::string& file, const NameTable& sprites,
                                           std::vector<std::string>& labels, std::vector<std::string>& parents) {
     const json doc = read_json_file(file);
@@ -267,7 +283,8 @@ std::vector<eng::ObjectInfo> read_objects(const std::string& file, const NameTab
     std::size_t pos = 0;
     for (const json& j : top_list(doc, file)) {
         Entry e(j, entry_label(file, pos++, j));
-        e.allow_only({"index", "name", "parent", "sprite", "mask", "depth", "visible", "persistent"});
+        e.allow_only({"index", "name", "parent", "sprite", "mask", "depth", "visible", "persistent", "shadow_layers",
+                      "dead_shadow_layers", "carried", "bullet_passes"});
         eng::ObjectInfo o;
         o.index = e.integer("index");
         o.name = e.name();
@@ -276,6 +293,7 @@ std::vector<eng::ObjectInfo> read_objects(const std::string& file, const NameTab
         o.depth = e.number("depth", 0);
         o.visible = e.boolean("visible", true);
         o.persistent = e.boolean("persistent", false);
+        read_object_facts(e, o);
         parents.push_back(e.optional_text("parent"));  // resolved once every name is known
         labels.push_back(e.where());
         out.push_back(std::move(o));
@@ -350,6 +368,7 @@ eng::RoomInfo read_room(const std::string& file, const NameTable& objects) {
     e.allow_only({"index", "name", "width", "height", "speed", "persistent", "colour", "views_enabled", "views",
                   "instances", "code", "hero_place"});
     eng::RoomInfo r;
+    r.file = file;
     r.index = e.integer("index");
     if (r.index < 0 || r.index > kMaxIndex) e.fail("index " + std::to_string(r.index) + " is out of range");
     r.name = e.name();
@@ -482,6 +501,8 @@ void load(const std::string& dir, eng::Catalogue& cat) {
         labels.push_back(rf);
     }
     place_by_index(cat.rooms, std::move(rooms), rooms_dir.string(), labels);
+
+    cat.texts = read_dialogs((root / "dialogs").string(), cat);
 }
 
 }  // namespace

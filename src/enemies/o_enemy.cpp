@@ -3,20 +3,24 @@
 // tick, the step and the death come with the enemies' behaviour.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
+#include "shared/speed_factor.h"
 
 namespace {
 
 using eng::Instance;
+using gv::death;
+using gv::trail;
+using gv::trails;
 
-const eng::Var handself{"handself"}, corpse_find{"corpse_find"}, trails{"trails"}, trail{"trail"}, inc{"inc"};
+const eng::Var handself{"handself"}, corpse_find{"corpse_find"}, inc{"inc"};
 const eng::Var patrolling_start_delay{"patrolling_start_delay"}, cicle{"cicle"};
 const eng::Var patrolling_path{"patrolling_path"};
 const eng::Var deadly{"deadly"}, have_target{"have_target"}, current_target_y{"current_target_y"};
 const eng::Var Reaction{"Reaction"}, Max_Hear_zone{"Max_Hear_zone"}, Min_Hear_zone{"Min_Hear_zone"};
-const eng::Var Perception{"Perception"}, Farsee{"Farsee"}, can_shoot{"can_shoot"}, death{"death"};
+const eng::Var Perception{"Perception"}, Farsee{"Farsee"}, can_shoot{"can_shoot"};
 const eng::Var path{"path"}, att_speed{"att_speed"}, body{"body"};
 const eng::Var patrolling_start_istance{"patrolling_start_istance"}, patrol_starting{"patrol_starting"};
 const eng::Var talk_controller{"talk_controller"}, talking_emitter{"talking_emitter"}, talking{"talking"};
@@ -27,8 +31,6 @@ constexpr double kQuietHearing = 140;  // px: the hearing radius he shrinks back
 constexpr double kSightLength = 4050;  // px
 constexpr double kSightAngle = 140;    // degrees, centred on his facing
 constexpr int kFirstTick = 12;         // steps from creation to the first alert tick
-
-double spd() { return eng::global(gv::spd).r(); }
 
 void o_enemy_create(Instance& self) {
     self[handself] = game::no_hand;
@@ -49,7 +51,7 @@ void o_enemy_create(Instance& self) {
     self[gv::seed] = eng::random(10);
 
     self[gv::max_hp] = kHp;
-    self[deadly] = 5 * spd();
+    self[deadly] = 5 * game::speed_factor();
     self[gv::hp] = self[gv::max_hp];
 
     self[have_target] = 0;
@@ -64,9 +66,9 @@ void o_enemy_create(Instance& self) {
     self[can_shoot] = 0;
     self[death] = 0;
 
-    self[gv::spd] = 4 * spd();
+    self[gv::spd] = 4 * game::speed_factor();
     self[path] = eng::path_add();
-    self[att_speed] = 25 / spd();
+    self[att_speed] = 25 / game::speed_factor();
     self[gv::weake] = 1;
     self[body] = game::none_instance;
 
@@ -114,7 +116,7 @@ void o_enemy_alarm_4(Instance& self) { self.alarm[4] = 0; }
 
 void o_enemy_alarm_10(Instance& self) { self[talking] = 0; }
 
-void o_enemy_draw(Instance&) { game::scr_mb(); }
+void o_enemy_draw(Instance& self) { game::scr_mb(self); }
 
 void register_o_enemy(eng::Runner& r) {
     r.on(o_enemy, eng::ev_create, o_enemy_create);

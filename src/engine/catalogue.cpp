@@ -20,6 +20,12 @@ int Catalogue::object_named(const std::string& name) const {
     return -1;
 }
 
+const TextSet* Catalogue::text_set(const std::string& name) const {
+    for (const TextSet& t : texts)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
 int Catalogue::room_named(const std::string& name) const {
     for (const RoomInfo& r : rooms)
         if (r.name == name) return r.index;

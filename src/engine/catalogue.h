@@ -64,6 +64,7 @@ struct ObjectInfo {
     double depth = 0;
     bool visible = true;
     bool persistent = false;
+    std::vector<double> facts;  // the game's own per-type facts, as its loader orders them; empty: none given
 };
 
 struct ViewInfo {
@@ -94,6 +95,21 @@ struct RoomInfo {
     std::vector<ViewInfo> views;  // views[0] is view 0
     std::vector<Placement> instances;
     std::string code;  // the room's own routine, run after every placed instance's
+    std::string file;  // where it was read from, for messages; empty for a room built in code
+};
+
+// A named set of lines the game shows (a conversation, a hero's thoughts):
+// each line with who says it and the portrait beside it, where it has them.
+struct TextLine {
+    std::string text;
+    std::string speaker;  // empty: nobody named
+    int portrait = -1;    // a sprite, -1 none
+};
+
+struct TextSet {
+    std::string name;
+    std::string kind;  // "conversation", "thoughts" or "captions"
+    std::vector<TextLine> lines;
 };
 
 struct Catalogue {
@@ -105,11 +121,13 @@ struct Catalogue {
     std::vector<PathInfo> paths;
     std::vector<ObjectInfo> objects;
     std::vector<RoomInfo> rooms;
+    std::vector<TextSet> texts;
 
     const SpriteInfo* sprite(double index) const;
     const PathInfo* path(double index) const;
     int object_named(const std::string& name) const;  // -1 when unknown
     int room_named(const std::string& name) const;
+    const TextSet* text_set(const std::string& name) const;  // null when unknown
 };
 
 }  // namespace eng

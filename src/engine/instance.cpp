@@ -34,7 +34,7 @@ void Instance::set_vspeed(double v) { vspeed_ = v; couple_from_cartesian(); }
 Value& Instance::operator[](Var v) {
     for (auto& [k, val] : vars_)
         if (k == v.id()) return val;
-    vars_.emplace_back(v.id(), Value(0.0));
+    vars_.emplace_back(v.id(), strict_reads ? Value::unwritten(v.id()) : Value(0.0));
     return vars_.back().second;
 }
 
@@ -42,12 +42,13 @@ const Value& Instance::var(Var v) const {
     static const Value zero;
     for (auto& [k, val] : vars_)
         if (k == v.id()) return val;
+    if (strict_reads) Value::unwritten(v.id()).check_written();
     return zero;
 }
 
 bool Instance::has(Var v) const {
     for (auto& kv : vars_)
-        if (kv.first == v.id()) return true;
+        if (kv.first == v.id()) return !kv.second.is_unwritten();
     return false;
 }
 

@@ -62,7 +62,12 @@ public:
     Value& operator[](Var v);
     // Read without creating; 0 when never written.
     const Value& var(Var v) const;
-    bool has(Var v) const;
+    bool has(Var v) const;  // written at least once
+
+    // Strict mode, for tests: a variable is created as Value::unwritten instead
+    // of 0, so that reading one before it is ever written is a runtime error
+    // naming it (the runner adds the object and the event) rather than a silent 0.
+    static inline bool strict_reads = false;
 
     // Any variable by name, built-ins included (for reads through references).
     Value get(Var v) const;

@@ -139,7 +139,9 @@ void Runner::make_current() { g_current = this; }
 
 void Runner::on(int object, Event e, Handler h) {
     if (object < 0 || object >= type_count()) throw RuntimeError("handler for unknown object " + std::to_string(object));
-    types_[object].own[key(e)] = std::move(h);
+    // A second handler would silently replace the first, and which one wins would hang on link order.
+    if (!types_[object].own.emplace(key(e), std::move(h)).second)
+        throw RuntimeError(types_[object].info.name + ": " + event_name(e) + " handler registered twice");
     finalised_ = false;
 }
 
@@ -213,8 +215,12 @@ Resolved Runner::resolve_collision(int object, int target) const {
     return {};
 }
 
-void Runner::add_routine(const std::string& name, std::function<void(Instance&)> fn) { routines_[name] = std::move(fn); }
-void Runner::add_room_routine(const std::string& name, std::function<void()> fn) { room_routines_[name] = std::move(fn); }
+void Runner::add_routine(const std::string& name, std::function<void(Instance&)> fn) {
+    if (!routines_.emplace(name, std::move(fn)).second) throw RuntimeError("creation routine " + name + " registered twice");
+}
+void Runner::add_room_routine(const std::string& name, std::function<void()> fn) {
+    if (!room_routines_.emplace(name, std::move(fn)).second) throw RuntimeError("room routine " + name + " registered twice");
+}
 
 void Runner::set_room(int index, RoomInfo info) {
     if (index < 0) return;
@@ -579,9 +585,9 @@ void Runner::enter_room(int room) {
             perform(inst, ev_create);
             if (!pl.code.empty() && !inst.destroyed) {
                 auto it = routines_.find(pl.code);
+                // Start-up refuses such a room; one built in code still stops rather than plays on.
                 if (it == routines_.end()) {
-                    std::fprintf(stderr, "frontier: room %s: no creation routine named %s\n", room_def_.name.c_str(),
-                                 pl.code.c_str());
+                    fail("room " + room_def_.name + ": no creation routine named " + pl.code);
                 } else {
                     Context saved = ctx_;
                     ctx_ = {&inst, &inst, ev_create, inst.object_index};
@@ -597,9 +603,8 @@ void Runner::enter_room(int room) {
         }
         if (!room_def_.code.empty()) {
             auto it = room_routines_.find(room_def_.code);
-            if (it != room_routines_.end()) it->second();
-            else std::fprintf(stderr, "frontier: room %s: no room routine named %s\n", room_def_.name.c_str(),
-                              room_def_.code.c_str());
+            if (it == room_routines_.end()) fail("room " + room_def_.name + ": no room routine named " + room_def_.code);
+            it->second();
         }
     }
     compact();

@@ -74,6 +74,7 @@ public:
     const Catalogue& catalogue() const { return cat_; }
 
     // --- Types and handlers -------------------------------------------------
+    // A second handler for the same object and event is an error (RuntimeError).
     void on(int object, Event e, Handler h);
     // Resolves inheritance and per-stage type lists; called once all handlers are in.
     void finalise();
@@ -134,9 +135,11 @@ public:
     bool room_persistent() const;
     // Replaces a room's definition (a room read from its own file).
     void set_room(int index, RoomInfo info);
-    // Routines named by rooms and placed instances.
+    // Routines named by rooms and placed instances; each name once.
     void add_routine(const std::string& name, std::function<void(Instance&)> fn);
     void add_room_routine(const std::string& name, std::function<void()> fn);
+    bool has_routine(const std::string& name) const { return routines_.count(name) != 0; }
+    bool has_room_routine(const std::string& name) const { return room_routines_.count(name) != 0; }
 
     double room_speed = 30;
     double room_width = 0, room_height = 0;

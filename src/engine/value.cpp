@@ -3,17 +3,26 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/names.h"
+
 namespace eng {
 
 namespace {
 
-[[noreturn]] void type_error(const char* op) {
+// A never-written variable among the operands is the fault to name, not the type.
+[[noreturn]] void type_error(const char* op, const Value& a, const Value& b = Value()) {
+    a.check_written();
+    b.check_written();
     throw RuntimeError(std::string("invalid type for ") + op);
 }
 
 const std::string kEmpty;
 
 }  // namespace
+
+void Value::unwritten_error() const {
+    throw RuntimeError("variable " + Var::name_of(unwritten_ - 1) + " is read before it is ever written");
+}
 
 Value Value::array(Array a) {
     Value v;
@@ -23,11 +32,11 @@ Value Value::array(Array a) {
 }
 
 double Value::real(const char* op) const {
-    if (kind_ != Kind::Real) type_error(op);
+    if (kind_ != Kind::Real) type_error(op, *this);
     return r_;
 }
 
-const std::string& Value::str() const { return kind_ == Kind::String ? *s_ : kEmpty; }
+const std::string& Value::str() const { return kind_ == Kind::String ? *s_ : (check_written(), kEmpty); }
 
 Value& Value::at(std::size_t i) {
     if (kind_ != Kind::Array) {
@@ -41,67 +50,72 @@ Value& Value::at(std::size_t i) {
 
 const Value& Value::at(std::size_t i) const {
     static const Value zero;
+    check_written();
     if (kind_ != Kind::Array || i >= a_->size()) return zero;
     return (*a_)[i];
 }
 
-std::size_t Value::size() const { return kind_ == Kind::Array ? a_->size() : 0; }
+std::size_t Value::size() const { return kind_ == Kind::Array ? a_->size() : (check_written(), 0); }
 
 Value& Value::operator+=(const Value& o) {
     if (kind_ == Kind::String && o.kind_ == Kind::String) {
         *this = Value(*s_ + *o.s_);
         return *this;
     }
-    if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("+=");
+    if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("+=", *this, o);
     r_ += o.r_;
     return *this;
 }
 
 Value& Value::operator-=(const Value& o) {
-    if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("-=");
+    if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("-=", *this, o);
     r_ -= o.r_;
     return *this;
 }
 
 Value& Value::operator*=(const Value& o) {
-    if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("*=");
+    if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("*=", *this, o);
     r_ *= o.r_;
     return *this;
 }
 
 Value& Value::operator/=(const Value& o) {
-    if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("/=");
+    if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("/=", *this, o);
     r_ /= o.r_;
     return *this;
 }
 
 Value operator+(const Value& a, const Value& b) {
     if (a.kind_ == Value::Kind::String && b.kind_ == Value::Kind::String) return Value(*a.s_ + *b.s_);
-    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("+");
+    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("+", a, b);
     return a.r_ + b.r_;
 }
 
 Value operator-(const Value& a, const Value& b) {
-    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("-");
+    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("-", a, b);
     return a.r_ - b.r_;
 }
 
 Value operator*(const Value& a, const Value& b) {
-    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("*");
+    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("*", a, b);
     return a.r_ * b.r_;
 }
 
 Value operator/(const Value& a, const Value& b) {
-    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("/");
+    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("/", a, b);
     return a.r_ / b.r_;
 }
 
 Value Value::operator-() const {
-    if (kind_ != Kind::Real) type_error("-");
+    if (kind_ != Kind::Real) type_error("-", *this);
     return -r_;
 }
 
 bool operator==(const Value& a, const Value& b) {
+    if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) {
+        a.check_written();
+        b.check_written();
+    }
     if (a.kind_ != b.kind_) return false;
     switch (a.kind_) {
         case Value::Kind::Real: return std::fabs(a.r_ - b.r_) < kEpsilon;
@@ -115,7 +129,7 @@ bool operator==(const Value& a, const Value& b) {
 bool operator<(const Value& a, const Value& b) {
     if (a.kind_ == Value::Kind::Real && b.kind_ == Value::Kind::Real) return a.r_ < b.r_ - kEpsilon;
     if (a.kind_ == Value::Kind::String && b.kind_ == Value::Kind::String) return *a.s_ < *b.s_;
-    type_error("<");
+    type_error("<", a, b);
 }
 
 std::string string(double r) {
@@ -134,7 +148,7 @@ std::string string(const Value& v) {
         case Value::Kind::Real: return string(v.r());
         case Value::Kind::String: return v.str();
         case Value::Kind::Array: return "array";
-        case Value::Kind::Undefined: return "undefined";
+        case Value::Kind::Undefined: v.check_written(); return "undefined";
     }
     return {};
 }

@@ -1,6 +1,7 @@
 // The dynamically typed value every variable holds: real, string, array or undefined.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,14 @@ public:
     Value(const char* s) : kind_(Kind::String), s_(std::make_shared<std::string>(s)) {}
     Value(std::string s) : kind_(Kind::String), s_(std::make_shared<std::string>(std::move(s))) {}
     static Value undefined() { Value v; v.kind_ = Kind::Undefined; return v; }
+    // What a never-written variable holds in strict mode: any read of it is an
+    // error naming the variable (an interned name's id).
+    static Value unwritten(std::uint32_t var) { Value v = undefined(); v.unwritten_ = var + 1; return v; }
+    bool is_unwritten() const { return unwritten_ != 0; }
+    // Throws the error of a read of a never-written variable; nothing for any other value.
+    void check_written() const {
+        if (unwritten_) unwritten_error();
+    }
     static Value array(Array a = {});
 
     Kind kind() const { return kind_; }
@@ -43,10 +52,10 @@ public:
 
     // A real as a number; anything else is a type error naming the operation.
     double real(const char* op = "real") const;
-    double r() const { return kind_ == Kind::Real ? r_ : 0.0; }
+    double r() const { return kind_ == Kind::Real ? r_ : (check_written(), 0.0); }
     const std::string& str() const;
     // True above 0.5, as the engine decides conditions.
-    bool truthy() const { return kind_ == Kind::Real && r_ > 0.5; }
+    bool truthy() const { return kind_ == Kind::Real ? r_ > 0.5 : (check_written(), false); }
     explicit operator bool() const { return truthy(); }
 
     Value& at(std::size_t i);           // array element, growing the array
@@ -72,7 +81,10 @@ public:
     friend bool operator>=(const Value& a, const Value& b) { return !(a < b); }
 
 private:
+    [[noreturn]] void unwritten_error() const;
+
     Kind kind_;
+    std::uint32_t unwritten_ = 0;  // the variable's id + 1, for strict mode's unwritten mark
     double r_ = 0.0;
     std::shared_ptr<std::string> s_;
     std::shared_ptr<Array> a_;

@@ -2,11 +2,12 @@
 // and restarts the room.
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "flow/save_file.h"
 #include "flow/scr_news.h"
-#include "player/save_file.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
+#include "speech/line_sets.h"
 
 namespace game {
 
@@ -20,22 +21,6 @@ constexpr double kCardScale = 0.7;
 constexpr double kSlideFrom = 1500;  // the second picture enters this far to the left
 constexpr double kSlideDecay = 1.1;
 constexpr double kRestOffset = 20;
-
-const char* const kPoolA[] = {
-    "Отомстить этим гринго?", "Ещё шанс?", "Ещё по одной?", "Вернуться?", "Месть?",
-    "Ты всё равно не верил в бога..", "Слишком медленный...", "Вернуться и надрать?",
-    "И жил грешно и умер смешно", "А этот, видимо, ловчее?", "Как тебя хоть звали?", "Безымянная могила...",
-    "Прах к праху...", "Дострелялся!?", "Угомонился?", " И чего же ты наделал?",
-};
-const char* const kPoolB[] = {
-    "Надо же аккуратнее!", "Какого х*я ты делаешь?", " Достаточно?", "Может отдохнёшь?",
-    "Тебе мало?", "Тебе проставляться", "Перепил ты, брат",
-};
-
-template <std::size_t N>
-std::string pick(const char* const (&pool)[N]) {
-    return pool[static_cast<std::size_t>(irandom(double(N - 1)))];
-}
 
 void o_news_create(Instance& self) {
     self.image_speed = 0;
@@ -80,7 +65,7 @@ void o_news_draw(Instance& self) {
     draw_set_halign(fa_center);
     draw_sprite_ext(self.sprite_index, 1, self.x - self[delay].r() + kRestOffset, self.y, self.image_xscale,
                     self.image_yscale, self.image_angle, self.image_blend, self.image_alpha);
-    scr_mb();
+    scr_mb(self);
     draw_set_font(main_font);
     draw_set_halign(fa_left);
 }
@@ -101,8 +86,8 @@ void scr_news(const std::string& kind) {
     Instance& card = instance_create(v.xview + v.wview * 0.5, v.yview + v.hview * 0.5, o_news);
     if (kind == "death") {
         // One of each pool, then one of the two.
-        std::string a = pick(kPoolA);
-        std::string b = pick(kPoolB);
+        std::string a = game::one_line("death_card_first");
+        std::string b = game::one_line("death_card_second");
         card[gv::text] = irandom(1) < 0.5 ? a : b;
     }
 }

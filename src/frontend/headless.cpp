@@ -33,6 +33,22 @@ json to_json(const eng::Value& v) {
     return nullptr;
 }
 
+// What moves and draws an instance besides its position: its motion, its
+// drawing fields, the alarms that are set, and the path it walks.
+void add_motion(json& o, const eng::Instance& i, const eng::Catalogue& cat) {
+    o["speed"] = i.speed(), o["direction"] = i.direction(), o["hspeed"] = i.hspeed(), o["vspeed"] = i.vspeed();
+    o["image_xscale"] = double(i.image_xscale), o["image_yscale"] = double(i.image_yscale);
+    o["image_alpha"] = i.image_alpha, o["image_index"] = i.image_index, o["image_blend"] = i.image_blend;
+    json alarms = json::object();
+    for (int n = 0; n < eng::kAlarms; ++n)
+        if (i.alarm[n] >= 0) alarms[std::to_string(n)] = i.alarm[n];
+    o["alarms"] = alarms;
+    if (i.path_index < 0) return;
+    json path{{"index", i.path_index}, {"position", i.path_position}, {"speed", i.path_speed}};
+    if (const eng::PathInfo* p = cat.path(i.path_index)) path["name"] = p->name;  // none for one made at run time
+    o["path"] = path;
+}
+
 json dump_frame(const eng::Runner& r, const std::vector<std::string>& only) {
     json d;
     d["step"] = r.steps();
@@ -42,6 +58,11 @@ json dump_frame(const eng::Runner& r, const std::vector<std::string>& only) {
     for (const auto& [id, v] : r.globals()) g[eng::Var::name_of(id)] = to_json(v);
     d["globals"] = g;
     d["score"] = r.score;
+    if (!r.views.empty()) {
+        const eng::ViewInfo& v = r.views[0];
+        d["view_xview"] = v.xview, d["view_yview"] = v.yview, d["view_wview"] = v.wview, d["view_hview"] = v.hview;
+        d["view_angle"] = v.angle;
+    }
     json list = json::array();
     for (const eng::Instance* i : r.instances()) {
         if (i->destroyed || !i->active) continue;
@@ -56,6 +77,7 @@ json dump_frame(const eng::Runner& r, const std::vector<std::string>& only) {
         o["visible"] = i->visible;
         o["sprite_index"] = double(i->sprite_index);
         o["image_angle"] = double(i->image_angle);
+        add_motion(o, *i, r.catalogue());
         json vars = json::object();
         for (const auto& [id, v] : i->vars()) vars[eng::Var::name_of(id)] = to_json(v);
         o["vars"] = vars;

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "assets/built_assets.h"
 #include "assets/catalogue_loader.h"
 #include "engine/api.h"
 #include "engine/ini.h"
+#include "flow/new_game.h"
 #include "frontend/frontend.h"
 #include "game.h"
+#include "speech/line_sets.h"
 
 namespace {
 
@@ -152,9 +155,22 @@ bool check_options(const Options& o, std::string& err) {
     return true;
 }
 
-std::string default_data_dir() {
+// FRONTIER_DATA, else the data beside the executable: the build folder's copy,
+// then an installed prefix's share/frontier. Empty when none is there; `looked`
+// then says where it looked.
+std::string default_data_dir(std::string& looked) {
     if (const char* d = std::getenv("FRONTIER_DATA"); d && *d) return d;
-    return FRONTIER_DATA_DIR;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        looked = "the executable's folder (unknown)";
+        return {};
+    }
+    for (const std::filesystem::path& dir : {exe.parent_path() / "data", exe.parent_path() / ".." / "share" / "frontier"}) {
+        if (std::filesystem::is_regular_file(dir / "objects.json", ec)) return dir.lexically_normal().string();
+        looked += (looked.empty() ? "" : ", ") + dir.lexically_normal().string();
+    }
+    return {};
 }
 
 eng::Value parse_value(const std::string& s) {
@@ -164,23 +180,74 @@ eng::Value parse_value(const std::string& s) {
     return s;
 }
 
+// Registers the game's code on `r` and checks the seams between it and the data:
+// the indices the build was made with, each handler registered once, every
+// routine a room names, every line set the code names. Returns 0, or an exit
+// code after one message on stderr.
+// The indices are those of the folder itself: a room file put in a shipped room's slot is no mismatch.
+int check_indices(const std::string& data, const eng::Catalogue& cat) {
+    std::string err;
+    if (assets::check_built_assets(data, cat, err)) return 0;
+    std::fprintf(stderr, "frontier: %s\n", err.c_str());
+    return frontend::kExitData;
+}
+
+int register_game(eng::Runner& r, const std::string& data) {
+    std::string err;
+    try {
+        game::register_all(r);
+    } catch (const eng::RuntimeError& e) {
+        std::fprintf(stderr, "frontier: %s\n", e.what());
+        return frontend::kExitRuntime;
+    }
+    err = game::missing_routine(r);
+    if (err.empty() && !(err = game::missing_line_set(r.catalogue())).empty()) err = data + "/" + err;
+    if (!err.empty()) {
+        std::fprintf(stderr, "frontier: %s\n", err.c_str());
+        return frontend::kExitData;
+    }
+    return 0;
+}
+
+// --check-data: the folder's own checks, then its seams with the code.
+int check_data(const std::string& data) {
+    eng::Catalogue cat;
+    std::string err;
+    if (assets::load_catalogue(data, cat, err)) {
+        eng::Runner r(std::move(cat));
+        if (int rc = check_indices(data, r.catalogue())) return rc;
+        if (int rc = register_game(r, data)) return rc;
+    }
+    return assets::check_data_main(data);  // reports a folder that failed to load
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     std::string err;
+    // The tests' recorded runs: a variable read before it is ever written stops the game.
+    if (const char* strict = std::getenv("FRONTIER_STRICT_READS"); strict && std::strcmp(strict, "1") == 0)
+        eng::Instance::strict_reads = true;
     if (!parse(argc, argv, o, err) || !check_options(o, err)) {
         std::fprintf(stderr, "frontier: %s (frontier --help lists the options)\n", err.c_str());
         return frontend::kExitUsage;
     }
-    std::string data = o.data_dir.empty() ? default_data_dir() : o.data_dir;
-    if (o.check_data) return assets::check_data_main(data);
+    std::string looked;
+    std::string data = o.data_dir.empty() ? default_data_dir(looked) : o.data_dir;
+    if (data.empty()) {
+        std::fprintf(stderr, "frontier: no data folder found (looked in %s); give one with --data or FRONTIER_DATA\n",
+                     looked.c_str());
+        return frontend::kExitData;
+    }
+    if (o.check_data) return check_data(data);
 
     eng::Catalogue cat;
     if (!assets::load_catalogue(data, cat, err)) {
         std::fprintf(stderr, "frontier: %s\n", err.c_str());
         return frontend::kExitData;
     }
+    if (int rc = check_indices(data, cat)) return rc;
     int start = 0;
     eng::RoomInfo file_room;
     if (!o.room_file.empty()) {
@@ -210,10 +277,10 @@ int main(int argc, char** argv) {
 
     eng::Runner r(std::move(cat));
     if (!o.room_file.empty()) r.set_room(start, file_room);
-    game::register_all(r);
+    if (int rc = register_game(r, data)) return rc;
     if (!o.save_dir.empty()) eng::ini_set_directory(o.save_dir);
-    // A room file is a test room: its saves go beside the player's, never over them.
-    else if (!o.room_file.empty()) eng::ini_set_directory(eng::ini_directory() + "/room-file");
+    // A room file is a test room: its saves go beside the player's, never over them, wherever they are.
+    if (!o.room_file.empty()) eng::ini_set_directory(eng::ini_directory() + "/room-file");
     r.seed(o.seeded ? o.seed : 0);
     r.log_events = !o.events_file.empty();
     r.window_width = o.window_w > 0 ? o.window_w : 1920;

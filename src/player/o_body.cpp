@@ -1,9 +1,9 @@
 // o_body: the torso and walking legs under the hero, every character and every enemy.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 #include "shared/set_angle.h"
 
 namespace {
@@ -13,9 +13,9 @@ using gv::owner;
 using gv::hit;
 using gv::seed;
 using gv::steps;
+using gv::scale;
+using gv::weake;
 
-const Var scale{"scale"};
-const Var weake{"weake"};
 const Var x_var{b_x}, y_var{b_y}, direction_var{b_direction}, xscale_var{b_image_xscale}, angle_var{b_image_angle},
     object_var{b_object_index};
 
@@ -86,9 +86,9 @@ void scr_walk() {
     draw_sprite_ext(s_leg, 1, s.x + h2x, s.y + h2y, leg_x, leg_y * s2, D - 90, blend, a);
 }
 
-void o_body_draw(Instance&) {
+void o_body_draw(Instance& self) {
     scr_walk();
-    game::scr_mb();
+    game::scr_mb(self);
 }
 
 void register_o_body(Runner& r) {

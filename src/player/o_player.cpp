@@ -1,11 +1,13 @@
 // o_player's Create: everything a level needs before its first step.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "flow/music.h"
+#include "flow/save_file.h"
 #include "player/camera.h"
-#include "player/save_file.h"
+#include "player/player_vars.h"
 #include "shared/game_vars.h"
+#include "shared/music.h"
 #include "shared/registry.h"
+#include "shared/speed_factor.h"
 #include "weapons/scr_weapon_changing.h"
 
 namespace {
@@ -45,13 +47,25 @@ using gv::weapon;
 using gv::xdiss;
 using gv::xstr;
 using gv::ystr;
+using gv::death;
+using gv::th_time;
+using gv::trail;
+using gv::trails;
+using player_vars::anitime;
+using player_vars::con;
+using player_vars::control;
+using player_vars::duel;
+using player_vars::farest_enemy;
+using player_vars::hardcore;
+using player_vars::sneaking;
+using player_vars::spd_default;
+using player_vars::timer;
+using player_vars::xoffs;
+using player_vars::yoffs;
 
-const Var trails{"trails"}, trail{"trail"}, control{"control"}, xoffs{"xoffs"}, yoffs{"yoffs"},
-    spd_default{"spd_default"}, con{"con"}, anitime{"anitime"}, hardcore{"hardcore"}, timer{"timer"},
-    farest_enemy{"farest_enemy"}, death{"death"}, sneaking{"sneaking"}, duel{"duel"}, speaker_name{"speaker_name"},
-    sound_alpha{"sound_alpha"}, spee{"spee"}, targ_x{"targ_x"}, targ_y{"targ_y"}, old_weapon{"old_weapon"},
-    ammo_backup{"ammo_backup"}, score_backup{"score_backup"}, look{"look"}, ydiss{"ydiss"}, pause{"pause"},
-    duel_integrator{"duel_integrator"}, th_time{"th_time"}, view_hvi{"view_hvi"}, view_wvi{"view_wvi"};
+const Var speaker_name{"speaker_name"}, sound_alpha{"sound_alpha"}, spee{"spee"}, targ_x{"targ_x"}, targ_y{"targ_y"},
+    old_weapon{"old_weapon"}, ammo_backup{"ammo_backup"}, score_backup{"score_backup"}, look{"look"}, ydiss{"ydiss"},
+    pause{"pause"}, duel_integrator{"duel_integrator"}, view_hvi{"view_hvi"}, view_wvi{"view_wvi"};
 
 constexpr double kPlaySpeed = 35;     // play runs at 35 steps a second, whatever the room stores
 constexpr double kWalk = 8;           // px a step per axis, times global.spd
@@ -118,12 +132,12 @@ void o_player_create(Instance& self) {
     self.image_yscale = self.image_xscale;
     self[max_hp] = 100;
     self[hp] = self[max_hp];
-    self[spd] = kWalk * global(spd).r();
+    self[spd] = kWalk * game::speed_factor();
     self[spd_default] = self[spd];
     self[con] = kRayLength;
     self[steps] = 0;
     self[dir] = global(replay) == Value(room()) ? 1 : 0;  // a restart starts without the fade-in
-    self[ddir] = global(spd).r() * 0.005;
+    self[ddir] = game::speed_factor() * 0.005;
     self.image_speed = 0.002;
     self[anitime] = 15;
     self[lastdir] = 0;

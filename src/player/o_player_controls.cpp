@@ -1,7 +1,8 @@
 // o_player's small events: Begin Step, alarms, keys, mouse, collisions, End Step.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/save_file.h"
+#include "flow/save_file.h"
+#include "player/player_vars.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "weapons/scr_weapon_changing.h"
@@ -27,8 +28,10 @@ using gv::steps;
 using gv::thing_scale;
 using gv::think;
 using gv::weapon;
-
-const Var anitime{"anitime"}, hardcore{"hardcore"}, timer{"timer"}, farest_enemy{"farest_enemy"};
+using player_vars::anitime;
+using player_vars::farest_enemy;
+using player_vars::hardcore;
+using player_vars::timer;
 
 constexpr double kHeadReach = 210;  // from the corpse's origin to its head at full length
 constexpr double kRaisedSeconds = 3;
@@ -79,7 +82,7 @@ void show_held_weapon() {
 void switch_weapon(Instance& self, double step) {
     if (global(freeze).truthy() || ds_list_size(self[amunition].r()) <= 1) return;
     self[ammo_pos] = self[ammo_pos].r() + step;
-    game::scr_weapon_changing();
+    game::scr_weapon_changing(self);
     show_held_weapon();
 }
 

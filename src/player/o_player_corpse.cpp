@@ -1,8 +1,8 @@
 // o_player_corpse: the hero's body falling to the ground after his death.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void o_player_corpse_step(Instance& self) {
     if (self.image_yscale < 1) self.image_yscale = self.image_yscale + kFall;
 }
 
-void o_player_corpse_draw(Instance&) { game::scr_mb(); }
+void o_player_corpse_draw(Instance& self) { game::scr_mb(self); }
 
 void register_o_player_corpse(Runner& r) {
     r.on(o_player_corpse, ev_create, o_player_corpse_create);

@@ -2,9 +2,10 @@
 // the money, the dialogue box, the damage overlay and the fade.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
+#include "player/player_vars.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 #include "speech/scr_dialog.h"
 
 namespace {
@@ -17,14 +18,14 @@ using gv::real_height;
 using gv::real_y0;
 using gv::steps;
 using gv::text;
-
-const Var xoffs{"xoffs"}, yoffs{"yoffs"};
+using player_vars::xoffs;
+using player_vars::yoffs;
 
 constexpr double kTextColour = 8404992;  // red 0, green 64, blue 128; later text in the frame keeps it
 
 void o_player_draw(Instance& self) {
     draw_set_colour(kTextColour);
-    game::scr_mb();
+    game::scr_mb(self);
     // The changed origin shows from the next draw: he bobs with time and with walking.
     if (self[hp] > Value(0.0))
         sprite_set_offset(self.sprite_index, self[xoffs].r(),
@@ -36,7 +37,7 @@ void o_player_draw_gui(Instance& self) {
         draw_set_alpha(1);
         draw_set_font(menu_font);
         draw_text(50, 50, "Money: " + eng::string(Value(score() / 100)) + " $");
-        game::scr_dialog();
+        game::scr_dialog(self);
     }
     // Hidden during fades; stronger with each point of damage.
     if (self[hp] < self[max_hp] && self[dir] == Value(1.0))

@@ -3,12 +3,13 @@
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "engine/collision.h"
-#include "flow/music.h"
 #include "flow/scr_news.h"
 #include "player/camera.h"
+#include "player/player_vars.h"
 #include "player/scr_player_moove.h"
 #include "player/scr_steps.h"
 #include "shared/game_vars.h"
+#include "shared/music.h"
 #include "shared/registry.h"
 #include "shared/set_angle.h"
 
@@ -27,8 +28,10 @@ using gv::steps;
 using gv::trade;
 using gv::xstr;
 using gv::ystr;
-
-const Var spd_default{"spd_default"}, hp_reg{"hp_reg"}, sneaking{"sneaking"}, duel{"duel"};
+using player_vars::duel;
+using player_vars::hp_reg;
+using player_vars::sneaking;
+using player_vars::spd_default;
 
 constexpr double kTurn = 12;           // degrees a step towards the mouse
 constexpr double kPushBackRadius = 65;
@@ -63,7 +66,7 @@ void live(Instance& self) {
     if (room() == rm_tutorial && !instance_exists(o_bottle_1) && !instance_exists(o_bottle_2)) room_goto_next();
 
     if (!self[dialog] && self[hp] > Value(0.0) && !self[trade]) {
-        game::scr_player_moove();
+        game::scr_player_moove(self);
         self[steps] = self[steps].r() + self.speed() * 0.5;
         game::camera_step(self);
         // Undoes only what earlier handlers moved this frame; the rays keep him out of props.
@@ -114,7 +117,7 @@ void o_player_step(Instance& self) {
     take_start_point(self);
     follow_enemies(self);
     if (!self[duel]) game::deactivation_region(self);
-    game::scr_steps();
+    game::scr_steps(self);
     if (frozen()) with(o_enemy, [](Instance& e) { e.alarm[1] = kFrozenEnemyTick; });
 }
 

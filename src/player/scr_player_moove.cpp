@@ -3,16 +3,17 @@
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "engine/collision.h"
+#include "player/player_vars.h"
 #include "shared/game_vars.h"
 
 namespace game {
 
 using namespace eng;
+using gv::spd;
+using player_vars::con;
+using player_vars::control;
 
 namespace {
-const Var control{"control"};
-const Var con{"con"};  // ray length
-const Var spd{"spd"};
 
 // Nothing in the game is solid: these rays are what stops the hero at props.
 bool ray_hits_box(const Instance& s, double x2, double y2) {
@@ -20,8 +21,7 @@ bool ray_hits_box(const Instance& s, double x2, double y2) {
 }
 }  // namespace
 
-void scr_player_moove() {
-    Instance& s = self();
+void scr_player_moove(Instance& s) {
     if (!s[control]) return;
 
     // The speed wobbles by 2 % around spd.

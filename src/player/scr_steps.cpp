@@ -2,20 +2,20 @@
 
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "shared/game_vars.h"
 
 namespace game {
 
 using namespace eng;
+using gv::trail;
+using gv::trails;
 
 namespace {
-const Var trails{"trails"};  // speed gathered since the last print
-const Var trail{"trail"};    // +1 or -1: the foot
 constexpr double kStride = 100;
 constexpr double kPrintScale = 0.55;
 }  // namespace
 
-void scr_steps() {
-    Instance& s = self();
+void scr_steps(Instance& s) {
     s[trails] = s[trails].r() + s.speed();
     if (s[trails] > Value(kStride)) {  // the engine's compare: within 1e-10 of 100 is not past it
         Instance& print = instance_create(s.x, s.y, o_trail);

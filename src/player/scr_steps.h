@@ -1,9 +1,11 @@
 // Footprints behind a walker (the hero, an enemy).
 #pragma once
 
+#include "engine/instance.h"
+
 namespace game {
 
-// Runs on the walker; uses its speed, trails and trail.
-void scr_steps();
+// Uses the walker's speed, trails and trail.
+void scr_steps(eng::Instance& walker);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Variable names several families share, and the values that mean "none".
-// A file may instead declare its own `static const eng::Var x{"x"};`; the same
-// name gives the same variable either way.
+// Each name is declared once: here when more than one family uses it, else in
+// its family's header (player_vars.h, weapon_vars.h, ...) or, when one file
+// alone uses it, at the top of that file.
 #pragma once
 
 #include "engine/names.h"
@@ -55,6 +56,16 @@ inline const eng::Var hit{"hit"};
 inline const eng::Var seed{"seed"};
 inline const eng::Var text{"text"};
 inline const eng::Var sp{"sp"};  // a bullet's speed and damage
+
+// Kept by several families under one name.
+inline const eng::Var death{"death"};        // the hero's and the enemies' death stage
+inline const eng::Var trail{"trail"};        // +1 or -1: the foot the next footprint is of
+inline const eng::Var trails{"trails"};      // speed gathered since the last footprint
+inline const eng::Var th_time{"th_time"};    // how long a thought stays
+inline const eng::Var distance{"distance"};
+inline const eng::Var number{"number"};
+inline const eng::Var scale{"scale"};
+inline const eng::Var smoke{"smoke"};
 
 // On enemies, as far as the hero touches them.
 inline const eng::Var current_target_x{"current_target_x"};

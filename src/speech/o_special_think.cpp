@@ -9,8 +9,9 @@
 namespace {
 
 using eng::Instance;
+using gv::number;
+using gv::th_time;
 
-const eng::Var th_time{"th_time"}, number{"number"};
 constexpr double kShowSeconds = 5;
 
 void o_special_think_create(Instance& self) {

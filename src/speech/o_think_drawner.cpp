@@ -18,7 +18,7 @@ constexpr double kLineSeparation = 40, kWrapWidth = 260;
 
 void o_think_drawner_draw_end(Instance&) {
     eng::with(o_player, [](Instance& hero) {
-        game::scr_think();
+        game::scr_think(hero);
         eng::draw_set_font(dialog_font);
         if (!(hero[gv::dialog] > 0.5)) return;
         double id = hero[gv::dialog_emitter].r();

@@ -8,8 +8,8 @@
 namespace {
 
 using eng::Instance;
+using gv::th_time;
 
-const eng::Var th_time{"th_time"};
 constexpr double kShowSeconds = 5;
 
 void o_thinkring_create(Instance& self) {

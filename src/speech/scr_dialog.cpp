@@ -4,11 +4,15 @@
 #include "engine/api.h"
 #include "engine/draw.h"
 #include "shared/game_vars.h"
+#include "shared/speed_factor.h"
+#include "speech/speech_vars.h"
 
 namespace game {
+using speech_vars::speaker;
+using speech_vars::speaker_avatar;
 
 namespace {
-const eng::Var speaker{"speaker"}, speaker_avatar{"speaker_avatar"}, height{"height"};
+const eng::Var height{"height"};
 const eng::Var v_sprite_width{eng::b_sprite_width};
 
 // The box sprite is stretched to span the window.
@@ -28,10 +32,9 @@ eng::Value entry(eng::Instance& s, eng::Var list, double n) {
 }
 }  // namespace
 
-void scr_dialog() {
-    eng::Instance& hero = eng::self();
+void scr_dialog(eng::Instance& hero) {
     if (!(hero[gv::dialog] > 0.5)) return;
-    hero[gv::tf] += 0.5 * eng::global(gv::spd).r();
+    hero[gv::tf] += 0.5 * game::speed_factor();
     hero[height] = hero[gv::real_y0] + hero[gv::real_height];
     // A speaker that has gone leaves nothing to show; the next press ends it.
     eng::Instance* s = current_speaker();

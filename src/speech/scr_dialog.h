@@ -9,10 +9,10 @@
 
 namespace game {
 
-// Draws the conversation box from the hero's (self's) Draw GUI while one runs:
+// Draws the conversation box from the hero's Draw GUI while one runs:
 // the view rests on the speaker, his portrait and name, and the current line
 // typed out letter by letter.
-void scr_dialog();
+void scr_dialog(eng::Instance& hero);
 
 // The left press's advance, carried out by the held weapon: next line, typing
 // from the start; past the last line the conversation ends.

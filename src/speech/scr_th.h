@@ -1,6 +1,7 @@
 // The hero's thoughts: short lines in a bubble over his head for a set time.
 #pragma once
 
+#include "engine/instance.h"
 #include "engine/value.h"
 
 namespace game {
@@ -10,8 +11,8 @@ namespace game {
 // time; a bubble already unfolded stays unfolded. No hero: nothing happens.
 void scr_th(const eng::Value& text, double show, double seconds);
 
-// Draws the hero's (self's) thought bubble while `think` is 1; run from the
+// Draws the hero's thought bubble while `think` is 1; run from the
 // prompt drawer's Draw End. The bubble unfolds over 18 frames.
-void scr_think();
+void scr_think(eng::Instance& hero);
 
 }  // namespace game

@@ -12,8 +12,7 @@ constexpr double kLettersPerBubble = 17;
 constexpr double kUnfolded = 90, kUnfoldStep = 5;
 }  // namespace
 
-void scr_think() {
-    eng::Instance& hero = eng::self();
+void scr_think(eng::Instance& hero) {
     if (!(hero[gv::think] == 1)) return;
     eng::draw_set_font(dialog_font);
     double seed = hero[gv::seed].r();

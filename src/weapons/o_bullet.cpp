@@ -1,18 +1,24 @@
 // The one projectile of both sides. Its `sp` is at once its speed in pixels per
 // step and the damage it deals; it flies by its own movement and decays.
 #include "asset_ids.h"
+#include "assets/object_facts.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 #include "weapons/scr_hurt.h"
+#include "weapons/weapon_vars.h"
 #include "world/scr_dust.h"
 
 namespace {
 
 using eng::Instance;
+using weapon_vars::bleed;
+using weapon_vars::blood_size;
+using weapon_vars::enemy;
+using weapon_vars::q;
+using weapon_vars::slowing;
 
-const eng::Var bleed{"bleed"}, slowing{"slowing"}, q{"q"}, blood_size{"blood_size"}, enemy{"enemy"};
 const eng::Var newgarb{"newgarb"};
 const eng::Var v_x{eng::b_x}, v_y{eng::b_y};
 
@@ -73,10 +79,10 @@ void o_bullet_step(Instance& self) {
     }
 }
 
-void o_bullet_collision_o_player(Instance&) { game::scr_hurt(); }
+void o_bullet_collision_o_player(Instance& self) { game::scr_hurt(self, eng::other()); }
 
 void o_bullet_collision_o_enemy(Instance& self) {
-    if (self[enemy] == 0 && eng::other()[gv::hp] > 0) game::scr_hurt();
+    if (self[enemy] == 0 && eng::other()[gv::hp] > 0) game::scr_hurt(self, eng::other());
 }
 
 // Wood stops the bullet in a burst of splinters and dust.
@@ -87,7 +93,7 @@ void o_bullet_collision_c_wood(Instance& self) {
                         double v = eng::random(sp) / 3;  // drawn before the second term
                         return v + eng::random(10);
                     });
-    game::scr_dust();
+    game::scr_dust(self);
     eng::instance_destroy();
 }
 
@@ -99,7 +105,7 @@ void o_bullet_collision_o_broken_table(Instance& self) {
                         double v = eng::random(sp) / 2.1;  // drawn before the second term
                         return v + eng::random(20);
                     });
-    game::scr_dust();
+    game::scr_dust(self);
     self[gv::sp] /= 6;
     self.set_direction(self.direction() + eng::random(120) - 15);
 }
@@ -120,7 +126,7 @@ void o_bullet_collision_o_door(Instance& self) {
 // Glass breaks by itself; the bullet flies on.
 void o_bullet_collision_o_glass(Instance& self) {
     self.set_speed(self.speed() / 1.2);
-    game::scr_dust();
+    game::scr_dust(self);
 }
 
 void o_bullet_collision_o_fauna(Instance& self) {
@@ -134,11 +140,12 @@ void o_bullet_collision_o_fauna(Instance& self) {
     eng::instance_create(self.x, self.y, o_blood_final);
 }
 
-// Tables, chairs, the bar and invisible walls let the bullet pass: these empty
-// handlers stand in front of the c_wood one for their kinds.
+// The kinds marked `bullet_passes` in the data (tables, chairs, the bar,
+// invisible walls, other bullets) let the bullet pass: these empty handlers
+// stand in front of the c_wood one for their kinds.
 void o_bullet_passes(Instance&) {}
 
-void o_bullet_draw(Instance&) { game::scr_mb_bull(); }
+void o_bullet_draw(Instance& self) { game::scr_mb_bull(self); }
 
 void register_o_bullet(eng::Runner& r) {
     r.on(o_bullet, eng::ev_create, o_bullet_create);
@@ -152,8 +159,8 @@ void register_o_bullet(eng::Runner& r) {
     r.on(o_bullet, eng::ev_collision(o_door), o_bullet_collision_o_door);
     r.on(o_bullet, eng::ev_collision(o_glass), o_bullet_collision_o_glass);
     r.on(o_bullet, eng::ev_collision(o_fauna), o_bullet_collision_o_fauna);
-    for (int kind : {o_table, o_table_2, o_table_3, o_chair_3, o_bar, o_invisible_wall, o_bullet})
-        r.on(o_bullet, eng::ev_collision(kind), o_bullet_passes);
+    for (const eng::ObjectInfo& kind : r.catalogue().objects)
+        if (assets::object_fact(kind, assets::fact_bullet_passes)) r.on(o_bullet, eng::ev_collision(kind.index), o_bullet_passes);
     r.on(o_bullet, eng::ev_draw, o_bullet_draw);
 }
 FRONTIER_REGISTER(register_o_bullet);

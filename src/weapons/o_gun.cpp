@@ -6,22 +6,31 @@
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "shared/set_angle.h"
+#include "shared/speed_factor.h"
+#include "speech/line_sets.h"
 #include "speech/scr_dialog.h"
 #include "speech/scr_th.h"
 #include "weapons/scr_smoke.h"
+#include "weapons/weapon_vars.h"
 
 namespace {
 
 using eng::Instance;
 using eng::Value;
+using gv::distance;
+using weapon_vars::alarming;
+using weapon_vars::armed;
+using weapon_vars::description;
+using weapon_vars::hand_pos;
+using weapon_vars::press;
+using weapon_vars::reloading;
 
-const eng::Var draw_cur{"draw_cur"}, targ_cur{"targ_cur"}, mouse{"mouse"}, distance{"distance"};
+const eng::Var draw_cur{"draw_cur"}, targ_cur{"targ_cur"}, mouse{"mouse"};
 const eng::Var xx{"xx"}, yy{"yy"}, max_bullts{"max_bullts"}, b{"b"}, diss{"diss"}, tension{"tension"};
-const eng::Var hand_pos{"hand_pos"}, max_pos{"max_pos"}, handscale{"handscale"}, equal{"equal"};
-const eng::Var backpull{"backpull"}, reloading{"reloading"}, armed{"armed"}, place_type{"place_type"};
-const eng::Var description_inc{"description_inc"}, description{"description"};
+const eng::Var max_pos{"max_pos"}, handscale{"handscale"}, equal{"equal"};
+const eng::Var backpull{"backpull"}, place_type{"place_type"};
+const eng::Var description_inc{"description_inc"};
 const eng::Var description_sprite{"description_sprite"}, newbullet{"newbullet"};
-const eng::Var alarming{"alarming"}, press{"press"};
 const eng::Var v_image_alpha{eng::b_image_alpha}, v_image_angle{eng::b_image_angle};
 const eng::Var v_image_xscale{eng::b_image_xscale}, v_image_yscale{eng::b_image_yscale};
 const eng::Var v_visible{eng::b_visible}, v_x{eng::b_x}, v_y{eng::b_y};
@@ -34,11 +43,6 @@ constexpr double kHandAlphaSpan = 34;
 constexpr double kShotLoudness = 1500;
 // The hammer counts as cocked past this much of the hand's travel.
 constexpr double kCocked = 24;
-
-const char* const kCard =
-    "Morrund & Vesk Talliver###\r\nКалибр - .44#\r\nДальность стрельбы - 68 м#\r\nЕмкость барабана - 6 патронов#";
-
-double spd() { return eng::global(gv::spd).r(); }
 
 void o_gun_create(Instance& self) {
     self[draw_cur] = 1;
@@ -65,7 +69,7 @@ void o_gun_create(Instance& self) {
     self[armed] = 0;
     self[place_type] = o_ammo_pistol;
     self[description_inc] = 0;
-    self[description] = kCard;
+    self[description] = game::one_line("revolver_card");
     self[description_sprite] = s_talliver;
     self.image_xscale = 0.3;
     self.image_yscale = 0.3;
@@ -82,16 +86,16 @@ void o_gun_end_step(Instance& self) {
         Value body = eng::get(o_player, gv::selfbody, game::none_instance);
         double facing = eng::get(body, v_image_angle).r();
         if (eng::get(o_player, gv::duelling)) {
-            self.set_direction(game::set_angle(self.direction(), facing + 90, 20 * spd()));
+            self.set_direction(game::set_angle(self.direction(), facing + 90, 20 * game::speed_factor()));
             if (self[handscale] < 1) self[handscale] *= 1.1;
             self.image_alpha = 1;
-            if (self[hand_pos] < self[max_pos]) self[hand_pos] += spd();
+            if (self[hand_pos] < self[max_pos]) self[hand_pos] += game::speed_factor();
             eng::set(o_hand, v_image_alpha, self[hand_pos].r() / kHandAlphaSpan);
         } else {
-            self.set_direction(game::set_angle(self.direction(), facing + 90 + 85, 8 * spd()));
+            self.set_direction(game::set_angle(self.direction(), facing + 90 + 85, 8 * game::speed_factor()));
             if (self[handscale] > 0.5) self[handscale] /= 1.1;
             if (self.image_alpha > 0) self.image_alpha /= 1.05;
-            if (self[hand_pos] > kLoweredPos) self[hand_pos] -= spd();
+            if (self[hand_pos] > kLoweredPos) self[hand_pos] -= game::speed_factor();
             eng::set(o_hand, v_image_alpha, 0);
         }
         double body_xscale = eng::get(body, v_image_xscale, 1).r();
@@ -145,14 +149,14 @@ void o_gun_shot(Instance& self) {
     self[backpull] = eng::random(100);
     self[b] += 1;
     eng::set(o_player, gv::xdiss, eng::get(o_player, gv::xdiss) + 10 + eng::random(20));
-    game::scr_smoke();
+    game::scr_smoke(self);
 }
 
 void o_gun_global_left_pressed(Instance& self) {
     bool talking = eng::get(o_player, gv::dialog) == 1;
     if (!eng::instance_exists(o_enemy)) {
         if (talking) game::dialog_advance(self);
-        else game::scr_th("Да здесь не в кого стрелять!", 1, 5);
+        else game::scr_th(game::one_line("gun_no_target"), 1, 5);
         return;
     }
     if (eng::global(gv::freeze)) return;
@@ -164,13 +168,11 @@ void o_gun_global_left_pressed(Instance& self) {
     }
     if (self[gv::bullets] == 0) {
         eng::audio_play_sound(eng::choose({double(snd_empty_1), double(snd_empty_2)}), 1, false);
-        game::scr_th(eng::choose({Value("Нет патронов"), Value("Дьявол, я пуст!"), Value("Чёрт, только не сейчас"),
-                                  Value("Без патронов он бесполезен"), Value("Нужно перезарядить")}),
-                     1, 2);
+        game::scr_th(game::one_line("gun_empty"), 1, 2);
     } else if (self[gv::bullets] > 0 && eng::get(o_hand, alarming) > kCocked && !self[reloading]) {
         o_gun_shot(self);
     } else {
-        game::scr_th("Надо взвести курок", 1, 1);
+        game::scr_th(game::one_line("gun_uncocked"), 1, 1);
     }
     self[armed] = 0;
 }

@@ -2,15 +2,19 @@
 // drawn back, and a shot needs it past 24.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
+#include "shared/speed_factor.h"
+#include "weapons/weapon_vars.h"
 
 namespace {
 
 using eng::Instance;
+using weapon_vars::alarming;
+using weapon_vars::press;
+using weapon_vars::reloading;
 
-const eng::Var alarming{"alarming"}, press{"press"}, reloading{"reloading"};
 const eng::Var v_image_xscale{eng::b_image_xscale}, v_image_angle{eng::b_image_angle};
 const eng::Var v_x{eng::b_x}, v_y{eng::b_y};
 
@@ -42,7 +46,7 @@ void o_hand_end_step(Instance& self) {
 
     bool held = eng::mouse_check_button(eng::mb_right);
     if (held && self[press] == 1 && self[alarming] < kHammerTop)
-        self[alarming] += 4 * eng::global(gv::spd).r() - 2 * open;
+        self[alarming] += 4 * game::speed_factor() - 2 * open;
     if (!held) {
         // Eases back to 0, faster the healthier the hero. A dead hero's health
         // counts as 0, so the divisor never drops below 1 and the hammer never runs away.
@@ -55,7 +59,7 @@ void o_hand_global_right_pressed(Instance& self) {
     if (self.visible) self[press] = 1;
 }
 
-void o_hand_draw(Instance&) { game::scr_mb(); }
+void o_hand_draw(Instance& self) { game::scr_mb(self); }
 
 void register_o_hand(eng::Runner& r) {
     r.on(o_hand, eng::ev_create, o_hand_create);

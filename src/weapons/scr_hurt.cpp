@@ -3,11 +3,15 @@
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
+#include "weapons/weapon_vars.h"
 
 namespace game {
 
+using weapon_vars::bleed;
+using weapon_vars::blood_size;
+using weapon_vars::q;
+
 namespace {
-const eng::Var bleed{"bleed"}, q{"q"}, blood_size{"blood_size"};
 // Below this a bullet has no power to break skin.
 constexpr double kPierce = 3;
 // Flesh takes this share off the bullet's power: it keeps 1/3.2.
@@ -22,9 +26,7 @@ void spray(eng::Instance& bullet, int count, double base, double spread, double 
 }
 }  // namespace
 
-void scr_hurt() {
-    eng::Instance& bullet = eng::self();
-    eng::Instance& body = eng::other();
+void scr_hurt(eng::Instance& bullet, eng::Instance& body) {
     double sp = bullet[gv::sp].r();
     if (!(sp > kPierce)) {
         bullet.x = bullet.xprevious;

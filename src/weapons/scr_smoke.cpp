@@ -2,11 +2,14 @@
 
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "shared/game_vars.h"
+#include "weapons/weapon_vars.h"
 
 namespace game {
+using gv::smoke;
+using weapon_vars::nearest;
 
 namespace {
-const eng::Var smoke{"smoke"}, nearest{"nearest"};
 // The muzzle stands this far along the barrel; the flash sits 2 px short of the
 // smoke across the screen (93) and level with it up and down (95).
 constexpr double kMuzzle = 95, kFlashAcross = 93;
@@ -22,8 +25,7 @@ eng::Instance& puff(eng::Instance& gun, double x, double y, double direction, do
 }
 }  // namespace
 
-void scr_smoke() {
-    eng::Instance& gun = eng::self();
+void scr_smoke(eng::Instance& gun) {
     double dir = gun.direction();
     double mx = gun.x + eng::lengthdir_x(kMuzzle, dir), my = gun.y + eng::lengthdir_y(kMuzzle, dir);
     // Each puff draws its direction before its speed, one draw after another, so

@@ -3,11 +3,12 @@
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
+#include "weapons/weapon_vars.h"
 
 namespace game {
+using weapon_vars::hand_pos;
 
 namespace {
-const eng::Var hand_pos{"hand_pos"};
 }  // namespace
 
 double weapon_list_create(double carried) {
@@ -16,8 +17,7 @@ double weapon_list_create(double carried) {
     return list;
 }
 
-void scr_weapon_changing() {
-    eng::Instance& hero = eng::self();
+void scr_weapon_changing(eng::Instance& hero) {
     double list = hero[gv::amunition].r();
     double size = eng::ds_list_size(list);
     // A list with nothing in it has no weapon to give: keep the one in hand.

@@ -1,6 +1,8 @@
 // The hero's weapon list (amunition, ammo_pos) and the switch between its entries.
 #pragma once
 
+#include "engine/instance.h"
+
 namespace game {
 
 // A new weapon list for the hero's Create, starting with the weapon he carried
@@ -8,9 +10,9 @@ namespace game {
 // first switch.
 double weapon_list_create(double carried);
 
-// Runs with the hero as self, after the caller has moved ammo_pos: wraps ammo_pos
-// into the list and replaces the held weapon (and the cocking hand) by a fresh
-// instance of the selected entry.
-void scr_weapon_changing();
+// Runs in the hero's handler, after the caller has moved ammo_pos: wraps
+// ammo_pos into the list and replaces the held weapon (and the cocking hand)
+// by a fresh instance of the selected entry.
+void scr_weapon_changing(eng::Instance& hero);
 
 }  // namespace game

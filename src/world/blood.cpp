@@ -2,18 +2,20 @@
 // stains, and pools. Scenery only: nothing reads it.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
+#include "shared/speed_factor.h"
+#include "world/world_vars.h"
 
 namespace {
 
 using namespace eng;
+using world_vars::shad;
 
 const Var slow{"slow"};  // drag, growing every step
 const Var s_var{"s"};    // growth bonus once stopped
 const Var flag{"flag"};  // 1 once big enough to fuse
-const Var shad{"shad"};
 
 constexpr double kWhite = 16777215;
 constexpr double kFuseScale = 1.43;
@@ -28,6 +30,7 @@ void o_blood_part_create(Instance& self) {
     self[s_var] = 0;
     self[shad] = 1;
     self[slow] = 1;
+    self[flag] = 0;  // not yet big enough to fuse
     self.set_alarm(0, std::floor(random(40)) + 1);  // lands 1 to 40 steps after it was thrown
     self.alarm[1] = 20;
 }
@@ -73,7 +76,7 @@ void o_blood_part_collision_o_box(Instance& self) {
     self.image_yscale = self.image_xscale;
 }
 
-void o_blood_part_draw(Instance&) { game::scr_mb(); }
+void o_blood_part_draw(Instance& self) { game::scr_mb(self); }
 
 // --- o_blood: a stain ----------------------------------------------------------
 
@@ -107,8 +110,8 @@ void o_blood_final_step(Instance& self) {
     double threshold = random(5) / 10 + 0.5;
     if (self.image_xscale <= threshold) {
         double g = (self.image_index == 2 || self.image_index == 4) ? 1 : 0;  // these spread fast
-        double spd = global(gv::spd).r();
-        self.image_xscale = self.image_xscale + g * 0.1 * spd + (random(9) + 1) / 1000 * spd;
+        const double factor = game::speed_factor();
+        self.image_xscale = self.image_xscale + g * 0.1 * factor + (random(9) + 1) / 1000 * factor;
     }
     self.image_yscale = self.image_xscale;
 }

@@ -2,9 +2,9 @@
 // itself lives in the code of the things that meet them (the hero's rays, the grid).
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void o_box_step(Instance& self) { self.set_speed(self.speed() / kFriction); }
 void o_box_collision_o_bullet(Instance&) {}
 void o_box_collision_o_box(Instance&) {}
 
-void o_box_draw(Instance&) { game::scr_mb(); }
+void o_box_draw(Instance& self) { game::scr_mb(self); }
 
 // A crate that never moves: another prop touching it is undone.
 void o_tnt_box_collision_o_box(Instance& self) {

@@ -5,15 +5,16 @@
 
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
+#include "world/world_vars.h"
 
 namespace {
 
 using namespace eng;
+using world_vars::start;
 
-const Var start{"start"};  // the rest angle, centre of the swing
 const Var phase{"phase"};  // own offset of the idle sway, radians
 
 constexpr double kSwing = 80;         // degrees either side of the rest angle
@@ -55,7 +56,7 @@ void o_door_collision_o_exp_part(Instance& self) {
 }
 void o_door_collision_o_enemy(Instance& self) { push(self, other(), kEnemyPush); }
 
-void o_door_draw(Instance&) { game::scr_mb(); }
+void o_door_draw(Instance& self) { game::scr_mb(self); }
 
 void register_o_door(Runner& r) {
     r.on(o_door, ev_create, o_door_create);

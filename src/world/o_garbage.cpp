@@ -3,16 +3,19 @@
 // until the view leaves it or the cap removes it.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
+#include "shared/speed_factor.h"
 #include "world/particle_optimization.h"
+#include "world/world_vars.h"
 
 namespace {
 
 using namespace eng;
+using world_vars::shad;
 
-const Var shad{"shad"}, old{"old"}, t{"t"}, signum{"signum"}, size{"size"};
+const Var old{"old"}, t{"t"}, signum{"signum"}, size{"size"};
 
 constexpr double kBudget = 200;
 constexpr double kClearSteps = 12;  // times global.spd: long enough to leave the crate it came from
@@ -27,7 +30,7 @@ void o_garbage_create(Instance& self) {
     self[size] = (random(95) + 70) / 100;
     self.image_xscale = (random(80) + 70) / 100;
     self.image_yscale = (random(80) + 70) / 100;
-    self.set_alarm(0, kClearSteps * global(gv::spd).r());
+    self.set_alarm(0, kClearSteps * game::speed_factor());
 }
 
 void o_garbage_alarm_0(Instance& self) { self[old] = 1; }
@@ -55,7 +58,7 @@ void o_garbage_collision_o_box(Instance& self) {
 void o_garbage_outside_view(Instance&) { instance_destroy(); }
 
 void o_garbage_draw(Instance& self) {
-    if (self[shad].truthy() && self.speed() > 0) game::scr_mb();
+    if (self[shad].truthy() && self.speed() > 0) game::scr_mb(self);
     else draw_self();
 }
 

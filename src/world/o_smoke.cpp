@@ -2,8 +2,8 @@
 // wind that every puff shares, so all smoke of a moment leans the same way.
 #include "asset_ids.h"
 #include "engine/api.h"
-#include "player/scr_mb.h"
 #include "shared/registry.h"
+#include "shared/scr_mb.h"
 #include "world/particle_optimization.h"
 
 namespace {
@@ -47,7 +47,7 @@ void o_smoke_step(Instance& self) {
 // Its Collision with o_box bounces only off solid instances, and none is solid,
 // so smoke drifts through props; the handler is left out.
 
-void o_smoke_draw(Instance&) { game::scr_mb(); }
+void o_smoke_draw(Instance& self) { game::scr_mb(self); }
 
 void register_o_smoke(eng::Runner& r) {
     r.on(o_smoke, eng::ev_create, o_smoke_create);

@@ -4,36 +4,34 @@
 #include "engine/api.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "shared/speed_factor.h"
 
 namespace {
 
 using namespace eng;
-
-const Var scale{"scale"};
+using gv::scale;
 
 constexpr double kScale = 0.3;      // the spit's final size
 constexpr double kStretch = 0.02;   // y scale a step, times global.spd: five steps from 0.06
 constexpr double kFade = 0.005;     // times global.spd: some 535 steps to nothing
 constexpr double kGone = 0.001;
 
-double spd() { return global(gv::spd).r(); }
-
 void o_tfu_create(Instance& self) {
     self[scale] = kScale;
     self.image_xscale = self[scale].r();
     self.image_index = 0;
     self.image_yscale = self[scale].r() * 0.2;
-    self.set_speed((random(12) + 6) * spd());
+    self.set_speed((random(12) + 6) * game::speed_factor());
 }
 
 void o_tfu_step(Instance& self) {
     if (self.image_yscale < self[scale].r()) {
-        self.image_yscale = self.image_yscale + kStretch * spd();
+        self.image_yscale = self.image_yscale + kStretch * game::speed_factor();
         self.image_angle = static_cast<float>(self.direction() - 90);
     } else {
         self.sprite_index = s_tfu_end;
         self.set_speed(0);
-        self.image_alpha = self.image_alpha / (kFade * spd() + 1);
+        self.image_alpha = self.image_alpha / (kFade * game::speed_factor() + 1);
         if (self.image_alpha < kGone) instance_destroy();
     }
 }

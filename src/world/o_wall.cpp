@@ -4,15 +4,15 @@
 #include "engine/api.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "speech/line_sets.h"
 #include "speech/scr_th.h"
 
 namespace {
 
 using namespace eng;
 using gv::text;
-
-const Var distance{"distance"};
-const Var number{"number"};
+using gv::distance;
+using gv::number;
 
 double distance_to_hero(const Instance& self) {
     return point_distance(self.x, self.y, get(o_player, Var(b_x), 0.0).r(), get(o_player, Var(b_y), 0.0).r());
@@ -26,7 +26,7 @@ void o_wall_create(Instance& self) {
 
 void o_invisible_wall_create(Instance& self) {
     self[distance] = 0;
-    self[text] = "Не пройти";
+    self[text] = game::one_line("invisible_wall");
 }
 
 void o_invisible_wall_step(Instance& self) {
@@ -40,7 +40,7 @@ void o_special_invisible_wall_create(Instance& self) {
     event_inherited();
     self[number] = 4;
     self[distance] = 400;
-    self[text] = "Нужно разбить бутылки";
+    self[text] = game::one_line("bottles_gate");
 }
 
 void o_special_invisible_wall_step(Instance& self) {

@@ -5,13 +5,12 @@
 #include "shared/game_vars.h"
 
 namespace game {
+using gv::smoke;
 
 namespace {
-const eng::Var smoke{"smoke"};
 }  // namespace
 
-void scr_dust() {
-    eng::Instance& bullet = eng::self();
+void scr_dust(eng::Instance& bullet) {
     int puffs = static_cast<int>(eng::floor(bullet[gv::sp].r() / 6));
     for (int i = 0; i < puffs; ++i) {
         eng::Instance& p = eng::instance_create(bullet.x, bullet.y, o_smoke);

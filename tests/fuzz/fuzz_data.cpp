@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const fs::path dir = [] {
         fs::path d = fs::temp_directory_path() / ("frontier-fuzz-data-" + std::to_string(::getpid()));
         fs::create_directories(d / "rooms");
+        fs::create_directories(d / "dialogs");
         return d;
     }();
     if (size == 0) return 0;

@@ -1,19 +1,17 @@
-#include "player/scr_mb.h"
+#include "shared/scr_mb.h"
 
 #include "asset_ids.h"
+#include "assets/object_facts.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
 
 namespace game {
 
 using namespace eng;
+using gv::hp;
 
 namespace {
 
-const Var i_var{"i"};
-const Var dist{"dist"};
-const Var dire{"dire"};
-const Var hp{"hp"};
 
 constexpr int kDefaultLayers = 35;
 constexpr double kShadowAlpha = 0.3;
@@ -28,23 +26,13 @@ void draw_copy(const Instance& s, double x, double y, double colour, double alph
 
 }  // namespace
 
+// The counts are the data's `shadow_layers` and `dead_shadow_layers` of the
+// exact type: a child states its own, it inherits none.
 int mb_layers(const Instance& s) {
-    switch (s.object_index) {
-        case o_ammo_bullet: return 2;
-        case o_ammo_shotgun: case o_ammo_pistol: return 4;
-        case o_broken_beer_cup: case o_grave_4: case o_grave_3: case o_grave_2: case o_grave: return 5;
-        case o_rat: case o_sit_corpse_2: case o_sit_corpse_1: case o_corpse_5: case o_corpse_4: case o_corpse_2:
-        case o_corpse_1: return 6;
-        case o_enemy: return s.var(hp) <= Value(0.0) ? 6 : kDefaultLayers;  // only the base kind, only once dead
-        case o_fat_corpse: return 8;
-        case o_exp_smoke: case o_broken_bar_chair: case o_broken_table_2: case o_broken_chair: case o_broken_bucket:
-        case o_wheel: case o_boards_1: case o_shovel: return 10;
-        case o_bag_1: case o_bag_2: case o_broken_table: case o_bucket: case o_boards_2: case o_casket:
-        case o_casket_2: case o_axe: case o_rock_1: case o_rock_2: case o_rock_3: case o_rock_4: case o_firewood:
-            return 15;
-        case o_bottle_1: case o_bottle_2: case o_flora: case o_bird: return 20;
-        default: return kDefaultLayers;
-    }
+    const eng::ObjectInfo& info = R().type(s.object_index).info;
+    const double dead = assets::object_fact(info, assets::fact_dead_shadow_layers);
+    if (dead > 0 && s.var(hp) <= Value(0.0)) return static_cast<int>(dead);
+    return static_cast<int>(assets::object_fact(info, assets::fact_shadow_layers));
 }
 
 bool mb_in_view(const Instance& s) {
@@ -53,8 +41,7 @@ bool mb_in_view(const Instance& s) {
            s.y > v.yview - kMbViewMargin && s.y < v.yview + v.hview + kMbViewMargin;
 }
 
-void scr_mb() {
-    Instance& s = self();
+void scr_mb(Instance& s) {
     int layers = mb_layers(s);
     if (!mb_in_view(s)) return;
 
@@ -62,24 +49,24 @@ void scr_mb() {
     if (s.object_index == o_fly || s.object_index == o_garbage) {
         int k = 0;
         for (; k <= kDefaultLayers; ++k) draw_copy(s, s.x + 3 * k, s.y + 3 * k, shadow_colour(), s.image_alpha * 0.5 / (k + 1));
-        s[i_var] = k;
+        s[mb_copy] = k;
         return;
     }
 
     // A flying blood drop draws a streak back to where it came from.
     if (s.object_index == o_blood_part) {
         if (s.speed() <= 0) {
-            draw_self();
+            draw_self_of(s);
             return;
         }
         double d = point_distance(s.x, s.y, s.xprevious, s.yprevious);
         double back = point_direction(s.x, s.y, s.xprevious, s.yprevious);
-        s[dist] = d;
-        s[dire] = back;
+        s[mb_dist] = d;
+        s[mb_dire] = back;
         int k = 0;
         for (; k < 10 * d; k += 2)
             draw_copy(s, s.x + lengthdir_x(k, back), s.y + lengthdir_y(k, back), s.image_blend, (d - k / 1.5) * 1.5);
-        s[i_var] = k;
+        s[mb_copy] = k;
         draw_copy(s, s.x, s.y, s.image_blend, 1 - d / 100);
         return;
     }
@@ -88,19 +75,18 @@ void scr_mb() {
         int k = 0;
         for (; k <= layers; ++k)
             draw_copy(s, s.x + 3 * k, s.y + 3 * k, shadow_colour(), s.image_alpha * kShadowAlpha / (k + 1));
-        s[i_var] = k;
+        s[mb_copy] = k;
     } else {
         draw_copy(s, s.x - 6, s.y - 9, 0, s.image_alpha * kLowShadowAlpha);
     }
-    draw_self();
+    draw_self_of(s);
 }
 
-void scr_mb_bull() {
-    Instance& s = self();
+void scr_mb_bull(Instance& s) {
     double d = point_distance(s.x, s.y, s.xprevious, s.yprevious);
     double back = point_direction(s.x, s.y, s.xprevious, s.yprevious);
-    s[dist] = d;
-    s[dire] = back;
+    s[mb_dist] = d;
+    s[mb_dire] = back;
     for (int k = 0; k < d; k += 3)
         draw_copy(s, s.x + lengthdir_x(k, back), s.y + lengthdir_y(k, back), s.image_blend, 0.1);
     draw_copy(s, s.x, s.y, s.image_blend, 1 - d / 100);

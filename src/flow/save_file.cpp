@@ -1,6 +1,9 @@
-#include "player/save_file.h"
+#include "flow/save_file.h"
+
+#include <cmath>
 
 #include "asset_ids.h"
+#include "assets/object_facts.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
 
@@ -23,9 +26,11 @@ void write_save() {
 }
 
 double carried_weapon(double object) {
-    // The file is outside input: it may name only a weapon the hero can hold,
-    // never any other object to be created.
-    if (object == o_gun || object == o_shotgun || object == o_knife) return object;
+    // The file is outside input: it may name only a weapon the hero can hold
+    // (marked `carried` in the data), never any other object to be created.
+    const eng::Runner& r = R();
+    const bool known = object >= 0 && object < r.type_count() && object == std::floor(object);
+    if (known && assets::object_fact(r.type(static_cast<int>(object)).info, assets::fact_carried)) return object;
     return o_gun;
 }
 

@@ -2,14 +2,18 @@
 #pragma once
 
 #include "engine/instance.h"
+#include "engine/names.h"
 
 namespace game {
 
-// Draws the running instance with its layered shadow (or, at low quality, one
-// hard shadow), unless it lies far outside the view.
-void scr_mb();
-// Draws the running instance as a faint streak along its last step and its head.
-void scr_mb_bull();
+// Left on the drawn instance: the last shadow copy drawn, and the streak's length and heading.
+inline const eng::Var mb_copy{"i"}, mb_dist{"dist"}, mb_dire{"dire"};
+
+// Draws `self` with its layered shadow (or, at low quality, one hard shadow),
+// unless it lies far outside the view.
+void scr_mb(eng::Instance& self);
+// Draws `self` as a faint streak along its last step and its head.
+void scr_mb_bull(eng::Instance& self);
 
 // Frame 1 of the caller's sprite at an offset, half transparent. Nothing calls it.
 void shadowing(double dx, double dy);

@@ -1,4 +1,4 @@
-#include "flow/music.h"
+#include "shared/music.h"
 
 #include <cmath>
 

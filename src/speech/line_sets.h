@@ -1,0 +1,32 @@
+// The lines the game shows live in data/dialogs: the code names a set, the
+// data holds its lines.
+#pragma once
+
+#include <string>
+
+#include "engine/catalogue.h"
+#include "engine/instance.h"
+
+namespace game {
+
+// Every set the code asks for by name; start-up refuses data that lacks one.
+inline constexpr const char* kLineSets[] = {
+    "gun_no_target", "gun_empty", "gun_uncocked", "invisible_wall", "bottles_gate",
+    "death_card_first", "death_card_second", "revolver_card", "fixture_talk",
+};
+
+// The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
+std::string missing_line_set(const eng::Catalogue& cat);
+
+// The data's set of that name; one it lacks is a runtime error naming it.
+const eng::TextSet& line_set(const char* name);
+
+// A line of a set of thoughts or captions, drawn at random as choose() draws
+// among its options; a set of one line draws nothing.
+std::string one_line(const char* name);
+
+// Fills a speaker's lists (its lines, the speakers' names and their portraits)
+// with a conversation, as the conversation box reads them.
+void fill_conversation(eng::Instance& speaker, const char* name);
+
+}  // namespace game

@@ -1,0 +1,40 @@
+// The game's folders lean one way: each includes only those of a lower tier,
+// so that no two subsystems depend on each other and a reader can take them
+// in order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::map<std::string, int> kTier = {
+    {"engine", -1}, {"assets", -1},  // beneath the game
+    {"shared", 0},  {"speech", 1},   {"world", 2},  {"flow", 2},      {"enemies", 2},
+    {"weapons", 3}, {"player", 4},   {"characters", 5}, {"levels", 5},
+};
+
+TEST(Layout, GameFoldersIncludeOnlyLowerTiers) {
+    const std::regex include(R"re(#include "([a-z_]+)/)re");
+    const fs::path src = fs::path(FRONTIER_SOURCE_DIR) / "src";
+    for (const auto& [folder, tier] : kTier) {
+        if (tier < 0 || !fs::is_directory(src / folder)) continue;
+        for (const auto& f : fs::directory_iterator(src / folder)) {
+            std::ifstream in(f.path());
+            for (std::string line; std::getline(in, line);) {
+                std::smatch m;
+                if (!std::regex_search(line, m, include) || m[1] == folder) continue;
+                auto it = kTier.find(m[1]);
+                ASSERT_NE(it, kTier.end()) << f.path() << " includes an unknown folder: " << line;
+                EXPECT_LT(it->second, tier) << f.path() << ": " << line;
+            }
+        }
+    }
+}
+
+}  // namespace
