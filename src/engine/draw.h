@@ -30,6 +30,10 @@ void draw_self();
 void draw_sprite(double sprite, double subimage, double x, double y);
 void draw_sprite_ext(double sprite, double subimage, double x, double y, double xscale, double yscale,
                      double angle, double colour, double alpha);
+// `copies` draws of a sprite, copy k at (x + k dx, y + k dy) with alpha / (k + 1),
+// each as draw_sprite_ext would draw it, recorded as one command (a layered shadow).
+void draw_sprite_trail(double sprite, double subimage, double x, double y, double xscale, double yscale,
+                       double angle, double colour, double alpha, int copies, double dx, double dy);
 double sprite_get_width(double sprite);
 double sprite_get_height(double sprite);
 double sprite_get_xoffset(double sprite);

@@ -115,6 +115,7 @@ void SdlRenderer::draw(const DrawCmd& c, const Affine& to_window) {
         case DrawCmd::Kind::Text: text(c, to_window); break;
         case DrawCmd::Kind::Line: line(c, to_window); break;
         case DrawCmd::Kind::Rect: rect(c, to_window); break;
+        case DrawCmd::Kind::Trail: break;  // replay_frame() hands a trail over copy by copy
     }
     if (batch_.size() >= kBatchVertices) flush();
 }
@@ -290,7 +291,7 @@ void SdlRenderer::text(const DrawCmd& c, const Affine& to_window) {
     std::vector<std::string> lines;
     for (std::size_t p = 0;;) {
         std::size_t n = c.text.find('\n', p);
-        lines.push_back(c.text.substr(p, n == std::string::npos ? std::string::npos : n - p));
+        lines.emplace_back(c.text.substr(p, n == std::string::npos ? std::string::npos : n - p));
         if (n == std::string::npos) break;
         p = n + 1;
     }
