@@ -213,13 +213,23 @@ void CollisionWorld::flush() {
 void CollisionWorld::build_handles() {
     const auto& types = runner.collision_types();
     if (!handles.empty() && handles_for == types.size()) return;
-    handles.assign(std::size_t(ntypes) * ntypes, 0);
-    handles_any.assign(ntypes, 0);
+    const std::size_t n = ntypes;
+    handles.assign(n * n, 0);
+    std::vector<std::uint8_t> acts(n * n, 0);  // a's handler for b does something
     for (int t : types) {
         for (int u = 0; u < ntypes; ++u) {
-            bool h = runner.resolve_collision(t, u).fn != nullptr;
-            handles[std::size_t(t) * ntypes + u] = h;
-            handles_any[t] |= h;
+            Resolved h = runner.resolve_collision(t, u);
+            handles[t * n + u] = h.fn != nullptr;
+            acts[t * n + u] = h.fn && !h.does_nothing;
+        }
+    }
+    seeks.assign(n * n, 0);
+    seeks_any.assign(n, 0);
+    for (std::size_t a = 0; a < n; ++a) {
+        for (std::size_t b = 0; b < n; ++b) {
+            bool s = handles[a * n + b] && (acts[a * n + b] || acts[b * n + a]);
+            seeks[a * n + b] = s;
+            seeks_any[a] |= s;
         }
     }
     handles_for = types.size();
@@ -382,41 +392,36 @@ void run_collisions(Runner& r) {
     const int n = w.ntypes;
     std::uint64_t gen = ++w.stage_gen;
 
-    // The instances that handle contacts: types in index order, each type's oldest first.
-    {
-        std::vector<Instance*>& all_inst = w.scratch;
-        all_inst.clear();
-        for (Instance* i : r.instances()) {
-            if (!alive(i) || i->object_index < 0 || i->object_index >= n) continue;
+    // The instances that look for contacts: types in index order, each type's
+    // oldest first. A contact that runs only `nothing` on both sides is never
+    // sought, so a prop among props stays out of the list altogether.
+    w.order.clear();
+    for (int t = 0; t < n; ++t) {
+        if (!w.seeks_any[t]) continue;
+        for (Instance* i : r.of_type(t)) {
+            if (!alive(i)) continue;
             Entry* e = entry_of(&w, *i);
             if (!e || !e->in_cells) continue;
-            if (!w.handles_any[i->object_index]) continue;
-            all_inst.push_back(i);
+            e->gen = gen;
+            e->pos = static_cast<int>(w.order.size());
+            w.order.push_back(i);
         }
-        std::stable_sort(all_inst.begin(), all_inst.end(),
-                         [](const Instance* a, const Instance* b) { return a->object_index < b->object_index; });
-        w.order = all_inst;
-    }
-    for (std::size_t k = 0; k < w.order.size(); ++k) {
-        Entry* e = entry_of(&w, *w.order[k]);
-        e->gen = gen;
-        e->pos = static_cast<int>(k);
     }
 
     // Every overlapping pair once, taken when its first side comes up.
     w.pairs.clear();
-    std::vector<Instance*> partners;
+    std::vector<Instance*>& partners = w.scratch;
     for (std::size_t k = 0; k < w.order.size(); ++k) {
         Instance* a = w.order[k];
         Entry& ea = *entry_of(&w, *a);
-        const std::uint8_t* mine = &w.handles[std::size_t(a->object_index) * n];
+        const std::uint8_t* mine = &w.seeks[std::size_t(a->object_index) * n];
         Probe p = probe_mask(ea.mask);
         partners.clear();
         visit(w, p, [&](int s) {
             Entry& eb = g_entries[s];
             Instance* b = eb.inst;
             if (b == a || b->destroyed || !mine[b->object_index]) return false;
-            bool theirs = w.handles[std::size_t(b->object_index) * n + a->object_index];
+            bool theirs = w.seeks[std::size_t(b->object_index) * n + a->object_index];
             if (theirs && eb.gen == gen && eb.pos < static_cast<int>(k)) return false;  // paired already
             // Test in a fixed order so both sides would see the same answer.
             bool meet = a->serial < b->serial ? masks_meet(ea.mask, eb.mask, true) : masks_meet(eb.mask, ea.mask, true);

@@ -57,7 +57,10 @@ struct CollisionWorld {
     int ntypes = 0;
     std::vector<std::uint8_t> below;      // below[a * ntypes + b]: b is a or one of its descendants
     std::vector<std::uint8_t> handles;    // handles[a * ntypes + b]: a has a handler for contacts with b
-    std::vector<std::uint8_t> handles_any;  // per type: it has a handler for some type
+    // seeks[a * ntypes + b]: a has a handler for b, and a contact between them
+    // runs something on one side or the other (not only `nothing`).
+    std::vector<std::uint8_t> seeks;
+    std::vector<std::uint8_t> seeks_any;  // per type: its instances look for contacts
     std::size_t handles_for = 0;          // collision types the table was built for
     std::uint64_t stage_gen = 0;
     std::vector<Instance*> scratch, order;

@@ -137,8 +137,12 @@ Runner& Runner::current() {
 bool Runner::has_current() { return g_current != nullptr; }
 void Runner::make_current() { g_current = this; }
 
+void nothing(Instance&) {}
+
 void Runner::on(int object, Event e, Handler h) {
     if (object < 0 || object >= type_count()) throw RuntimeError("handler for unknown object " + std::to_string(object));
+    auto* plain = h.target<void (*)(Instance&)>();
+    types_[object].own_nothing[key(e)] = plain && *plain == &nothing;
     types_[object].own[key(e)] = std::move(h);
     finalised_ = false;
 }
@@ -163,7 +167,7 @@ void Runner::finalise() {
             for (const auto& [k, h] : types_[*it].own) {
                 auto kind = static_cast<EventKind>(k >> 32);
                 int num = static_cast<int>(static_cast<std::uint32_t>(k));
-                Resolved r{&h, *it};
+                Resolved r{&h, *it, types_[*it].own_nothing[k]};
                 if (kind == EventKind::Fixed) fixed_[t][num] = r;
                 else if (kind == EventKind::Collision) coll_[t][num] = r;
                 else keyed_[t][k] = r;

@@ -21,6 +21,12 @@ namespace eng {
 
 using Handler = std::function<void(Instance& self)>;
 
+// A handler that does nothing on purpose. Registered as one, it still stands in
+// front of a parent's handler for the same event, as any handler does; and the
+// collision stage knows that a contact answered only by it on both sides needs
+// no test at all.
+void nothing(Instance& self);
+
 constexpr double noone = -4;
 constexpr double self_ref = -1;
 constexpr double other_ref = -2;
@@ -51,12 +57,14 @@ struct ObjectType {
     std::vector<int> children;     // direct children
     std::vector<int> descendants;  // itself and every type below it
     std::unordered_map<std::uint64_t, Handler> own;  // handlers written for this type
+    std::unordered_map<std::uint64_t, bool> own_nothing;  // which of them are `nothing`
 };
 
 // A handler found for a type, possibly inherited from an ancestor.
 struct Resolved {
     const Handler* fn = nullptr;
     int defined_in = -1;
+    bool does_nothing = false;  // the handler found is `nothing`
 };
 
 class Runner {
@@ -103,6 +111,8 @@ public:
     void collect(double ref, std::vector<Instance*>& out) const;
     // All instances of the room, oldest first, active or not (destroyed ones skipped by callers).
     const std::vector<Instance*>& instances() const { return order_; }
+    // The instances of one exact type (not its descendants), oldest first, active or not.
+    const std::vector<Instance*>& of_type(int object) const { return by_type_[object]; }
     int count(double ref) const;
     Instance* nearest(double x, double y, double ref) const;
 
