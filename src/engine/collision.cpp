@@ -17,6 +17,11 @@ struct Entry {
     Instance* inst = nullptr;
     CollisionWorld* world = nullptr;
     Mask mask;          // cached at the last flush
+    // What the cached mask was made from: it is made again only when one of
+    // these changed, not each time the instance is switched off and on.
+    bool cached = false;
+    double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
+    float kangle = 0;
     int type = -1;      // the type counted in the world's population
     int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     bool in_cells = false;
@@ -184,19 +189,29 @@ void CollisionWorld::update(int s) {
     if (!e.inst || e.world != this) return;
     Instance& i = *e.inst;
     i.geometry_dirty = false;
-    Mask m;
-    if (i.active && !i.destroyed) m = mask_of(runner.catalogue(), i);
+    if (!i.active || i.destroyed) {
+        if (e.in_cells) erase(s);
+        return;
+    }
+    const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
+    const double sprite = i.sprite_index, mask = i.mask_index;
+    const float angle = i.image_angle;
+    if (!e.cached || x != e.kx || y != e.ky || xs != e.kxs || ys != e.kys || sprite != e.ksprite ||
+        mask != e.kmask || angle != e.kangle) {
+        e.mask = mask_of(runner.catalogue(), i);
+        e.cached = true;
+        e.kx = x, e.ky = y, e.kxs = xs, e.kys = ys, e.ksprite = sprite, e.kmask = mask, e.kangle = angle;
+    }
+    const Mask& m = e.mask;
     const Box& b = m.bbox;
     bool want = m.valid && std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top) &&
                 std::isfinite(b.bottom);
     if (!want) {
         if (e.in_cells) erase(s);
-        e.mask = Mask{};
         return;
     }
     int c0 = clamp_cell(b.left, cell, cols), c1 = clamp_cell(b.right, cell, cols);
     int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
-    e.mask = m;
     if (e.in_cells && c0 == e.c0 && c1 == e.c1 && r0 == e.r0 && r1 == e.r1 && e.type == i.object_index) return;
     if (e.in_cells) erase(s);
     e.c0 = c0, e.c1 = c1, e.r0 = r0, e.r1 = r1;
