@@ -239,12 +239,15 @@ void CollisionWorld::build_handles() {
         }
     }
     seeks.assign(n * n, 0);
-    seeks_any.assign(n, 0);
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b) seeks[a * n + b] = handles[a * n + b] && (acts[a * n + b] || acts[b * n + a]);
+    finds.assign(n * n, 0);
+    finds_list.assign(n, {});
     for (std::size_t a = 0; a < n; ++a) {
         for (std::size_t b = 0; b < n; ++b) {
-            bool s = handles[a * n + b] && (acts[a * n + b] || acts[b * n + a]);
-            seeks[a * n + b] = s;
-            seeks_any[a] |= s;
+            bool f = seeks[a * n + b] && !(b < a && seeks[b * n + a]);
+            finds[a * n + b] = f;
+            if (f) finds_list[a].push_back(static_cast<int>(b));
         }
     }
     handles_for = types.size();
@@ -409,10 +412,14 @@ void run_collisions(Runner& r) {
 
     // The instances that look for contacts: types in index order, each type's
     // oldest first. A contact that runs only `nothing` on both sides is never
-    // sought, so a prop among props stays out of the list altogether.
+    // sought, and one is looked for only from the side that comes up first, so
+    // a prop that only sits there stays out of the list altogether.
     w.order.clear();
     for (int t = 0; t < n; ++t) {
-        if (!w.seeks_any[t]) continue;
+        // Nothing to find while none of the types it finds is in the room.
+        bool any = false;
+        for (int u : w.finds_list[t]) any = any || w.population[u] > 0;
+        if (!any) continue;
         for (Instance* i : r.of_type(t)) {
             if (!alive(i)) continue;
             Entry* e = entry_of(&w, *i);
@@ -429,7 +436,7 @@ void run_collisions(Runner& r) {
     for (std::size_t k = 0; k < w.order.size(); ++k) {
         Instance* a = w.order[k];
         Entry& ea = *entry_of(&w, *a);
-        const std::uint8_t* mine = &w.seeks[std::size_t(a->object_index) * n];
+        const std::uint8_t* mine = &w.finds[std::size_t(a->object_index) * n];
         Probe p = probe_mask(ea.mask);
         partners.clear();
         visit(w, p, [&](int s) {

@@ -60,7 +60,10 @@ struct CollisionWorld {
     // seeks[a * ntypes + b]: a has a handler for b, and a contact between them
     // runs something on one side or the other (not only `nothing`).
     std::vector<std::uint8_t> seeks;
-    std::vector<std::uint8_t> seeks_any;  // per type: its instances look for contacts
+    // finds[a * ntypes + b]: a seeks b, and b's instances do not come up before
+    // a's to find the contact themselves (types come up in index order).
+    std::vector<std::uint8_t> finds;
+    std::vector<std::vector<int>> finds_list;  // per type: the types b it finds
     std::size_t handles_for = 0;          // collision types the table was built for
     std::uint64_t stage_gen = 0;
     std::vector<Instance*> scratch, order;
