@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/collision_world.h"
 #include "engine/geometry.h"
 
 namespace eng {
@@ -88,6 +89,13 @@ void instance_deactivate_all(bool notme) {
 
 void instance_activate_region(double left, double top, double width, double height, bool inside) {
     Runner& r = R();
+    if (inside && width >= 0 && height >= 0 && std::isfinite(left + width) && std::isfinite(top + height)) {
+        // Only the sleepers under the region are looked at: scenery far away costs nothing.
+        std::vector<Instance*>& woken = world(r).woken;
+        world(r).sleepers_in(left, top, width, height, woken);
+        for (Instance* i : woken) r.set_active(*i, true);
+        return;
+    }
     const Catalogue& cat = r.catalogue();
     for (Instance* i : r.instances())
         if (!i->active && !i->destroyed && in_region(cat, *i, left, top, width, height) == inside) r.set_active(*i, true);

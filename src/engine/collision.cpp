@@ -25,6 +25,10 @@ struct Entry {
     int type = -1;      // the type counted in the world's population
     int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     bool in_cells = false;
+    // An inactive instance sleeps in a grid of its own, so that waking a region
+    // looks only at the sleepers there.
+    bool asleep = false;
+    int s_c0 = 0, s_r0 = 0, s_c1 = -1, s_r1 = -1;
     std::uint32_t stamp = 0;
     std::uint64_t gen = 0;  // collision stage that listed this instance
     int pos = 0;            // its place in that stage's order
@@ -122,6 +126,7 @@ void CollisionWorld::remove(Instance& inst) {
     if (!e) return;
     int s = inst.grid_slot;
     if (e->in_cells) erase(s);
+    if (e->asleep) unsleep(s);
     g_entries[s] = Entry{};
     g_free.push_back(s);
     inst.grid_slot = -1;
@@ -135,12 +140,14 @@ void CollisionWorld::rebuild() {
     cols = std::max(1, static_cast<int>(std::ceil(std::max(room_w, 1.0) / cell)));
     rows = std::max(1, static_cast<int>(std::ceil(std::max(room_h, 1.0) / cell)));
     cells.assign(std::size_t(cols) * rows, {});
+    sleepers.assign(std::size_t(cols) * rows, {});
     population.assign(ntypes, 0);
     in_grid = 0;
     for (std::size_t s = 0; s < g_entries.size(); ++s) {
         Entry& e = g_entries[s];
         if (e.world != this) continue;
         e.in_cells = false;
+        e.asleep = false;
         dirty.push_back(static_cast<int>(s));
     }
 }
@@ -184,13 +191,52 @@ void CollisionWorld::erase(int s) {
     --in_grid;
 }
 
+namespace {
+
+void take_out(std::vector<int>& v, int s) {
+    auto it = std::find(v.begin(), v.end(), s);
+    if (it != v.end()) {
+        *it = v.back();
+        v.pop_back();
+    }
+}
+
+}  // namespace
+
+void CollisionWorld::unsleep(int s) {
+    Entry& e = g_entries[s];
+    for (int r = e.s_r0; r <= e.s_r1; ++r)
+        for (int c = e.s_c0; c <= e.s_c1; ++c) take_out(sleepers[std::size_t(r) * cols + c], s);
+    e.asleep = false;
+}
+
+// A sleeper lies under its mask's box, or its position when it has no mask.
+// Positions beyond the room fold into the edge cells, which keeps even
+// boxes that are not finite where a region that reaches them looks.
+void CollisionWorld::sleep(int s) {
+    Entry& e = g_entries[s];
+    const Instance& i = *e.inst;
+    Box b = e.mask.valid ? e.mask.bbox : Box{i.x, i.y, i.x, i.y};
+    int c0 = clamp_cell(b.left, cell, cols), c1 = clamp_cell(b.right, cell, cols);
+    int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
+    if (c1 < c0) std::swap(c0, c1);  // a box with a NaN side
+    if (r1 < r0) std::swap(r0, r1);
+    if (e.asleep && c0 == e.s_c0 && c1 == e.s_c1 && r0 == e.s_r0 && r1 == e.s_r1) return;
+    if (e.asleep) unsleep(s);
+    e.s_c0 = c0, e.s_c1 = c1, e.s_r0 = r0, e.s_r1 = r1;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) sleepers[std::size_t(r) * cols + c].push_back(s);
+    e.asleep = true;
+}
+
 void CollisionWorld::update(int s) {
     Entry& e = g_entries[s];
     if (!e.inst || e.world != this) return;
     Instance& i = *e.inst;
     i.geometry_dirty = false;
-    if (!i.active || i.destroyed) {
+    if (i.destroyed) {
         if (e.in_cells) erase(s);
+        if (e.asleep) unsleep(s);
         return;
     }
     const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
@@ -202,6 +248,12 @@ void CollisionWorld::update(int s) {
         e.cached = true;
         e.kx = x, e.ky = y, e.kxs = xs, e.kys = ys, e.ksprite = sprite, e.kmask = mask, e.kangle = angle;
     }
+    if (!i.active) {
+        if (e.in_cells) erase(s);
+        sleep(s);
+        return;
+    }
+    if (e.asleep) unsleep(s);
     const Mask& m = e.mask;
     const Box& b = m.bbox;
     bool want = m.valid && std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top) &&
@@ -218,11 +270,43 @@ void CollisionWorld::update(int s) {
     insert(s);
 }
 
+std::uint32_t CollisionWorld::next_stamp() {
+    if (++stamp == 0) {  // the marks wrapped round: clear them
+        for (Entry& e : g_entries) e.stamp = 0;
+        stamp = 1;
+    }
+    return stamp;
+}
+
 void CollisionWorld::flush() {
     if (runner.room_width != room_w || runner.room_height != room_h) rebuild();
     // Updating never moves an instance, so no slot joins the list meanwhile.
     for (std::size_t k = 0; k < dirty.size(); ++k) update(dirty[k]);
     dirty.clear();
+}
+
+void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out) {
+    flush();
+    out.clear();
+    std::uint32_t mark = next_stamp();
+    int c0 = clamp_cell(l, cell, cols), c1 = clamp_cell(l + w, cell, cols);
+    int r0 = clamp_cell(t, cell, rows), r1 = clamp_cell(t + h, cell, rows);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            for (int s : sleepers[std::size_t(r) * cols + c]) {
+                Entry& e = g_entries[s];
+                if (e.stamp == mark) continue;
+                e.stamp = mark;
+                const Instance& i = *e.inst;
+                if (i.destroyed || i.active) continue;
+                const Box& b = e.mask.bbox;
+                bool in = e.mask.valid ? b.right >= l && b.left <= l + w && b.bottom >= t && b.top <= t + h
+                                       : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
+                if (in) out.push_back(e.inst);
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
 }
 
 void CollisionWorld::build_handles() {
@@ -261,11 +345,7 @@ namespace {
 // Calls fn(slot) for the slots in every cell the probe may reach, each slot once.
 template <class Fn>
 void visit(CollisionWorld& w, const Probe& p, Fn&& fn) {
-    std::uint32_t stamp = ++w.stamp;
-    if (stamp == 0) {  // the marks wrapped round: clear them
-        for (Entry& e : g_entries) e.stamp = 0;
-        stamp = w.stamp = 1;
-    }
+    std::uint32_t stamp = w.next_stamp();
     auto cell_slots = [&](int c, int r) {
         for (int s : w.cells[std::size_t(r) * w.cols + c]) {
             Entry& e = g_entries[s];

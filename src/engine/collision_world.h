@@ -66,16 +66,22 @@ struct CollisionWorld {
     std::vector<std::vector<int>> finds_list;  // per type: the types b it finds
     std::size_t handles_for = 0;          // collision types the table was built for
     std::uint64_t stage_gen = 0;
-    std::vector<Instance*> scratch, order;
+    std::vector<Instance*> scratch, order, woken;
     struct Contact {
         Instance *a, *b;
         int type_a, type_b;  // as they were when the contact was found
     };
     std::vector<Contact> pairs;
 
+    std::vector<std::vector<int>> sleepers;  // per cell: slots of inactive instances there
+
     void add(Instance& inst);
     void remove(Instance& inst);
     void flush();  // brings the grid up to date; every query starts with it
+    std::uint32_t next_stamp();
+    // The inactive instances whose mask's box (or position, without a mask)
+    // meets the closed region, oldest first. w and h must not be negative.
+    void sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out);
     void build_handles();
 
     // --- Paths and pathfinding grids -----------------------------------------
@@ -85,6 +91,8 @@ struct CollisionWorld {
 
 private:
     void update(int slot);
+    void sleep(int slot);
+    void unsleep(int slot);
     void insert(int slot);
     void erase(int slot);
     void rebuild();
