@@ -121,6 +121,7 @@ Runner::Runner(Catalogue catalogue) : cat_(std::move(catalogue)) {
         std::sort(types_[i].descendants.begin(), types_[i].descendants.end());
     }
     by_type_.resize(n);
+    live_.assign(n, 0);
     room_states_.resize(cat_.rooms.size());
     for (const RoomInfo& r : cat_.rooms) room_persistent_.push_back(r.persistent);
     make_current();
@@ -327,6 +328,7 @@ Instance& Runner::make(double x, double y, int object) {
     owned_.push_back(std::move(owned));
     order_.push_back(inst);
     insert_ordered(inst);
+    count_live(*inst, 1);
     std::size_t slot = static_cast<std::size_t>(inst->id - kFirstId);
     if (by_id_.size() <= slot) by_id_.resize(slot + 1, nullptr);
     by_id_[slot] = inst;
@@ -356,6 +358,7 @@ void Runner::destroy(Instance& inst, bool run_destroy) {
     if (inst.destroyed) return;
     if (run_destroy) perform(inst, ev_destroy);
     if (inst.destroyed) return;  // its Destroy handler destroyed it already
+    count_live(inst, -1);
     inst.destroyed = true;
     std::size_t slot = static_cast<std::size_t>(inst.id - kFirstId);
     if (slot < by_id_.size() && by_id_[slot] == &inst) by_id_[slot] = nullptr;
@@ -382,7 +385,9 @@ void Runner::change(Instance& inst, int object, bool perf) {
     if (perf) perform(inst, ev_destroy);
     if (inst.destroyed) return;
     remove_from_type(&inst);
+    count_live(inst, -1);
     inst.object_index = object;
+    count_live(inst, 1);
     const ObjectInfo& info = types_[object].info;
     inst.sprite_index = info.sprite;
     inst.mask_index = info.mask;
@@ -395,7 +400,9 @@ void Runner::change(Instance& inst, int object, bool perf) {
 
 void Runner::set_active(Instance& inst, bool active) {
     if (inst.active == active) return;
+    count_live(inst, -1);
     inst.active = active;
+    count_live(inst, 1);
     inst.touch();
 }
 
@@ -448,18 +455,25 @@ void Runner::collect(double ref, std::vector<Instance*>& out) const {
         std::sort(out.begin(), out.end(), [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
 }
 
+void Runner::count_live(const Instance& inst, int delta) {
+    if (!alive(&inst)) return;
+    live_[inst.object_index] += delta;
+    live_total_ += delta;
+}
+
+void Runner::recount() {
+    live_.assign(types_.size(), 0);
+    live_total_ = 0;
+    for (Instance* i : order_) count_live(*i, 1);
+}
+
 int Runner::count(double ref) const {
     if (ref >= 0 && ref < type_count()) {
         int n = 0;
-        for (int t : types_[static_cast<int>(ref)].descendants)
-            for (Instance* i : by_type_[t]) n += alive(i);
+        for (int t : types_[static_cast<int>(ref)].descendants) n += live_[t];
         return n;
     }
-    if (ref == all) {
-        int n = 0;
-        for (Instance* i : order_) n += alive(i);
-        return n;
-    }
+    if (ref == all) return live_total_;
     return alive(resolve_ref(ref)) ? 1 : 0;
 }
 
@@ -538,6 +552,7 @@ void Runner::leave_room() {
         order_.push_back(p.get());
         insert_ordered(p.get());
     }
+    recount();
     dirty_ = false;
 }
 
@@ -571,6 +586,7 @@ void Runner::enter_room(int room) {
             insert_ordered(p.get());
             if (on_add) on_add(*p);
         }
+        recount();
     } else {
         room_speed = room_def_.speed;
         for (const Placement& pl : room_def_.instances) {

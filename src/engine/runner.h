@@ -245,6 +245,12 @@ private:
     std::vector<std::unique_ptr<Instance>> owned_;  // this room's instances and persistent travellers
     std::vector<Instance*> order_;                  // all instances, oldest first
     std::vector<std::vector<Instance*>> by_type_;   // per exact type, oldest first
+    // Per exact type: its active instances not destroyed, kept as they change,
+    // so that counting a type is a sum over its descendants and never a pass.
+    std::vector<int> live_;
+    int live_total_ = 0;
+    void recount();
+    void count_live(const Instance& inst, int delta);
     std::vector<Instance*> by_id_;                  // id - kFirstId -> instance
     std::vector<std::unique_ptr<Instance>> graveyard_;  // destroyed, freed when the frame ends
     bool dirty_ = false;
