@@ -36,13 +36,11 @@ void set_active_where(double ref, bool active) {
             if (!i->destroyed && i->active != active) list.push_back(i);
     } else if (ref >= 0 && ref < r.type_count()) {
         // Only the type's own lists, and only those that change: scenery already
-        // off costs a look at one flag.
-        const auto& types = r.type(static_cast<int>(ref)).descendants;
-        for (int t : types)
+        // off costs a look at one flag. The order they switch in is never seen:
+        // no handler runs meanwhile, and the grid answers every query by age.
+        for (int t : r.type(static_cast<int>(ref)).descendants)
             for (Instance* i : r.of_type(t))
                 if (!i->destroyed && i->active != active) list.push_back(i);
-        if (types.size() > 1)
-            std::sort(list.begin(), list.end(), [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
     } else {
         for (Instance* i : r.instances())
             if (!i->destroyed && (i->id == ref || (ref == self_ref && i == r.self()))) list.push_back(i);

@@ -229,6 +229,25 @@ void CollisionWorld::sleep(int s) {
     e.asleep = true;
 }
 
+namespace {
+
+// The entry's mask, made again only when what it is made from has changed.
+const Mask& current_mask(Entry& e) {
+    const Instance& i = *e.inst;
+    const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
+    const double sprite = i.sprite_index, mask = i.mask_index;
+    const float angle = i.image_angle;
+    if (!e.cached || x != e.kx || y != e.ky || xs != e.kxs || ys != e.kys || sprite != e.ksprite ||
+        mask != e.kmask || angle != e.kangle) {
+        e.mask = mask_of(e.world->runner.catalogue(), i);
+        e.cached = true;
+        e.kx = x, e.ky = y, e.kxs = xs, e.kys = ys, e.ksprite = sprite, e.kmask = mask, e.kangle = angle;
+    }
+    return e.mask;
+}
+
+}  // namespace
+
 void CollisionWorld::update(int s) {
     Entry& e = g_entries[s];
     if (!e.inst || e.world != this) return;
@@ -239,15 +258,7 @@ void CollisionWorld::update(int s) {
         if (e.asleep) unsleep(s);
         return;
     }
-    const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
-    const double sprite = i.sprite_index, mask = i.mask_index;
-    const float angle = i.image_angle;
-    if (!e.cached || x != e.kx || y != e.ky || xs != e.kxs || ys != e.kys || sprite != e.ksprite ||
-        mask != e.kmask || angle != e.kangle) {
-        e.mask = mask_of(runner.catalogue(), i);
-        e.cached = true;
-        e.kx = x, e.ky = y, e.kxs = xs, e.kys = ys, e.ksprite = sprite, e.kmask = mask, e.kangle = angle;
-    }
+    current_mask(e);
     if (!i.active) {
         if (e.in_cells) erase(s);
         sleep(s);
@@ -285,27 +296,31 @@ void CollisionWorld::flush() {
     dirty.clear();
 }
 
+// Answers without bringing the grid up to date first: scenery switched off
+// a moment ago and woken again now is never moved out of the grid and back.
+// Sleepers that changed since the last flush are answered from the dirty list.
 void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out) {
-    flush();
+    if (runner.room_width != room_w || runner.room_height != room_h) flush();
     out.clear();
     std::uint32_t mark = next_stamp();
+    auto consider = [&](int s) {
+        Entry& e = g_entries[s];
+        if (e.stamp == mark || !e.inst || e.world != this) return;
+        e.stamp = mark;
+        Instance& i = *e.inst;
+        if (i.destroyed || i.active) return;
+        const Mask& m = current_mask(e);
+        const Box& b = m.bbox;
+        bool in = m.valid ? b.right >= l && b.left <= l + w && b.bottom >= t && b.top <= t + h
+                          : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
+        if (in) out.push_back(e.inst);
+    };
+    for (int s : dirty) consider(s);
     int c0 = clamp_cell(l, cell, cols), c1 = clamp_cell(l + w, cell, cols);
     int r0 = clamp_cell(t, cell, rows), r1 = clamp_cell(t + h, cell, rows);
-    for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
-            for (int s : sleepers[std::size_t(r) * cols + c]) {
-                Entry& e = g_entries[s];
-                if (e.stamp == mark) continue;
-                e.stamp = mark;
-                const Instance& i = *e.inst;
-                if (i.destroyed || i.active) continue;
-                const Box& b = e.mask.bbox;
-                bool in = e.mask.valid ? b.right >= l && b.left <= l + w && b.bottom >= t && b.top <= t + h
-                                       : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
-                if (in) out.push_back(e.inst);
-            }
-        }
-    }
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            for (int s : sleepers[std::size_t(r) * cols + c]) consider(s);  // the dirty ones are stamped already
     std::sort(out.begin(), out.end(), [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
 }
 
