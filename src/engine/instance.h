@@ -77,6 +77,7 @@ public:
     std::uint64_t serial = 0;  // creation order across the whole run
     bool mouse_over = false;   // for mouse enter and leave
     bool geometry_dirty = false;
+    bool in_draw_list = false;  // the runner's kept draw order holds it
     int grid_slot = -1;        // the collision grid's own bookkeeping
     // Called once per instance when a tracked field first changes since the
     // collision grid last looked at it.

@@ -370,6 +370,7 @@ void Runner::compact() {
     dirty_ = false;
     auto gone = [](const Instance* i) { return i->destroyed; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
+    draw_list_.erase(std::remove_if(draw_list_.begin(), draw_list_.end(), gone), draw_list_.end());
     for (auto& list : by_type_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
     for (auto& p : owned_) {
         if (p && p->destroyed) {
@@ -530,6 +531,8 @@ void Runner::leave_room() {
     bool keep = room_def_.persistent;
     RoomState& st = room_states_[room_];
     st.instances.clear();
+    for (Instance* i : draw_list_) i->in_draw_list = false;
+    draw_list_.clear();
     std::vector<std::unique_ptr<Instance>> travellers;
     for (auto& p : owned_) {
         if (!p) continue;
@@ -829,14 +832,34 @@ void Runner::stage_boundary() {
 void Runner::stage_collision() { run_collisions(*this); }
 
 void Runner::stage_draw() {
-    Snapshot snap(snapshots_, snapshot_depth_);
-    for (Instance* i : order_)
-        if (alive(i) && i->visible) snap->push_back(i);
     // Highest depth first; at equal depth the newer instance first, so the older lies on top.
-    std::stable_sort(snap->begin(), snap->end(), [](const Instance* a, const Instance* b) {
+    auto before = [](const Instance* a, const Instance* b) {
         if (a->depth != b->depth) return a->depth > b->depth;
         return a->serial > b->serial;
-    });
+    };
+    // Last frame's order, less what went out of sight, then what came into it;
+    // an insertion sort then moves only what is out of place.
+    std::vector<Instance*>& list = draw_list_;
+    std::size_t kept = 0;
+    for (Instance* i : list) {
+        if (alive(i) && i->visible) list[kept++] = i;
+        else i->in_draw_list = false;
+    }
+    list.resize(kept);
+    for (Instance* i : order_) {
+        if (!i->in_draw_list && alive(i) && i->visible) {
+            i->in_draw_list = true;
+            list.push_back(i);
+        }
+    }
+    for (std::size_t k = 1; k < list.size(); ++k) {
+        Instance* i = list[k];
+        std::size_t j = k;
+        for (; j > 0 && before(i, list[j - 1]); --j) list[j] = list[j - 1];
+        list[j] = i;
+    }
+    Snapshot snap(snapshots_, snapshot_depth_);
+    *snap = list;
     draw_frame_begin(*this);
     auto pass = [&](int ev) {
         for (Instance* inst : *snap) {

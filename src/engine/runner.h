@@ -247,6 +247,9 @@ private:
     std::vector<std::vector<Instance*>> by_type_;   // per exact type, oldest first
     // Per exact type: its active instances not destroyed, kept as they change,
     // so that counting a type is a sum over its descendants and never a pass.
+    // Last frame's drawn instances in drawing order, kept so that a frame only
+    // moves what changed depth and places what came into sight.
+    std::vector<Instance*> draw_list_;
     std::vector<int> live_;
     int live_total_ = 0;
     void recount();
