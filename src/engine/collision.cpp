@@ -18,8 +18,10 @@ struct Entry {
     CollisionWorld* world = nullptr;
     Mask mask;          // cached at the last flush
     // What the cached mask was made from: it is made again only when one of
-    // these changed, not each time the instance is switched off and on.
-    bool cached = false;
+    // these changed, not each time the instance is switched off and on; and it
+    // is turned again only when its angle, scale or sprite changed.
+    bool cached = false, framed = false;
+    MaskFrame frame;
     double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
     float kangle = 0;
     int type = -1;      // the type counted in the world's population
@@ -237,11 +239,16 @@ const Mask& current_mask(Entry& e) {
     const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
     const double sprite = i.sprite_index, mask = i.mask_index;
     const float angle = i.image_angle;
-    if (!e.cached || x != e.kx || y != e.ky || xs != e.kxs || ys != e.kys || sprite != e.ksprite ||
-        mask != e.kmask || angle != e.kangle) {
-        e.mask = mask_of(e.world->runner.catalogue(), i);
+    if (!e.framed || xs != e.kxs || ys != e.kys || sprite != e.ksprite || mask != e.kmask || angle != e.kangle) {
+        e.frame = mask_frame(e.world->runner.catalogue(), i);
+        e.framed = true;
+        e.cached = false;
+        e.kxs = xs, e.kys = ys, e.ksprite = sprite, e.kmask = mask, e.kangle = angle;
+    }
+    if (!e.cached || x != e.kx || y != e.ky) {
+        e.mask = place_mask(e.frame, x, y);
         e.cached = true;
-        e.kx = x, e.ky = y, e.kxs = xs, e.kys = ys, e.ksprite = sprite, e.kmask = mask, e.kangle = angle;
+        e.kx = x, e.ky = y;
     }
     return e.mask;
 }
