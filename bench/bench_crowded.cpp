@@ -36,6 +36,7 @@ void BM_CrowdedRoomHeadless(benchmark::State& state) {
     }
     std::unique_ptr<eng::Runner> level = start_crowded(std::move(cat), room);
     eng::Runner& r = *level;
+    const bool keep_loaded = state.range(0) != 0;
     const long length = script.back().step + 1;  // the script repeats: down, up, down, up, ...
     long step = 0;
     std::size_t next = 0;
@@ -50,8 +51,10 @@ void BM_CrowdedRoomHeadless(benchmark::State& state) {
             frontend::apply(up, r);
         }
         while (next < script.size() && script[next].step <= at) frontend::apply(script[next++], r);
-        // Reloading is not built: keep the cylinder full so every shot flies.
-        if (eng::Instance* gun = r.first(o_gun)) (*gun)[bullets_var] = 6;
+        // Reloading is not built: with the argument 1 the cylinder is kept full so
+        // that every shot flies; with 0 the sixth shot empties it, as in the game.
+        if (keep_loaded)
+            if (eng::Instance* gun = r.first(o_gun)) (*gun)[bullets_var] = 6;
         if (!r.frame()) {
             state.SkipWithError(r.error().c_str());
             return;
@@ -59,7 +62,7 @@ void BM_CrowdedRoomHeadless(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_CrowdedRoomHeadless)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_CrowdedRoomHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 // The hero stands at the top of the crowded room with N more props of its six
 // kinds far below, well outside the view and the region that wakes around it.

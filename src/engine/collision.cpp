@@ -436,13 +436,21 @@ Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, cons
     const std::uint8_t* row = type >= 0 ? &w.below[std::size_t(type) * w.ntypes] : nullptr;
     visit(w, p, [&](int s) {
         Entry& e = g_entries[s];
+        if (row && !row[e.type]) return false;  // the grid is flushed: its type is the instance's
         Instance* i = e.inst;
-        if (i == exclude || i->destroyed || (row && !row[i->object_index]) || (solid_only && !i->solid)) return false;
+        if (i == exclude || i->destroyed || (solid_only && !i->solid)) return false;
         if (best && i->serial > best->serial) return false;
         if (probe_meets(p, e.mask, prec)) best = i;
         return false;
     });
     return best;
+}
+
+Mask current_mask_of(Runner& r, Instance& inst) {
+    CollisionWorld& w = world(r);
+    Entry* e = entry_of(&w, inst);
+    if (!e || inst.destroyed) return mask_of(r.catalogue(), inst);
+    return current_mask(*e);
 }
 
 bool instance_under_point(const Instance& inst, double x, double y) {
@@ -543,9 +551,10 @@ void run_collisions(Runner& r) {
         partners.clear();
         visit(w, p, [&](int s) {
             Entry& eb = g_entries[s];
+            if (!mine[eb.type]) return false;  // the grid is flushed: its type is the instance's
             Instance* b = eb.inst;
-            if (b == a || b->destroyed || !mine[b->object_index]) return false;
-            bool theirs = w.seeks[std::size_t(b->object_index) * n + a->object_index];
+            if (b == a || b->destroyed) return false;
+            bool theirs = w.seeks[std::size_t(eb.type) * n + a->object_index];
             if (theirs && eb.gen == gen && eb.pos < static_cast<int>(k)) return false;  // paired already
             // Test in a fixed order so both sides would see the same answer.
             bool meet = a->serial < b->serial ? masks_meet(ea.mask, eb.mask, true) : masks_meet(eb.mask, ea.mask, true);

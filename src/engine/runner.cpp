@@ -811,7 +811,7 @@ void Runner::stage_boundary() {
             *snap = by_type_[t];
             for (Instance* inst : *snap) {
                 if (!alive(inst) || inst->serial >= limit) continue;
-                Mask m = mask_of(cat_, *inst);
+                Mask m = current_mask_of(*this, *inst);
                 Box b = m.valid ? m.bbox : Box{inst->x, inst->y, inst->x, inst->y};
                 bool fire = false;
                 if (kind == fixed::OutsideView0) {
@@ -941,9 +941,11 @@ bool Runner::frame() {
 // Services
 
 Value& Runner::global(Var v) {
-    for (auto& [k, val] : globals_)
-        if (k == v.id()) return val;
-    globals_.emplace_back(v.id(), Value(0.0));
+    std::uint32_t id = v.id();
+    if (id < global_at_.size() && global_at_[id]) return globals_[global_at_[id] - 1].second;
+    if (id >= global_at_.size()) global_at_.resize(id + 1, 0);
+    globals_.emplace_back(id, Value(0.0));
+    global_at_[id] = static_cast<std::uint32_t>(globals_.size());
     return globals_.back().second;
 }
 

@@ -33,6 +33,7 @@ constexpr double other_ref = -2;
 constexpr double all = -3;
 
 struct CollisionWorld;  // collision.cpp
+struct Mask;            // geometry.h
 struct DrawState;       // draw.cpp
 struct AudioState;      // audio.cpp
 // Each part frees its own state, so the runner needs none of their definitions.
@@ -276,7 +277,8 @@ private:
     double time_ms_ = 0;
     std::uint64_t stage_serial_ = 0;
 
-    std::vector<std::pair<std::uint32_t, Value>> globals_;
+    std::vector<std::pair<std::uint32_t, Value>> globals_;  // in the order first written
+    std::vector<std::uint32_t> global_at_;  // name id -> its place in globals_ + 1, 0 for none yet
     std::mt19937_64 rng_{0};
 
     friend struct CollisionWorld;
@@ -287,6 +289,8 @@ private:
 void run_motion(Runner& r, const std::vector<Instance*>& active);
 void run_collisions(Runner& r);
 bool instance_under_point(const Instance& inst, double x, double y);
+// The instance's own mask, from the collision grid's cache when it has one.
+Mask current_mask_of(Runner& r, Instance& inst);
 // Draw stage hooks of the drawing part.
 void draw_frame_begin(Runner& r);
 void draw_gui_begin(Runner& r);
