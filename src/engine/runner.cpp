@@ -239,9 +239,19 @@ void Runner::set_room(int index, RoomInfo info) {
 void Runner::fail(const std::string& message) const { throw RuntimeError(message); }
 
 void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
-    Context saved = ctx_;
-    ctx_ = {&inst, other ? other : saved.self, e, r.defined_in};
-    if (!ctx_.other) ctx_.other = &inst;
+    // Saved and set field by field: copied whole, the context is read back in
+    // wider loads than it was written with, which stalls every handler call.
+    Context saved;
+    saved.self = ctx_.self;
+    saved.other = ctx_.other;
+    saved.event.kind = ctx_.event.kind;
+    saved.event.num = ctx_.event.num;
+    saved.defined_in = ctx_.defined_in;
+    ctx_.self = &inst;
+    ctx_.other = other ? other : (saved.self ? saved.self : &inst);
+    ctx_.event.kind = e.kind;
+    ctx_.event.num = e.num;
+    ctx_.defined_in = r.defined_in;
     try {
         (*r.fn)(inst);
     } catch (const RuntimeError& err) {
@@ -253,7 +263,11 @@ void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
         ctx_ = saved;
         throw;
     }
-    ctx_ = saved;
+    ctx_.self = saved.self;
+    ctx_.other = saved.other;
+    ctx_.event.kind = saved.event.kind;
+    ctx_.event.num = saved.event.num;
+    ctx_.defined_in = saved.defined_in;
 }
 
 bool Runner::perform(Instance& inst, Event e, Instance* other) {
@@ -864,7 +878,9 @@ void Runner::stage_draw() {
     auto pass = [&](int ev) {
         for (Instance* inst : *snap) {
             if (!alive(inst) || !inst->visible) continue;
-            if (!perform(*inst, {EventKind::Fixed, ev}) && ev == fixed::Draw) draw_self_of(*inst);
+            const Resolved& h = fixed_[inst->object_index][ev];
+            if (h.fn) run(*inst, h, {EventKind::Fixed, ev}, nullptr);
+            else if (ev == fixed::Draw) draw_self_of(*inst);
         }
         return after_stage();
     };
