@@ -88,7 +88,8 @@ void instance_deactivate_all(bool notme) {
 void instance_activate_region(double left, double top, double width, double height, bool inside) {
     Runner& r = R();
     if (inside && width >= 0 && height >= 0 && std::isfinite(left + width) && std::isfinite(top + height)) {
-        // Only the sleepers under the region are looked at: scenery far away costs nothing.
+        // Only the sleepers under the region are looked at: scenery far away costs
+        // nothing. As for switching by type, the order they wake in is never seen.
         std::vector<Instance*>& woken = world(r).woken;
         world(r).sleepers_in(left, top, width, height, woken);
         for (Instance* i : woken) r.set_active(*i, true);

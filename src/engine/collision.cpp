@@ -328,7 +328,6 @@ void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::ve
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             for (int s : sleepers[std::size_t(r) * cols + c]) consider(s);  // the dirty ones are stamped already
-    std::sort(out.begin(), out.end(), [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
 }
 
 void CollisionWorld::build_handles() {

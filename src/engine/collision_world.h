@@ -80,7 +80,7 @@ struct CollisionWorld {
     void flush();  // brings the grid up to date; every query starts with it
     std::uint32_t next_stamp();
     // The inactive instances whose mask's box (or position, without a mask)
-    // meets the closed region, oldest first. w and h must not be negative.
+    // meets the closed region, in no particular order. w and h must not be negative.
     void sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out);
     void build_handles();
 

@@ -374,6 +374,7 @@ void Runner::destroy(Instance& inst, bool run_destroy) {
     if (inst.destroyed) return;  // its Destroy handler destroyed it already
     count_live(inst, -1);
     inst.destroyed = true;
+    dirty_types_.push_back(inst.object_index);
     std::size_t slot = static_cast<std::size_t>(inst.id - kFirstId);
     if (slot < by_id_.size() && by_id_[slot] == &inst) by_id_[slot] = nullptr;
     dirty_ = true;
@@ -385,7 +386,11 @@ void Runner::compact() {
     auto gone = [](const Instance* i) { return i->destroyed; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
     draw_list_.erase(std::remove_if(draw_list_.begin(), draw_list_.end(), gone), draw_list_.end());
-    for (auto& list : by_type_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    for (int t : dirty_types_) {
+        auto& list = by_type_[t];
+        list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    }
+    dirty_types_.clear();
     for (auto& p : owned_) {
         if (p && p->destroyed) {
             if (on_remove) on_remove(*p);
@@ -571,6 +576,7 @@ void Runner::leave_room() {
     }
     recount();
     dirty_ = false;
+    dirty_types_.clear();
 }
 
 void Runner::enter_room(int room) {

@@ -258,6 +258,7 @@ private:
     std::vector<Instance*> by_id_;                  // id - kFirstId -> instance
     std::vector<std::unique_ptr<Instance>> graveyard_;  // destroyed, freed when the frame ends
     bool dirty_ = false;
+    std::vector<int> dirty_types_;  // types with a destroyed instance since the last compact
     std::uint64_t next_serial_ = 1;
     double next_id_ = kFirstId;
     std::deque<std::vector<Instance*>> snapshots_;  // per nesting level; a deque, so a deeper loop's buffer never moves an outer one
