@@ -25,8 +25,10 @@ struct DrawState {
     FrameRecord last_expanded;
     bool expanded = false;
 
-    // sprite_set_offset's origins, over the catalogue's.
+    // sprite_set_offset's origins, over the catalogue's; `moved` marks the
+    // sprites that have one, so every other draw skips the lookup.
     std::unordered_map<int, std::pair<double, double>> origins;
+    std::vector<std::uint8_t> moved;
 
     // Texts drawn last frame and this one, so --events names each text once when it appears.
     std::unordered_set<std::string> texts_before, texts_now;
@@ -68,6 +70,7 @@ void record(DrawCmd&& c) {
 int wrap_frame(double subimage, int frames) {
     if (frames <= 0) return 0;
     long f = static_cast<long>(std::floor(subimage));
+    if (f >= 0 && f < frames) return static_cast<int>(f);  // the usual case, without a division
     long n = f % frames;
     return static_cast<int>(n < 0 ? n + frames : n);
 }
@@ -106,7 +109,8 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
         c.kind = DrawCmd::Kind::Sprite;
         c.alpha = clamp01(alpha);
     }
-    auto it = d.origins.empty() ? d.origins.end() : d.origins.find(s->index);
+    bool moved = static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index];
+    auto it = moved ? d.origins.find(s->index) : d.origins.end();
     if (it != d.origins.end()) {
         c.xorigin = it->second.first, c.yorigin = it->second.second;
     } else {
@@ -259,7 +263,11 @@ double sprite_get_yoffset(double sprite) {
 
 void sprite_set_offset(double sprite, double xoff, double yoff) {
     const SpriteInfo* s = R().catalogue().sprite(sprite);
-    if (s) st().origins[s->index] = {xoff, yoff};
+    if (!s) return;
+    DrawState& d = st();
+    d.origins[s->index] = {xoff, yoff};
+    if (d.moved.size() <= static_cast<std::size_t>(s->index)) d.moved.resize(s->index + 1, 0);
+    d.moved[s->index] = 1;
 }
 
 // --- Text ------------------------------------------------------------------------------
