@@ -156,6 +156,30 @@ TEST(ScenerySleepers, SwitchedOffAndOnAgainInOneStepTheGridStillFindsThem) {
     EXPECT_EQ(eng::collision_point(100, 100, probe, true, false), me.id);
 }
 
+TEST(ScenerySleepers, AMaskReadBeforeTheGridLooksStillMovesTheInstanceInTheGrid) {
+    // The boundary stage reads a moved instance's mask from the grid's cache
+    // before the grid has placed it again; the grid must still move it.
+    fixture::Catalogue cat;
+    int spr = cat.sprite("s", 20, 20, 10, 10);
+    int mover = cat.object("mover", -1, spr);
+    cat.room("rm", 1905, 400);
+    Runner r(cat);
+    int crossings = 0;
+    r.on(mover, eng::ev_boundary, [&crossings](Instance&) { ++crossings; });
+    r.start(0);
+    Instance& m = r.create(100, 100, mover);
+    for (int k = 0; k < 20; ++k) r.create(50 + 90 * k, 300, mover);  // enough that queries go cell by cell
+    EXPECT_EQ(eng::collision_point(100, 100, mover, true, false), m.id);
+    m.set_hspeed(300);
+    for (int step = 1; step <= 6; ++step) {
+        r.frame();
+        double x = 100 + 300 * step;
+        EXPECT_EQ(eng::collision_point(x, 100, mover, true, false), m.id) << "step " << step;
+        EXPECT_EQ(eng::collision_point(x - 300, 100, mover, true, false), eng::noone) << "step " << step;
+    }
+    EXPECT_EQ(crossings, 1);  // across the right edge at the last step only
+}
+
 // The order a fresh sort gives: highest depth first, at equal depth the newest first.
 std::vector<double> sorted_ids(const Runner& r) {
     std::vector<const Instance*> v;

@@ -21,6 +21,7 @@ struct Entry {
     // these changed, not each time the instance is switched off and on; and it
     // is turned again only when its angle, scale or sprite changed.
     bool cached = false, framed = false;
+    bool remade = true;  // the mask was made again since the grid last placed the entry
     MaskFrame frame;
     double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
     float kangle = 0;
@@ -248,6 +249,7 @@ const Mask& current_mask(Entry& e) {
     if (!e.cached || x != e.kx || y != e.ky) {
         e.mask = place_mask(e.frame, x, y);
         e.cached = true;
+        e.remade = true;
         e.kx = x, e.ky = y;
     }
     return e.mask;
@@ -265,7 +267,14 @@ void CollisionWorld::update(int s) {
         if (e.asleep) unsleep(s);
         return;
     }
+    // Switched off and on again since the last flush, and otherwise untouched:
+    // it lies in the grid just as it did.
+    if (i.active && e.in_cells && !e.remade && e.type == i.object_index && double(i.x) == e.kx &&
+        double(i.y) == e.ky && double(i.image_xscale) == e.kxs && double(i.image_yscale) == e.kys &&
+        double(i.sprite_index) == e.ksprite && double(i.mask_index) == e.kmask && float(i.image_angle) == e.kangle)
+        return;
     current_mask(e);
+    e.remade = false;  // placed below, after the mask as it now is
     if (!i.active) {
         if (e.in_cells) erase(s);
         sleep(s);
