@@ -92,8 +92,13 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
     const SpriteInfo* s = r.catalogue().sprite(sprite);
     if (!s) return;
     if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
+    // Copied in from a blank and filled in place: a command value-initialised in
+    // place is cleared with a slow string store, and one filled on the stack is
+    // copied out in wider loads than it was written with, which stalls.
+    static const DrawCmd blank{};
     std::vector<DrawCmd>& cmds = d.building.cmds;
-    DrawCmd& c = cmds.emplace_back();
+    cmds.push_back(blank);
+    DrawCmd& c = cmds.back();
     c.gui = d.gui;
     c.sprite = s->index;
     c.frame = wrap_frame(subimage, s->frames);
