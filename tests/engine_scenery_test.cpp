@@ -217,13 +217,13 @@ TEST(SceneryDrawOrder, KeptOrderIsTheOrderOfAFreshSortEveryFrame) {
                 default: break;
             }
         }
+        std::erase_if(live, [](const Instance* i) { return i->destroyed; });  // freed when the frame ends
         for (int k = 0; k < 3; ++k) live.push_back(&r.create(0, 0, a));
         live.back()->depth = static_cast<double>(rng() % 5);
         std::vector<double> want = sorted_ids(r);
         drawn.clear();
         r.frame();
         EXPECT_EQ(drawn, want) << "frame " << frame;
-        std::erase_if(live, [](const Instance* i) { return i->destroyed; });
     }
 }
 
