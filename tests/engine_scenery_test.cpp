@@ -277,10 +277,16 @@ TEST(SceneryTrail, ATrailIsTheSameDrawsAsItsCopiesOneByOne) {
         EXPECT_EQ(got[k].colour[0], want[k].colour[0]) << k;
         EXPECT_EQ(got[k].xorigin, want[k].xorigin) << k;
     }
-    // A back end handed the frame sees the copies too, never the trail.
+    // A back end handed the frame as recorded sees the copies too, never the trail.
+    ASSERT_EQ(eng::last_frame_recorded(r)->cmds.size(), 3u);  // three trails, one of no copies at all
     eng::Recorder rec;
-    eng::replay_frame(*eng::last_frame(r), rec);
-    EXPECT_EQ(rec.frame.cmds.size(), want.size());
+    eng::replay_frame(*eng::last_frame_recorded(r), rec);
+    ASSERT_EQ(rec.frame.cmds.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        EXPECT_EQ(rec.frame.cmds[k].kind, eng::DrawCmd::Kind::Sprite) << k;
+        EXPECT_EQ(rec.frame.cmds[k].x, want[k].x) << k;
+        EXPECT_EQ(rec.frame.cmds[k].alpha, want[k].alpha) << k;
+    }
 }
 
 TEST(SceneryTrail, TextsOutliveTheFrameTheyWereDrawnIn) {

@@ -202,6 +202,10 @@ void draw_self_of(Instance& inst) {
                inst.image_angle, inst.image_blend, inst.image_alpha);
 }
 
+const FrameRecord* last_frame_recorded(const Runner& r) {
+    return r.draw && r.draw->have_last ? &r.draw->last : nullptr;
+}
+
 const FrameRecord* last_frame(const Runner& r) {
     if (!r.draw || !r.draw->have_last) return nullptr;
     DrawState& s = *r.draw;

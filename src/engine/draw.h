@@ -88,8 +88,12 @@ double mouse_x();
 double mouse_y();
 
 // --- For the front end, snapshots and tests -------------------------------------------
-// The last frame whose drawing ran to the end (null before the first).
+// The last frame whose drawing ran to the end (null before the first), every
+// trail spelled out as its copies.
 const FrameRecord* last_frame(const Runner& r);
+// The same frame as recorded, trails and all: for replay_frame(), which spells
+// them out itself, so a back end need not wait for a copy of the whole frame.
+const FrameRecord* last_frame_recorded(const Runner& r);
 // Where view 0 puts the room right now, for this runner's window size.
 Screen current_screen(const Runner& r);
 
