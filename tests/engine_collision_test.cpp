@@ -357,6 +357,35 @@ TEST(CollisionStage, ASideChangedByTheFirstHandlerStillMeetsTheOtherAsItWas) {
     EXPECT_FALSE(bullet.destroyed);
 }
 
+TEST(CollisionStage, DeliberatelyEmptyHandlersStandInFrontAndOtherSidesStillSeeEveryContact) {
+    // Props among props answer with `nothing`; a box's `nothing` for bullets
+    // hides c_wood's handler from it, while the bullet's own side still runs.
+    // The small table is the one prop that does something when it meets a box.
+    Stage st;
+    st.handle(st.c_wood, st.o_bullet, "wood hit");
+    st.r->on(st.o_box, ev_collision(st.o_bullet), eng::nothing);
+    st.r->on(st.c_wood, ev_collision(st.c_wood), eng::nothing);
+    st.handle(st.o_table_small, st.o_box, "small");
+    st.handle(st.o_bullet, st.c_wood, "bullet");
+    st.r->finalise();
+    st.r->start(0);
+    for (double x : {100.0, 300.0}) {  // the second heap has no bullet: nothing there runs anything
+        st.r->create(x, 100, st.o_table);
+        st.r->create(x + 4, 100, st.o_table_small);
+        st.r->create(x + 8, 100, st.o_box);
+        st.r->create(x - 4, 100, st.o_box);
+    }
+    st.r->create(102, 100, st.o_bullet);
+    st.r->frame();
+    EXPECT_EQ(trace(), (std::vector<std::string>{
+                           "1:o_table:wood hit>o_bullet", "1:o_bullet:bullet>o_table",
+                           "1:o_table_small:small>o_box", "1:o_table_small:small>o_box",
+                           "1:o_table_small:wood hit>o_bullet", "1:o_bullet:bullet>o_table_small",
+                           "1:o_table_small:small>o_box", "1:o_table_small:small>o_box",  // the second heap's
+                           "1:o_bullet:bullet>o_box", "1:o_bullet:bullet>o_box",  // the boxes' turn: theirs is `nothing`
+                       }));
+}
+
 TEST(CollisionStage, DestroyedAndDeactivatedInstancesGetNoFurtherEvents) {
     Stage st;
     st.handle(st.o_table, st.o_bullet, "hit", [](Instance&) { eng::instance_destroy(eng::other()); });

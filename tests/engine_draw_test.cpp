@@ -19,7 +19,7 @@ using eng::DrawCmd;
 std::vector<std::string> names(const eng::Runner& r, const eng::FrameRecord& f) {
     std::vector<std::string> out;
     for (const DrawCmd& c : f.cmds) {
-        std::string n = c.kind == DrawCmd::Kind::Text ? "text:" + c.text
+        std::string n = c.kind == DrawCmd::Kind::Text ? "text:" + std::string(c.text)
                         : c.kind == DrawCmd::Kind::Sprite ? "sprite:" + r.catalogue().sprites[c.sprite].name
                                                           : "shape";
         out.push_back((c.gui ? "gui " : "room ") + n);

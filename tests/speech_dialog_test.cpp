@@ -53,7 +53,7 @@ std::vector<std::string> typed(const eng::Runner& r) {
     std::vector<std::string> out;
     if (const eng::FrameRecord* f = eng::last_frame(r))
         for (const eng::DrawCmd& c : f->cmds)
-            if (c.kind == eng::DrawCmd::Kind::Text && c.gui && c.font == dialog_font) out.push_back(c.text);
+            if (c.kind == eng::DrawCmd::Kind::Text && c.gui && c.font == dialog_font) out.emplace_back(c.text);
     return out;
 }
 

@@ -98,7 +98,7 @@ TEST(SpeechThought, BubbleUnfoldsOverTheHerosHead) {
         EXPECT_LE(std::fabs(b.angle), 1 + 1e-9);           // and tilts by up to a degree
         auto texts = room_draws(L.r(), eng::DrawCmd::Kind::Text);
         ASSERT_EQ(texts.size(), 1u);
-        std::string shown = texts[0]->text;  // wrapped at 290 px
+        std::string shown(texts[0]->text);  // wrapped at 290 px
         for (char& c : shown)
             if (c == '\n') c = ' ';
         EXPECT_EQ(shown, line);

@@ -1,7 +1,10 @@
 #include "engine/api.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
+#include "engine/collision_world.h"
 #include "engine/geometry.h"
 
 namespace eng {
@@ -27,24 +30,41 @@ std::size_t utf8_offset(const std::string& s, std::size_t n) {
 }
 
 void set_active_where(double ref, bool active) {
+    Runner& r = R();
     std::vector<Instance*> list;
     if (ref == all) {
-        for (Instance* i : R().instances())
-            if (!i->destroyed) list.push_back(i);
-    } else if (ref >= 0 && ref < R().type_count()) {
-        for (Instance* i : R().instances())
-            if (!i->destroyed && R().is_ancestor(static_cast<int>(ref), i->object_index)) list.push_back(i);
+        for (Instance* i : r.instances())
+            if (!i->destroyed && i->active != active) list.push_back(i);
+    } else if (ref >= 0 && ref < r.type_count()) {
+        // Only the type's own lists, and only those that change: scenery already
+        // off costs a look at one flag. The order they switch in is never seen:
+        // no handler runs meanwhile, and the grid answers every query by age.
+        for (int t : r.type(static_cast<int>(ref)).descendants)
+            for (Instance* i : r.of_type(t))
+                if (!i->destroyed && i->active != active) list.push_back(i);
     } else {
-        for (Instance* i : R().instances())
-            if (!i->destroyed && (i->id == ref || (ref == self_ref && i == R().self()))) list.push_back(i);
+        for (Instance* i : r.instances())
+            if (!i->destroyed && (i->id == ref || (ref == self_ref && i == r.self()))) list.push_back(i);
     }
-    for (Instance* i : list) R().set_active(*i, active);
+    for (Instance* i : list) r.set_active(*i, active);
 }
 
 // Overlap of an instance's box with a region; one without a mask counts by its position.
-bool in_region(const Instance& i, double l, double t, double w, double h) {
-    Mask m = mask_of(R().catalogue(), i);
-    if (!m.valid) return i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
+bool in_region(const Catalogue& cat, const Instance& i, double l, double t, double w, double h) {
+    const SpriteInfo* s = mask_sprite(cat, i);
+    const double xs = i.image_xscale, ys = i.image_yscale;
+    if (!s || xs == 0 || ys == 0) return i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
+    // Every corner of the mask lies within `reach` of the origin, however it is
+    // turned: far instances are answered without turning their masks.
+    const int right = s->mask_right > s->mask_left ? s->mask_right : s->width;
+    const int bottom = s->mask_bottom > s->mask_top ? s->mask_bottom : s->height;
+    const double ax = std::max(std::fabs(s->mask_left - s->xorigin), std::fabs(right - s->xorigin)) * std::fabs(xs);
+    const double ay = std::max(std::fabs(s->mask_top - s->yorigin), std::fabs(bottom - s->yorigin)) * std::fabs(ys);
+    const double x = i.x, y = i.y;
+    // A margin far above the rounding of the corners' sums.
+    const double reach = std::sqrt(ax * ax + ay * ay) * (1 + 1e-9) + 1e-9 * (std::fabs(x) + std::fabs(y)) + 1e-6;
+    if (x + reach < l || x - reach > l + w || y + reach < t || y - reach > t + h) return false;
+    Mask m = mask_of(cat, i);
     return m.bbox.right >= l && m.bbox.left <= l + w && m.bbox.bottom >= t && m.bbox.top <= t + h;
 }
 
@@ -67,15 +87,27 @@ void instance_deactivate_all(bool notme) {
 }
 
 void instance_activate_region(double left, double top, double width, double height, bool inside) {
-    for (Instance* i : R().instances())
-        if (!i->destroyed && !i->active && in_region(*i, left, top, width, height) == inside) R().set_active(*i, true);
+    Runner& r = R();
+    if (inside && width >= 0 && height >= 0 && std::isfinite(left + width) && std::isfinite(top + height)) {
+        // Only the sleepers under the region are looked at: scenery far away costs
+        // nothing. As for switching by type, the order they wake in is never seen.
+        std::vector<Instance*>& woken = world(r).woken;
+        world(r).sleepers_in(left, top, width, height, woken);
+        for (Instance* i : woken) r.set_active(*i, true);
+        return;
+    }
+    const Catalogue& cat = r.catalogue();
+    for (Instance* i : r.instances())
+        if (!i->active && !i->destroyed && in_region(cat, *i, left, top, width, height) == inside) r.set_active(*i, true);
 }
 
 void instance_deactivate_region(double left, double top, double width, double height, bool inside, bool notme) {
-    Instance* me = R().self();
-    for (Instance* i : R().instances())
-        if (!i->destroyed && i->active && !(notme && i == me) && in_region(*i, left, top, width, height) == inside)
-            R().set_active(*i, false);
+    Runner& r = R();
+    const Catalogue& cat = r.catalogue();
+    Instance* me = r.self();
+    for (Instance* i : r.instances())
+        if (i->active && !i->destroyed && !(notme && i == me) && in_region(cat, *i, left, top, width, height) == inside)
+            r.set_active(*i, false);
 }
 
 std::string object_get_name(int object) {

@@ -17,9 +17,21 @@ struct Entry {
     Instance* inst = nullptr;
     CollisionWorld* world = nullptr;
     Mask mask;          // cached at the last flush
+    // What the cached mask was made from: it is made again only when one of
+    // these changed, not each time the instance is switched off and on; and it
+    // is turned again only when its angle, scale or sprite changed.
+    bool cached = false, framed = false;
+    bool remade = true;  // the mask was made again since the grid last placed the entry
+    MaskFrame frame;
+    double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
+    float kangle = 0;
     int type = -1;      // the type counted in the world's population
     int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     bool in_cells = false;
+    // An inactive instance sleeps in a grid of its own, so that waking a region
+    // looks only at the sleepers there.
+    bool asleep = false;
+    int s_c0 = 0, s_r0 = 0, s_c1 = -1, s_r1 = -1;
     std::uint32_t stamp = 0;
     std::uint64_t gen = 0;  // collision stage that listed this instance
     int pos = 0;            // its place in that stage's order
@@ -117,6 +129,7 @@ void CollisionWorld::remove(Instance& inst) {
     if (!e) return;
     int s = inst.grid_slot;
     if (e->in_cells) erase(s);
+    if (e->asleep) unsleep(s);
     g_entries[s] = Entry{};
     g_free.push_back(s);
     inst.grid_slot = -1;
@@ -130,12 +143,14 @@ void CollisionWorld::rebuild() {
     cols = std::max(1, static_cast<int>(std::ceil(std::max(room_w, 1.0) / cell)));
     rows = std::max(1, static_cast<int>(std::ceil(std::max(room_h, 1.0) / cell)));
     cells.assign(std::size_t(cols) * rows, {});
+    sleepers.assign(std::size_t(cols) * rows, {});
     population.assign(ntypes, 0);
     in_grid = 0;
     for (std::size_t s = 0; s < g_entries.size(); ++s) {
         Entry& e = g_entries[s];
         if (e.world != this) continue;
         e.in_cells = false;
+        e.asleep = false;
         dirty.push_back(static_cast<int>(s));
     }
 }
@@ -179,28 +194,115 @@ void CollisionWorld::erase(int s) {
     --in_grid;
 }
 
+namespace {
+
+void take_out(std::vector<int>& v, int s) {
+    auto it = std::find(v.begin(), v.end(), s);
+    if (it != v.end()) {
+        *it = v.back();
+        v.pop_back();
+    }
+}
+
+}  // namespace
+
+void CollisionWorld::unsleep(int s) {
+    Entry& e = g_entries[s];
+    for (int r = e.s_r0; r <= e.s_r1; ++r)
+        for (int c = e.s_c0; c <= e.s_c1; ++c) take_out(sleepers[std::size_t(r) * cols + c], s);
+    e.asleep = false;
+}
+
+// A sleeper lies under its mask's box, or its position when it has no mask.
+// Positions beyond the room fold into the edge cells, which keeps even
+// boxes that are not finite where a region that reaches them looks.
+void CollisionWorld::sleep(int s) {
+    Entry& e = g_entries[s];
+    const Instance& i = *e.inst;
+    Box b = e.mask.valid ? e.mask.bbox : Box{i.x, i.y, i.x, i.y};
+    int c0 = clamp_cell(b.left, cell, cols), c1 = clamp_cell(b.right, cell, cols);
+    int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
+    if (c1 < c0) std::swap(c0, c1);  // a box with a NaN side
+    if (r1 < r0) std::swap(r0, r1);
+    if (e.asleep && c0 == e.s_c0 && c1 == e.s_c1 && r0 == e.s_r0 && r1 == e.s_r1) return;
+    if (e.asleep) unsleep(s);
+    e.s_c0 = c0, e.s_c1 = c1, e.s_r0 = r0, e.s_r1 = r1;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) sleepers[std::size_t(r) * cols + c].push_back(s);
+    e.asleep = true;
+}
+
+namespace {
+
+// The entry's mask, made again only when what it is made from has changed.
+const Mask& current_mask(Entry& e) {
+    const Instance& i = *e.inst;
+    const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
+    const double sprite = i.sprite_index, mask = i.mask_index;
+    const float angle = i.image_angle;
+    if (!e.framed || xs != e.kxs || ys != e.kys || sprite != e.ksprite || mask != e.kmask || angle != e.kangle) {
+        e.frame = mask_frame(e.world->runner.catalogue(), i);
+        e.framed = true;
+        e.cached = false;
+        e.kxs = xs, e.kys = ys, e.ksprite = sprite, e.kmask = mask, e.kangle = angle;
+    }
+    if (!e.cached || x != e.kx || y != e.ky) {
+        e.mask = place_mask(e.frame, x, y);
+        e.cached = true;
+        e.remade = true;
+        e.kx = x, e.ky = y;
+    }
+    return e.mask;
+}
+
+}  // namespace
+
 void CollisionWorld::update(int s) {
     Entry& e = g_entries[s];
     if (!e.inst || e.world != this) return;
     Instance& i = *e.inst;
     i.geometry_dirty = false;
-    Mask m;
-    if (i.active && !i.destroyed) m = mask_of(runner.catalogue(), i);
+    if (i.destroyed) {
+        if (e.in_cells) erase(s);
+        if (e.asleep) unsleep(s);
+        return;
+    }
+    // Switched off and on again since the last flush, and otherwise untouched:
+    // it lies in the grid just as it did.
+    if (i.active && e.in_cells && !e.remade && e.type == i.object_index && double(i.x) == e.kx &&
+        double(i.y) == e.ky && double(i.image_xscale) == e.kxs && double(i.image_yscale) == e.kys &&
+        double(i.sprite_index) == e.ksprite && double(i.mask_index) == e.kmask && float(i.image_angle) == e.kangle)
+        return;
+    current_mask(e);
+    e.remade = false;  // placed below, after the mask as it now is
+    if (!i.active) {
+        if (e.in_cells) erase(s);
+        sleep(s);
+        return;
+    }
+    if (e.asleep) unsleep(s);
+    const Mask& m = e.mask;
     const Box& b = m.bbox;
     bool want = m.valid && std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top) &&
                 std::isfinite(b.bottom);
     if (!want) {
         if (e.in_cells) erase(s);
-        e.mask = Mask{};
         return;
     }
     int c0 = clamp_cell(b.left, cell, cols), c1 = clamp_cell(b.right, cell, cols);
     int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
-    e.mask = m;
     if (e.in_cells && c0 == e.c0 && c1 == e.c1 && r0 == e.r0 && r1 == e.r1 && e.type == i.object_index) return;
     if (e.in_cells) erase(s);
     e.c0 = c0, e.c1 = c1, e.r0 = r0, e.r1 = r1;
     insert(s);
+}
+
+std::uint32_t CollisionWorld::next_stamp() {
+    if (++stamp == 0) {  // the marks wrapped round: clear them
+        for (Entry& e : g_entries) e.stamp = 0;
+        stamp = 1;
+    }
+    return stamp;
 }
 
 void CollisionWorld::flush() {
@@ -210,16 +312,56 @@ void CollisionWorld::flush() {
     dirty.clear();
 }
 
+// Answers without bringing the grid up to date first: scenery switched off
+// a moment ago and woken again now is never moved out of the grid and back.
+// Sleepers that changed since the last flush are answered from the dirty list.
+void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out) {
+    if (runner.room_width != room_w || runner.room_height != room_h) flush();
+    out.clear();
+    std::uint32_t mark = next_stamp();
+    auto consider = [&](int s) {
+        Entry& e = g_entries[s];
+        if (e.stamp == mark || !e.inst || e.world != this) return;
+        e.stamp = mark;
+        Instance& i = *e.inst;
+        if (i.destroyed || i.active) return;
+        const Mask& m = current_mask(e);
+        const Box& b = m.bbox;
+        bool in = m.valid ? b.right >= l && b.left <= l + w && b.bottom >= t && b.top <= t + h
+                          : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
+        if (in) out.push_back(e.inst);
+    };
+    for (int s : dirty) consider(s);
+    int c0 = clamp_cell(l, cell, cols), c1 = clamp_cell(l + w, cell, cols);
+    int r0 = clamp_cell(t, cell, rows), r1 = clamp_cell(t + h, cell, rows);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            for (int s : sleepers[std::size_t(r) * cols + c]) consider(s);  // the dirty ones are stamped already
+}
+
 void CollisionWorld::build_handles() {
     const auto& types = runner.collision_types();
     if (!handles.empty() && handles_for == types.size()) return;
-    handles.assign(std::size_t(ntypes) * ntypes, 0);
-    handles_any.assign(ntypes, 0);
+    const std::size_t n = ntypes;
+    handles.assign(n * n, 0);
+    std::vector<std::uint8_t> acts(n * n, 0);  // a's handler for b does something
     for (int t : types) {
         for (int u = 0; u < ntypes; ++u) {
-            bool h = runner.resolve_collision(t, u).fn != nullptr;
-            handles[std::size_t(t) * ntypes + u] = h;
-            handles_any[t] |= h;
+            Resolved h = runner.resolve_collision(t, u);
+            handles[t * n + u] = h.fn != nullptr;
+            acts[t * n + u] = h.fn && !h.does_nothing;
+        }
+    }
+    seeks.assign(n * n, 0);
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b) seeks[a * n + b] = handles[a * n + b] && (acts[a * n + b] || acts[b * n + a]);
+    finds.assign(n * n, 0);
+    finds_list.assign(n, {});
+    for (std::size_t a = 0; a < n; ++a) {
+        for (std::size_t b = 0; b < n; ++b) {
+            bool f = seeks[a * n + b] && !(b < a && seeks[b * n + a]);
+            finds[a * n + b] = f;
+            if (f) finds_list[a].push_back(static_cast<int>(b));
         }
     }
     handles_for = types.size();
@@ -233,11 +375,7 @@ namespace {
 // Calls fn(slot) for the slots in every cell the probe may reach, each slot once.
 template <class Fn>
 void visit(CollisionWorld& w, const Probe& p, Fn&& fn) {
-    std::uint32_t stamp = ++w.stamp;
-    if (stamp == 0) {  // the marks wrapped round: clear them
-        for (Entry& e : g_entries) e.stamp = 0;
-        stamp = w.stamp = 1;
-    }
+    std::uint32_t stamp = w.next_stamp();
     auto cell_slots = [&](int c, int r) {
         for (int s : w.cells[std::size_t(r) * w.cols + c]) {
             Entry& e = g_entries[s];
@@ -306,13 +444,21 @@ Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, cons
     const std::uint8_t* row = type >= 0 ? &w.below[std::size_t(type) * w.ntypes] : nullptr;
     visit(w, p, [&](int s) {
         Entry& e = g_entries[s];
+        if (row && !row[e.type]) return false;  // the grid is flushed: its type is the instance's
         Instance* i = e.inst;
-        if (i == exclude || i->destroyed || (row && !row[i->object_index]) || (solid_only && !i->solid)) return false;
+        if (i == exclude || i->destroyed || (solid_only && !i->solid)) return false;
         if (best && i->serial > best->serial) return false;
         if (probe_meets(p, e.mask, prec)) best = i;
         return false;
     });
     return best;
+}
+
+Mask current_mask_of(Runner& r, Instance& inst) {
+    CollisionWorld& w = world(r);
+    Entry* e = entry_of(&w, inst);
+    if (!e || inst.destroyed) return mask_of(r.catalogue(), inst);
+    return current_mask(*e);
 }
 
 bool instance_under_point(const Instance& inst, double x, double y) {
@@ -382,41 +528,41 @@ void run_collisions(Runner& r) {
     const int n = w.ntypes;
     std::uint64_t gen = ++w.stage_gen;
 
-    // The instances that handle contacts: types in index order, each type's oldest first.
-    {
-        std::vector<Instance*>& all_inst = w.scratch;
-        all_inst.clear();
-        for (Instance* i : r.instances()) {
-            if (!alive(i) || i->object_index < 0 || i->object_index >= n) continue;
+    // The instances that look for contacts: types in index order, each type's
+    // oldest first. A contact that runs only `nothing` on both sides is never
+    // sought, and one is looked for only from the side that comes up first, so
+    // a prop that only sits there stays out of the list altogether.
+    w.order.clear();
+    for (int t = 0; t < n; ++t) {
+        // Nothing to find while none of the types it finds is in the room.
+        bool any = false;
+        for (int u : w.finds_list[t]) any = any || w.population[u] > 0;
+        if (!any) continue;
+        for (Instance* i : r.of_type(t)) {
+            if (!alive(i)) continue;
             Entry* e = entry_of(&w, *i);
             if (!e || !e->in_cells) continue;
-            if (!w.handles_any[i->object_index]) continue;
-            all_inst.push_back(i);
+            e->gen = gen;
+            e->pos = static_cast<int>(w.order.size());
+            w.order.push_back(i);
         }
-        std::stable_sort(all_inst.begin(), all_inst.end(),
-                         [](const Instance* a, const Instance* b) { return a->object_index < b->object_index; });
-        w.order = all_inst;
-    }
-    for (std::size_t k = 0; k < w.order.size(); ++k) {
-        Entry* e = entry_of(&w, *w.order[k]);
-        e->gen = gen;
-        e->pos = static_cast<int>(k);
     }
 
     // Every overlapping pair once, taken when its first side comes up.
     w.pairs.clear();
-    std::vector<Instance*> partners;
+    std::vector<Instance*>& partners = w.scratch;
     for (std::size_t k = 0; k < w.order.size(); ++k) {
         Instance* a = w.order[k];
         Entry& ea = *entry_of(&w, *a);
-        const std::uint8_t* mine = &w.handles[std::size_t(a->object_index) * n];
+        const std::uint8_t* mine = &w.finds[std::size_t(a->object_index) * n];
         Probe p = probe_mask(ea.mask);
         partners.clear();
         visit(w, p, [&](int s) {
             Entry& eb = g_entries[s];
+            if (!mine[eb.type]) return false;  // the grid is flushed: its type is the instance's
             Instance* b = eb.inst;
-            if (b == a || b->destroyed || !mine[b->object_index]) return false;
-            bool theirs = w.handles[std::size_t(b->object_index) * n + a->object_index];
+            if (b == a || b->destroyed) return false;
+            bool theirs = w.seeks[std::size_t(eb.type) * n + a->object_index];
             if (theirs && eb.gen == gen && eb.pos < static_cast<int>(k)) return false;  // paired already
             // Test in a fixed order so both sides would see the same answer.
             bool meet = a->serial < b->serial ? masks_meet(ea.mask, eb.mask, true) : masks_meet(eb.mask, ea.mask, true);

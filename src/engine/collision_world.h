@@ -60,19 +60,31 @@ struct CollisionWorld {
     int ntypes = 0;
     std::vector<std::uint8_t> below;      // below[a * ntypes + b]: b is a or one of its descendants
     std::vector<std::uint8_t> handles;    // handles[a * ntypes + b]: a has a handler for contacts with b
-    std::vector<std::uint8_t> handles_any;  // per type: it has a handler for some type
+    // seeks[a * ntypes + b]: a has a handler for b, and a contact between them
+    // runs something on one side or the other (not only `nothing`).
+    std::vector<std::uint8_t> seeks;
+    // finds[a * ntypes + b]: a seeks b, and b's instances do not come up before
+    // a's to find the contact themselves (types come up in index order).
+    std::vector<std::uint8_t> finds;
+    std::vector<std::vector<int>> finds_list;  // per type: the types b it finds
     std::size_t handles_for = 0;          // collision types the table was built for
     std::uint64_t stage_gen = 0;
-    std::vector<Instance*> scratch, order;
+    std::vector<Instance*> scratch, order, woken;
     struct Contact {
         Instance *a, *b;
         int type_a, type_b;  // as they were when the contact was found
     };
     std::vector<Contact> pairs;
 
+    std::vector<std::vector<int>> sleepers;  // per cell: slots of inactive instances there
+
     void add(Instance& inst);
     void remove(Instance& inst);
     void flush();  // brings the grid up to date; every query starts with it
+    std::uint32_t next_stamp();
+    // The inactive instances whose mask's box (or position, without a mask)
+    // meets the closed region, in no particular order. w and h must not be negative.
+    void sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out);
     void build_handles();
 
     // --- Paths and pathfinding grids -----------------------------------------
@@ -82,6 +94,8 @@ struct CollisionWorld {
 
 private:
     void update(int slot);
+    void sleep(int slot);
+    void unsleep(int slot);
     void insert(int slot);
     void erase(int slot);
     void rebuild();

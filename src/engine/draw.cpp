@@ -21,9 +21,14 @@ struct DrawState {
     FrameRecord building;
     FrameRecord last;
     bool have_last = false;
+    // `last` with its trails spelled out, made when first asked for.
+    FrameRecord last_expanded;
+    bool expanded = false;
 
-    // sprite_set_offset's origins, over the catalogue's.
+    // sprite_set_offset's origins, over the catalogue's; `moved` marks the
+    // sprites that have one, so every other draw skips the lookup.
     std::unordered_map<int, std::pair<double, double>> origins;
+    std::vector<std::uint8_t> moved;
 
     // Texts drawn last frame and this one, so --events names each text once when it appears.
     std::unordered_set<std::string> texts_before, texts_now;
@@ -65,30 +70,57 @@ void record(DrawCmd&& c) {
 int wrap_frame(double subimage, int frames) {
     if (frames <= 0) return 0;
     long f = static_cast<long>(std::floor(subimage));
+    if (f >= 0 && f < frames) return static_cast<int>(f);  // the usual case, without a division
     long n = f % frames;
     return static_cast<int>(n < 0 ? n + frames : n);
 }
 
+// Every text drawn, each kept once for the life of the program: a command
+// points into it, so commands copy as plain data. A game draws a bounded set
+// of texts (labels, thoughts, lines of its conversations).
+std::string_view intern_text(std::string&& text) {
+    static std::unordered_set<std::string> table;
+    return *table.insert(std::move(text)).first;
+}
+
+// One command for a sprite, or for a trail of `copies` of it (see DrawCmd).
 void sprite_cmd(double sprite, double subimage, double x, double y, double xs, double ys, double angle,
-                double colour, double alpha) {
-    const SpriteInfo* s = R().catalogue().sprite(sprite);
+                double colour, double alpha, int copies = 0, double dx = 0, double dy = 0) {
+    Runner& r = R();
+    DrawState& d = state(r);
+    if (!d.in_frame) return;  // the engine shows nothing drawn outside the draw events
+    const SpriteInfo* s = r.catalogue().sprite(sprite);
     if (!s) return;
-    if (subimage == -1) subimage = R().self() ? R().self()->image_index : 0;
-    DrawCmd c;
-    c.kind = DrawCmd::Kind::Sprite;
+    if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
+    // Copied in from a blank and filled in place: a command value-initialised in
+    // place is cleared with a slow string store, and one filled on the stack is
+    // copied out in wider loads than it was written with, which stalls.
+    static const DrawCmd blank{};
+    std::vector<DrawCmd>& cmds = d.building.cmds;
+    cmds.push_back(blank);
+    DrawCmd& c = cmds.back();
+    c.gui = d.gui;
     c.sprite = s->index;
     c.frame = wrap_frame(subimage, s->frames);
     c.x = x, c.y = y;
     c.xscale = xs, c.yscale = ys, c.angle = angle;
     c.colour[0] = to_colour(colour);
-    c.alpha = clamp01(alpha);
-    const DrawState& d = st();
-    if (auto it = d.origins.find(s->index); it != d.origins.end()) {
+    if (copies > 0) {
+        c.kind = DrawCmd::Kind::Trail;
+        c.alpha = alpha;
+        c.copies = copies;
+        c.dx = dx, c.dy = dy;
+    } else {
+        c.kind = DrawCmd::Kind::Sprite;
+        c.alpha = clamp01(alpha);
+    }
+    bool moved = static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index];
+    auto it = moved ? d.origins.find(s->index) : d.origins.end();
+    if (it != d.origins.end()) {
         c.xorigin = it->second.first, c.yorigin = it->second.second;
     } else {
         c.xorigin = s->xorigin, c.yorigin = s->yorigin;
     }
-    record(std::move(c));
 }
 
 void text_cmd(double x, double y, const Value& v, double sep, double width, double xs, double ys, double angle) {
@@ -106,16 +138,18 @@ void text_cmd(double x, double y, const Value& v, double sep, double width, doub
     c.halign = s.halign, c.valign = s.valign;
     c.line_height = sep < 0 ? face.height : sep;
     std::vector<std::string> lines = layout_text(face, text, width);
+    std::string joined;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i) c.text += '\n';
-        c.text += lines[i];
+        if (i) joined += '\n';
+        joined += lines[i];
     }
     Runner& r = R();
-    if (r.log_events && !c.text.empty()) {
-        std::string key = (s.gui ? "g" : "r") + std::to_string(x) + "," + std::to_string(y) + ":" + c.text;
-        if (!s.texts_before.count(key)) r.log_at(s.gui ? "text_gui" : "text_room", c.text, x, y);
+    if (r.log_events && !joined.empty()) {
+        std::string key = (s.gui ? "g" : "r") + std::to_string(x) + "," + std::to_string(y) + ":" + joined;
+        if (!s.texts_before.count(key)) r.log_at(s.gui ? "text_gui" : "text_room", joined, x, y);
         s.texts_now.insert(std::move(key));
     }
+    c.text = intern_text(std::move(joined));
     record(std::move(c));
 }
 
@@ -158,6 +192,7 @@ void draw_frame_end(Runner& r) {
     s.gui = false;
     std::swap(s.last, s.building);
     s.have_last = true;
+    s.expanded = false;
     std::swap(s.texts_before, s.texts_now);
     s.texts_now.clear();
 }
@@ -167,7 +202,19 @@ void draw_self_of(Instance& inst) {
                inst.image_angle, inst.image_blend, inst.image_alpha);
 }
 
-const FrameRecord* last_frame(const Runner& r) { return r.draw && r.draw->have_last ? &r.draw->last : nullptr; }
+const FrameRecord* last_frame_recorded(const Runner& r) {
+    return r.draw && r.draw->have_last ? &r.draw->last : nullptr;
+}
+
+const FrameRecord* last_frame(const Runner& r) {
+    if (!r.draw || !r.draw->have_last) return nullptr;
+    DrawState& s = *r.draw;
+    if (!s.expanded) {
+        expand_frame(s.last, s.last_expanded);
+        s.expanded = true;
+    }
+    return &s.last_expanded;
+}
 
 double mouse_room_x(const Runner& r) {
     if (r.input.room_pinned) return r.input.room_x;
@@ -192,6 +239,11 @@ void draw_sprite(double sprite, double subimage, double x, double y) {
 void draw_sprite_ext(double sprite, double subimage, double x, double y, double xscale, double yscale, double angle,
                      double colour, double alpha) {
     sprite_cmd(sprite, subimage, x, y, xscale, yscale, angle, colour, alpha);
+}
+
+void draw_sprite_trail(double sprite, double subimage, double x, double y, double xscale, double yscale,
+                       double angle, double colour, double alpha, int copies, double dx, double dy) {
+    if (copies > 0) sprite_cmd(sprite, subimage, x, y, xscale, yscale, angle, colour, alpha, copies, dx, dy);
 }
 
 double sprite_get_width(double sprite) {
@@ -220,7 +272,11 @@ double sprite_get_yoffset(double sprite) {
 
 void sprite_set_offset(double sprite, double xoff, double yoff) {
     const SpriteInfo* s = R().catalogue().sprite(sprite);
-    if (s) st().origins[s->index] = {xoff, yoff};
+    if (!s) return;
+    DrawState& d = st();
+    d.origins[s->index] = {xoff, yoff};
+    if (d.moved.size() <= static_cast<std::size_t>(s->index)) d.moved.resize(s->index + 1, 0);
+    d.moved[s->index] = 1;
 }
 
 // --- Text ------------------------------------------------------------------------------

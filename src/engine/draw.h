@@ -30,6 +30,10 @@ void draw_self();
 void draw_sprite(double sprite, double subimage, double x, double y);
 void draw_sprite_ext(double sprite, double subimage, double x, double y, double xscale, double yscale,
                      double angle, double colour, double alpha);
+// `copies` draws of a sprite, copy k at (x + k dx, y + k dy) with alpha / (k + 1),
+// each as draw_sprite_ext would draw it, recorded as one command (a layered shadow).
+void draw_sprite_trail(double sprite, double subimage, double x, double y, double xscale, double yscale,
+                       double angle, double colour, double alpha, int copies, double dx, double dy);
 double sprite_get_width(double sprite);
 double sprite_get_height(double sprite);
 double sprite_get_xoffset(double sprite);
@@ -84,8 +88,12 @@ double mouse_x();
 double mouse_y();
 
 // --- For the front end, snapshots and tests -------------------------------------------
-// The last frame whose drawing ran to the end (null before the first).
+// The last frame whose drawing ran to the end (null before the first), every
+// trail spelled out as its copies.
 const FrameRecord* last_frame(const Runner& r);
+// The same frame as recorded, trails and all: for replay_frame(), which spells
+// them out itself, so a back end need not wait for a copy of the whole frame.
+const FrameRecord* last_frame_recorded(const Runner& r);
 // Where view 0 puts the room right now, for this runner's window size.
 Screen current_screen(const Runner& r);
 

@@ -12,13 +12,13 @@ const SpriteInfo* mask_sprite(const Catalogue& cat, const Instance& inst) {
     return cat.sprite(m);
 }
 
-Mask mask_at(const Catalogue& cat, const Instance& inst, double x, double y) {
-    Mask m;
+MaskFrame mask_frame(const Catalogue& cat, const Instance& inst) {
+    MaskFrame f;
     const SpriteInfo* s = mask_sprite(cat, inst);
     double xs = inst.image_xscale, ys = inst.image_yscale;
-    if (!s || xs == 0 || ys == 0) return m;
-    m.valid = true;
-    m.shape = s->mask;
+    if (!s || xs == 0 || ys == 0) return f;
+    f.valid = true;
+    f.shape = s->mask;
     const int right = s->mask_right > s->mask_left ? s->mask_right : s->width;
     const int bottom = s->mask_bottom > s->mask_top ? s->mask_bottom : s->height;
     double l = (s->mask_left - s->xorigin) * xs, r = (right - s->xorigin) * xs;
@@ -26,20 +26,37 @@ Mask mask_at(const Catalogue& cat, const Instance& inst, double x, double y) {
     // Angles grow counter-clockwise on screen, where y grows down.
     double a = degtorad(double(inst.image_angle));
     double c = std::cos(a), sn = std::sin(a);
-    m.ux = c, m.uy = -sn;  // the box's local x axis in the room
-    m.vx = sn, m.vy = c;   // its local y axis
+    f.ux = c, f.uy = -sn;  // the box's local x axis in the room
+    f.vx = sn, f.vy = c;   // its local y axis
     const double lx[4] = {l, r, r, l}, ly[4] = {t, t, b, b};
     for (int i = 0; i < 4; ++i) {
-        m.cx[i] = x + lx[i] * m.ux + ly[i] * m.vx;
-        m.cy[i] = y + lx[i] * m.uy + ly[i] * m.vy;
+        f.ax[i] = lx[i] * f.ux, f.bx[i] = ly[i] * f.vx;
+        f.ay[i] = lx[i] * f.uy, f.by[i] = ly[i] * f.vy;
+    }
+    double mlx = (l + r) / 2, mly = (t + b) / 2;
+    f.amx = mlx * f.ux, f.bmx = mly * f.vx;
+    f.amy = mlx * f.uy, f.bmy = mly * f.vy;
+    f.hw = std::fabs(r - l) / 2;
+    f.hh = std::fabs(b - t) / 2;
+    return f;
+}
+
+Mask place_mask(const MaskFrame& f, double x, double y) {
+    Mask m;
+    if (!f.valid) return m;
+    m.valid = true;
+    m.shape = f.shape;
+    m.ux = f.ux, m.uy = f.uy, m.vx = f.vx, m.vy = f.vy;
+    for (int i = 0; i < 4; ++i) {
+        m.cx[i] = x + f.ax[i] + f.bx[i];
+        m.cy[i] = y + f.ay[i] + f.by[i];
     }
     m.bbox = {*std::min_element(m.cx, m.cx + 4), *std::min_element(m.cy, m.cy + 4),
               *std::max_element(m.cx, m.cx + 4), *std::max_element(m.cy, m.cy + 4)};
-    double mlx = (l + r) / 2, mly = (t + b) / 2;
-    m.mx = x + mlx * m.ux + mly * m.vx;
-    m.my = y + mlx * m.uy + mly * m.vy;
-    m.hw = std::fabs(r - l) / 2;
-    m.hh = std::fabs(b - t) / 2;
+    m.mx = x + f.amx + f.bmx;
+    m.my = y + f.amy + f.bmy;
+    m.hw = f.hw;
+    m.hh = f.hh;
     return m;
 }
 

@@ -23,8 +23,23 @@ struct Mask {
 
 // The sprite that gives an instance its mask, or null when it has none.
 const SpriteInfo* mask_sprite(const Catalogue& cat, const Instance& inst);
+
+// An instance's mask turned and scaled but not yet placed: placing it takes
+// additions only, so a mask that moves without turning needs no sine again.
+// Each room coordinate is the position plus two products, added in that order.
+struct MaskFrame {
+    bool valid = false;
+    MaskShape shape = MaskShape::Box;
+    double ax[4] = {}, bx[4] = {}, ay[4] = {}, by[4] = {};  // corner i: (x + ax) + bx, (y + ay) + by
+    double amx = 0, bmx = 0, amy = 0, bmy = 0;            // the centre, the same way
+    double hw = 0, hh = 0, ux = 1, uy = 0, vx = 0, vy = 1;
+};
+MaskFrame mask_frame(const Catalogue& cat, const Instance& inst);
+Mask place_mask(const MaskFrame& f, double x, double y);
 // The mask at a given position (the instance's own when x, y are its own).
-Mask mask_at(const Catalogue& cat, const Instance& inst, double x, double y);
+inline Mask mask_at(const Catalogue& cat, const Instance& inst, double x, double y) {
+    return place_mask(mask_frame(cat, inst), x, y);
+}
 inline Mask mask_of(const Catalogue& cat, const Instance& inst) { return mask_at(cat, inst, inst.x, inst.y); }
 // A point belongs to a box when it lies on its left or top edge or inside,
 // as a pixel belongs to a sprite; on the right or bottom edge it does not.

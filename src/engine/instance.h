@@ -83,6 +83,7 @@ public:
     bool owns = false;         // it made lists, grids or paths that are freed with it
     bool mouse_over = false;   // for mouse enter and leave
     bool geometry_dirty = false;
+    bool in_draw_list = false;  // the runner's kept draw order holds it
     int grid_slot = -1;        // the collision grid's own bookkeeping
     // Called once per instance when a tracked field first changes since the
     // collision grid last looked at it.

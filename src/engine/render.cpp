@@ -53,10 +53,25 @@ Screen make_screen(int window_w, int window_h, bool views_enabled, const std::ve
     return s;
 }
 
+void expand_frame(const FrameRecord& f, FrameRecord& out) {
+    out.step = f.step;
+    out.screen = f.screen;
+    out.clear_colour = f.clear_colour;
+    out.cmds.clear();
+    for (const DrawCmd& c : f.cmds) {
+        if (c.kind == DrawCmd::Kind::Trail) for_each_copy(c, [&](const DrawCmd& one) { out.cmds.push_back(one); });
+        else out.cmds.push_back(c);
+    }
+}
+
 void replay_frame(const FrameRecord& f, Renderer& out) {
     out.begin(f);
     const Affine gui{};
-    for (const DrawCmd& c : f.cmds) out.draw(c, c.gui ? gui : f.screen.room_to_window);
+    for (const DrawCmd& c : f.cmds) {
+        const Affine& m = c.gui ? gui : f.screen.room_to_window;
+        if (c.kind == DrawCmd::Kind::Trail) for_each_copy(c, [&](const DrawCmd& one) { out.draw(one, m); });
+        else out.draw(c, m);
+    }
     out.end();
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/catalogue.h"
@@ -39,7 +39,10 @@ Screen make_screen(int window_w, int window_h, bool views_enabled, const std::ve
 enum class Align : std::uint8_t { Start = 0, Centre = 1, End = 2 };
 
 struct DrawCmd {
-    enum class Kind : std::uint8_t { Sprite, Text, Line, Rect };
+    // A Trail is one sprite drawn `copies` times, copy k at (x + k dx, y + k dy)
+    // with alpha / (k + 1): a layered shadow recorded as one command. replay_frame()
+    // hands a back end its copies one by one, so no back end ever sees a Trail.
+    enum class Kind : std::uint8_t { Sprite, Text, Line, Rect, Trail };
     Kind kind = Kind::Sprite;
     bool gui = false;     // window pixels rather than room space
     bool outline = false;  // rectangles
@@ -50,11 +53,17 @@ struct DrawCmd {
     double x2 = 0, y2 = 0;  // lines and rectangles: second corner
     double xorigin = 0, yorigin = 0;  // the sprite's origin at the moment of the draw
     double xscale = 1, yscale = 1, angle = 0;
-    double alpha = 1;       // already clamped to 0..1
+    double alpha = 1;       // already clamped to 0..1; a trail's before its division and clamping
     std::uint32_t colour[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};  // BGR; rectangles use all four corners
     double line_height = 0;  // texts: pixels from one line to the next
-    std::string text;        // texts: laid-out lines joined by '\n'
+    // Texts: laid-out lines joined by '\n'. The characters live in a table of
+    // every text drawn, kept for the life of the program, so a command copies
+    // as plain data and a frame kept anywhere still reads its texts.
+    std::string_view text;
+    int copies = 1;         // trails
+    double dx = 0, dy = 0;  // trails: from one copy to the next
 };
+
 
 // One frame as drawn: the screen it was drawn for, the clear colour, the commands in order.
 struct FrameRecord {
@@ -63,6 +72,26 @@ struct FrameRecord {
     std::uint32_t clear_colour = 0;  // BGR, fills the port; the letterbox bars are black
     std::vector<DrawCmd> cmds;
 };
+
+// The copies of a trail in drawing order, as the single sprite commands that
+// drawing each one by itself would have recorded.
+template <class Fn>
+void for_each_copy(const DrawCmd& trail, Fn&& fn) {
+    DrawCmd c = trail;
+    c.kind = DrawCmd::Kind::Sprite;
+    c.copies = 1;
+    c.dx = c.dy = 0;
+    for (int k = 0; k < trail.copies; ++k) {
+        c.x = trail.x + trail.dx * k;
+        c.y = trail.y + trail.dy * k;
+        double a = trail.alpha / (k + 1);
+        c.alpha = a < 0 ? 0 : (a > 1 ? 1 : (a == a ? a : 0));
+        fn(static_cast<const DrawCmd&>(c));
+    }
+}
+
+// A frame with every trail replaced by its copies.
+void expand_frame(const FrameRecord& f, FrameRecord& out);
 
 // A back end: takes commands already mapped to window pixels by replay_frame().
 class Renderer {

@@ -121,6 +121,7 @@ Runner::Runner(Catalogue catalogue) : cat_(std::move(catalogue)) {
         std::sort(types_[i].descendants.begin(), types_[i].descendants.end());
     }
     by_type_.resize(n);
+    live_.assign(n, 0);
     room_states_.resize(cat_.rooms.size());
     for (const RoomInfo& r : cat_.rooms) room_persistent_.push_back(r.persistent);
     make_current();
@@ -137,11 +138,16 @@ Runner& Runner::current() {
 bool Runner::has_current() { return g_current != nullptr; }
 void Runner::make_current() { g_current = this; }
 
+void nothing(Instance&) {}
+
 void Runner::on(int object, Event e, Handler h) {
     if (object < 0 || object >= type_count()) throw RuntimeError("handler for unknown object " + std::to_string(object));
     // A second handler would silently replace the first, and which one wins would hang on link order.
-    if (!types_[object].own.emplace(key(e), std::move(h)).second)
+    if (types_[object].own.count(key(e)))
         throw RuntimeError(types_[object].info.name + ": " + event_name(e) + " handler registered twice");
+    auto* plain = h.target<void (*)(Instance&)>();
+    types_[object].own_nothing[key(e)] = plain && *plain == &nothing;
+    types_[object].own[key(e)] = std::move(h);
     finalised_ = false;
 }
 
@@ -165,7 +171,7 @@ void Runner::finalise() {
             for (const auto& [k, h] : types_[*it].own) {
                 auto kind = static_cast<EventKind>(k >> 32);
                 int num = static_cast<int>(static_cast<std::uint32_t>(k));
-                Resolved r{&h, *it};
+                Resolved r{&h, *it, types_[*it].own_nothing[k]};
                 if (kind == EventKind::Fixed) fixed_[t][num] = r;
                 else if (kind == EventKind::Collision) coll_[t][num] = r;
                 else keyed_[t][k] = r;
@@ -240,9 +246,19 @@ void Runner::set_room(int index, RoomInfo info) {
 void Runner::fail(const std::string& message) const { throw RuntimeError(message); }
 
 void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
-    Context saved = ctx_;
-    ctx_ = {&inst, other ? other : saved.self, e, r.defined_in};
-    if (!ctx_.other) ctx_.other = &inst;
+    // Saved and set field by field: copied whole, the context is read back in
+    // wider loads than it was written with, which stalls every handler call.
+    Context saved;
+    saved.self = ctx_.self;
+    saved.other = ctx_.other;
+    saved.event.kind = ctx_.event.kind;
+    saved.event.num = ctx_.event.num;
+    saved.defined_in = ctx_.defined_in;
+    ctx_.self = &inst;
+    ctx_.other = other ? other : (saved.self ? saved.self : &inst);
+    ctx_.event.kind = e.kind;
+    ctx_.event.num = e.num;
+    ctx_.defined_in = r.defined_in;
     try {
         (*r.fn)(inst);
     } catch (const RuntimeError& err) {
@@ -254,7 +270,11 @@ void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
         ctx_ = saved;
         throw;
     }
-    ctx_ = saved;
+    ctx_.self = saved.self;
+    ctx_.other = saved.other;
+    ctx_.event.kind = saved.event.kind;
+    ctx_.event.num = saved.event.num;
+    ctx_.defined_in = saved.defined_in;
 }
 
 bool Runner::perform(Instance& inst, Event e, Instance* other) {
@@ -329,6 +349,7 @@ Instance& Runner::make(double x, double y, int object) {
     owned_.push_back(std::move(owned));
     order_.push_back(inst);
     insert_ordered(inst);
+    count_live(*inst, 1);
     std::size_t slot = static_cast<std::size_t>(inst->id - kFirstId);
     if (by_id_.size() <= slot) by_id_.resize(slot + 1, nullptr);
     by_id_[slot] = inst;
@@ -358,7 +379,9 @@ void Runner::destroy(Instance& inst, bool run_destroy) {
     if (inst.destroyed) return;
     if (run_destroy) perform(inst, ev_destroy);
     if (inst.destroyed) return;  // its Destroy handler destroyed it already
+    count_live(inst, -1);
     inst.destroyed = true;
+    dirty_types_.push_back(inst.object_index);
     std::size_t slot = static_cast<std::size_t>(inst.id - kFirstId);
     if (slot < by_id_.size() && by_id_[slot] == &inst) by_id_[slot] = nullptr;
     dirty_ = true;
@@ -369,7 +392,12 @@ void Runner::compact() {
     dirty_ = false;
     auto gone = [](const Instance* i) { return i->destroyed; };
     order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
-    for (auto& list : by_type_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    draw_list_.erase(std::remove_if(draw_list_.begin(), draw_list_.end(), gone), draw_list_.end());
+    for (int t : dirty_types_) {
+        auto& list = by_type_[t];
+        list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    }
+    dirty_types_.clear();
     for (auto& p : owned_) {
         if (p && p->destroyed) {
             if (on_remove) on_remove(*p);
@@ -384,7 +412,9 @@ void Runner::change(Instance& inst, int object, bool perf) {
     if (perf) perform(inst, ev_destroy);
     if (inst.destroyed) return;
     remove_from_type(&inst);
+    count_live(inst, -1);
     inst.object_index = object;
+    count_live(inst, 1);
     const ObjectInfo& info = types_[object].info;
     inst.sprite_index = info.sprite;
     inst.mask_index = info.mask;
@@ -397,7 +427,9 @@ void Runner::change(Instance& inst, int object, bool perf) {
 
 void Runner::set_active(Instance& inst, bool active) {
     if (inst.active == active) return;
+    count_live(inst, -1);
     inst.active = active;
+    count_live(inst, 1);
     inst.touch();
 }
 
@@ -450,18 +482,25 @@ void Runner::collect(double ref, std::vector<Instance*>& out) const {
         std::sort(out.begin(), out.end(), [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
 }
 
+void Runner::count_live(const Instance& inst, int delta) {
+    if (!alive(&inst)) return;
+    live_[inst.object_index] += delta;
+    live_total_ += delta;
+}
+
+void Runner::recount() {
+    live_.assign(types_.size(), 0);
+    live_total_ = 0;
+    for (Instance* i : order_) count_live(*i, 1);
+}
+
 int Runner::count(double ref) const {
     if (ref >= 0 && ref < type_count()) {
         int n = 0;
-        for (int t : types_[static_cast<int>(ref)].descendants)
-            for (Instance* i : by_type_[t]) n += alive(i);
+        for (int t : types_[static_cast<int>(ref)].descendants) n += live_[t];
         return n;
     }
-    if (ref == all) {
-        int n = 0;
-        for (Instance* i : order_) n += alive(i);
-        return n;
-    }
+    if (ref == all) return live_total_;
     return alive(resolve_ref(ref)) ? 1 : 0;
 }
 
@@ -518,6 +557,8 @@ void Runner::leave_room() {
     bool keep = room_def_.persistent;
     RoomState& st = room_states_[room_];
     st.instances.clear();
+    for (Instance* i : draw_list_) i->in_draw_list = false;
+    draw_list_.clear();
     std::vector<std::unique_ptr<Instance>> travellers;
     for (auto& p : owned_) {
         if (!p) continue;
@@ -540,7 +581,9 @@ void Runner::leave_room() {
         order_.push_back(p.get());
         insert_ordered(p.get());
     }
+    recount();
     dirty_ = false;
+    dirty_types_.clear();
 }
 
 void Runner::enter_room(int room) {
@@ -573,6 +616,7 @@ void Runner::enter_room(int room) {
             insert_ordered(p.get());
             if (on_add) on_add(*p);
         }
+        recount();
     } else {
         room_speed = room_def_.speed;
         for (const Placement& pl : room_def_.instances) {
@@ -793,7 +837,7 @@ void Runner::stage_boundary() {
             *snap = by_type_[t];
             for (Instance* inst : *snap) {
                 if (!alive(inst) || inst->serial >= limit) continue;
-                Mask m = mask_of(cat_, *inst);
+                Mask m = current_mask_of(*this, *inst);
                 Box b = m.valid ? m.bbox : Box{inst->x, inst->y, inst->x, inst->y};
                 bool fire = false;
                 if (kind == fixed::OutsideView0) {
@@ -814,19 +858,41 @@ void Runner::stage_boundary() {
 void Runner::stage_collision() { run_collisions(*this); }
 
 void Runner::stage_draw() {
-    Snapshot snap(snapshots_, snapshot_depth_);
-    for (Instance* i : order_)
-        if (alive(i) && i->visible) snap->push_back(i);
     // Highest depth first; at equal depth the newer instance first, so the older lies on top.
-    std::stable_sort(snap->begin(), snap->end(), [](const Instance* a, const Instance* b) {
+    auto before = [](const Instance* a, const Instance* b) {
         if (a->depth != b->depth) return a->depth > b->depth;
         return a->serial > b->serial;
-    });
+    };
+    // Last frame's order, less what went out of sight, then what came into it;
+    // an insertion sort then moves only what is out of place.
+    std::vector<Instance*>& list = draw_list_;
+    std::size_t kept = 0;
+    for (Instance* i : list) {
+        if (alive(i) && i->visible) list[kept++] = i;
+        else i->in_draw_list = false;
+    }
+    list.resize(kept);
+    for (Instance* i : order_) {
+        if (!i->in_draw_list && alive(i) && i->visible) {
+            i->in_draw_list = true;
+            list.push_back(i);
+        }
+    }
+    for (std::size_t k = 1; k < list.size(); ++k) {
+        Instance* i = list[k];
+        std::size_t j = k;
+        for (; j > 0 && before(i, list[j - 1]); --j) list[j] = list[j - 1];
+        list[j] = i;
+    }
+    Snapshot snap(snapshots_, snapshot_depth_);
+    *snap = list;
     draw_frame_begin(*this);
     auto pass = [&](int ev) {
         for (Instance* inst : *snap) {
             if (!alive(inst) || !inst->visible) continue;
-            if (!perform(*inst, {EventKind::Fixed, ev}) && ev == fixed::Draw) draw_self_of(*inst);
+            const Resolved& h = fixed_[inst->object_index][ev];
+            if (h.fn) run(*inst, h, {EventKind::Fixed, ev}, nullptr);
+            else if (ev == fixed::Draw) draw_self_of(*inst);
         }
         return after_stage();
     };
@@ -905,9 +971,11 @@ bool Runner::frame() {
 // Services
 
 Value& Runner::global(Var v) {
-    for (auto& [k, val] : globals_)
-        if (k == v.id()) return val;
-    globals_.emplace_back(v.id(), Value(0.0));
+    std::uint32_t id = v.id();
+    if (id < global_at_.size() && global_at_[id]) return globals_[global_at_[id] - 1].second;
+    if (id >= global_at_.size()) global_at_.resize(id + 1, 0);
+    globals_.emplace_back(id, Value(0.0));
+    global_at_[id] = static_cast<std::uint32_t>(globals_.size());
     return globals_.back().second;
 }
 

@@ -21,12 +21,19 @@ namespace eng {
 
 using Handler = std::function<void(Instance& self)>;
 
+// A handler that does nothing on purpose. Registered as one, it still stands in
+// front of a parent's handler for the same event, as any handler does; and the
+// collision stage knows that a contact answered only by it on both sides needs
+// no test at all.
+void nothing(Instance& self);
+
 constexpr double noone = -4;
 constexpr double self_ref = -1;
 constexpr double other_ref = -2;
 constexpr double all = -3;
 
 struct CollisionWorld;  // collision.cpp
+struct Mask;            // geometry.h
 struct DrawState;       // draw.cpp
 struct AudioState;      // audio.cpp
 // Each part frees its own state, so the runner needs none of their definitions.
@@ -51,12 +58,14 @@ struct ObjectType {
     std::vector<int> children;     // direct children
     std::vector<int> descendants;  // itself and every type below it
     std::unordered_map<std::uint64_t, Handler> own;  // handlers written for this type
+    std::unordered_map<std::uint64_t, bool> own_nothing;  // which of them are `nothing`
 };
 
 // A handler found for a type, possibly inherited from an ancestor.
 struct Resolved {
     const Handler* fn = nullptr;
     int defined_in = -1;
+    bool does_nothing = false;  // the handler found is `nothing`
 };
 
 class Runner {
@@ -104,6 +113,8 @@ public:
     void collect(double ref, std::vector<Instance*>& out) const;
     // All instances of the room, oldest first, active or not (destroyed ones skipped by callers).
     const std::vector<Instance*>& instances() const { return order_; }
+    // The instances of one exact type (not its descendants), oldest first, active or not.
+    const std::vector<Instance*>& of_type(int object) const { return by_type_[object]; }
     int count(double ref) const;
     Instance* nearest(double x, double y, double ref) const;
 
@@ -249,9 +260,19 @@ private:
     std::vector<std::unique_ptr<Instance>> owned_;  // this room's instances and persistent travellers
     std::vector<Instance*> order_;                  // all instances, oldest first
     std::vector<std::vector<Instance*>> by_type_;   // per exact type, oldest first
+    // Per exact type: its active instances not destroyed, kept as they change,
+    // so that counting a type is a sum over its descendants and never a pass.
+    // Last frame's drawn instances in drawing order, kept so that a frame only
+    // moves what changed depth and places what came into sight.
+    std::vector<Instance*> draw_list_;
+    std::vector<int> live_;
+    int live_total_ = 0;
+    void recount();
+    void count_live(const Instance& inst, int delta);
     std::vector<Instance*> by_id_;                  // id - kFirstId -> instance
     std::vector<std::unique_ptr<Instance>> graveyard_;  // destroyed, freed when the frame ends
     bool dirty_ = false;
+    std::vector<int> dirty_types_;  // types with a destroyed instance since the last compact
     std::uint64_t next_serial_ = 1;
     double next_id_ = kFirstId;
     std::deque<std::vector<Instance*>> snapshots_;  // per nesting level; a deque, so a deeper loop's buffer never moves an outer one
@@ -271,7 +292,8 @@ private:
     double time_ms_ = 0;
     std::uint64_t stage_serial_ = 0;
 
-    std::vector<std::pair<std::uint32_t, Value>> globals_;
+    std::vector<std::pair<std::uint32_t, Value>> globals_;  // in the order first written
+    std::vector<std::uint32_t> global_at_;  // name id -> its place in globals_ + 1, 0 for none yet
     std::mt19937_64 rng_{0};
 
     friend struct CollisionWorld;
@@ -282,6 +304,8 @@ private:
 void run_motion(Runner& r, const std::vector<Instance*>& active);
 void run_collisions(Runner& r);
 bool instance_under_point(const Instance& inst, double x, double y);
+// The instance's own mask, from the collision grid's cache when it has one.
+Mask current_mask_of(Runner& r, Instance& inst);
 // Draw stage hooks of the drawing part.
 void draw_frame_begin(Runner& r);
 void draw_gui_begin(Runner& r);

@@ -122,6 +122,7 @@ void SdlRenderer::draw(const DrawCmd& c, const Affine& to_window) {
         case DrawCmd::Kind::Text: text(c, to_window); break;
         case DrawCmd::Kind::Line: line(c, to_window); break;
         case DrawCmd::Kind::Rect: rect(c, to_window); break;
+        case DrawCmd::Kind::Trail: break;  // replay_frame() hands a trail over copy by copy
     }
     if (batch_.size() >= kBatchVertices) flush();
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace eng {
 
@@ -21,6 +22,9 @@ struct Faces {
     std::map<int, std::unique_ptr<FontFace>> by_key;
     bool ttf_ready = false;
     bool warned = false;
+    // Widths measured, by face and line: the same thought or label is laid out
+    // again every frame it shows, and shaping it costs microseconds.
+    std::unordered_map<std::string, double> widths;
     // The cache lives as long as the process; close the faces so nothing is left open at exit.
     ~Faces() {
         for (auto& [k, f] : by_key)
@@ -55,6 +59,7 @@ void fonts_use_directory(const std::string& dir) {
     for (auto& [k, f] : fs.by_key)
         if (f->ttf) TTF_CloseFont(f->ttf);
     fs.by_key.clear();
+    fs.widths.clear();
     fs.dir = dir;
     fs.warned = false;
 }
@@ -93,8 +98,20 @@ const FontFace& font_face(const Catalogue& cat, int font) {
 double text_width(const FontFace& f, const std::string& line) {
     if (line.empty()) return 0;
     if (f.ttf) {
+        constexpr std::size_t kKeep = 4096;  // lines; the cache starts afresh past it
+        std::string key = std::to_string(f.key) + ':' + line;
+        Faces& fs = faces();
+        {
+            std::lock_guard<std::mutex> g(fs.lock);
+            if (auto it = fs.widths.find(key); it != fs.widths.end()) return it->second;
+        }
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(f.ttf, line.c_str(), &w, &h) == 0) return w;
+        if (TTF_SizeUTF8(f.ttf, line.c_str(), &w, &h) == 0) {
+            std::lock_guard<std::mutex> g(fs.lock);
+            if (fs.widths.size() >= kKeep) fs.widths.clear();
+            fs.widths.emplace(std::move(key), w);
+            return w;
+        }
     }
     // No face: an average letter is a little over half the size wide.
     double n = 0;

@@ -24,6 +24,13 @@ void draw_copy(const Instance& s, double x, double y, double colour, double alph
                     alpha);
 }
 
+// Copies 0 to n - 1 of the layered shadow, copy k 3 px further down and right
+// than the one before, at alpha / (k + 1).
+void draw_trail(const Instance& s, double alpha, int copies) {
+    draw_sprite_trail(s.sprite_index, s.image_index, s.x, s.y, s.image_xscale, s.image_yscale, s.image_angle,
+                      shadow_colour(), alpha, copies, 3, 3);
+}
+
 }  // namespace
 
 // The counts are the data's `shadow_layers` and `dead_shadow_layers` of the
@@ -47,9 +54,8 @@ void scr_mb(Instance& s) {
 
     // Flies and litter show only as their fading ghost, whatever the quality.
     if (s.object_index == o_fly || s.object_index == o_garbage) {
-        int k = 0;
-        for (; k <= kDefaultLayers; ++k) draw_copy(s, s.x + 3 * k, s.y + 3 * k, shadow_colour(), s.image_alpha * 0.5 / (k + 1));
-        s[mb_copy] = k;
+        draw_trail(s, s.image_alpha * 0.5, kDefaultLayers + 1);
+        s[mb_copy] = kDefaultLayers + 1;
         return;
     }
 
@@ -72,10 +78,8 @@ void scr_mb(Instance& s) {
     }
 
     if (global(gv::graphics) == Value(1.0)) {
-        int k = 0;
-        for (; k <= layers; ++k)
-            draw_copy(s, s.x + 3 * k, s.y + 3 * k, shadow_colour(), s.image_alpha * kShadowAlpha / (k + 1));
-        s[mb_copy] = k;
+        draw_trail(s, s.image_alpha * kShadowAlpha, layers + 1);
+        s[mb_copy] = layers + 1;
     } else {
         draw_copy(s, s.x - 6, s.y - 9, 0, s.image_alpha * kLowShadowAlpha);
     }

@@ -28,11 +28,6 @@ void c_wood_draw(Instance& self) {
 
 void o_box_step(Instance& self) { self.set_speed(self.speed() / kFriction); }
 
-// Empty, so that each child takes these instead of nothing: a bullet or another
-// prop touching a box does nothing here.
-void o_box_collision_o_bullet(Instance&) {}
-void o_box_collision_o_box(Instance&) {}
-
 void o_box_draw(Instance& self) { game::scr_mb(self); }
 
 // A crate that never moves: another prop touching it is undone.
@@ -46,8 +41,10 @@ void o_tnt_box_collision_o_player(Instance&) {}
 void register_c_wood(Runner& r) {
     r.on(c_wood, ev_draw, c_wood_draw);
     r.on(o_box, ev_step, o_box_step);
-    r.on(o_box, ev_collision(o_bullet), o_box_collision_o_bullet);
-    r.on(o_box, ev_collision(o_box), o_box_collision_o_box);
+    // Empty, so that each child takes these instead of nothing: a bullet or another
+    // prop touching a box does nothing here.
+    r.on(o_box, ev_collision(o_bullet), nothing);
+    r.on(o_box, ev_collision(o_box), nothing);
     r.on(o_box, ev_draw, o_box_draw);
     r.on(o_tnt_box, ev_step, o_box_step);
     r.on(o_tnt_box, ev_collision(o_box), o_tnt_box_collision_o_box);

@@ -1,0 +1,309 @@
+// What the runner keeps between frames so that crowded rooms run fast must
+// answer exactly as a fresh pass would: counts, the sleepers woken by a
+// region, the draw order, and the shadow trails recorded as one command.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "engine/api.h"
+#include "engine/geometry.h"
+#include "fixture.h"
+
+namespace {
+
+using eng::Instance;
+using eng::Runner;
+using fixture::note;
+using fixture::trace;
+
+// Counted the slow way: every instance of the type or below it that is active and not destroyed.
+int counted(const Runner& r, int type) {
+    int n = 0;
+    for (const Instance* i : r.instances()) n += i->active && !i->destroyed && r.is_ancestor(type, i->object_index);
+    return n;
+}
+
+TEST(SceneryCounts, KeptCountsMatchAPassThroughEverything) {
+    fixture::Catalogue cat;
+    int parent = cat.object("parent");
+    int a = cat.object("a", parent);
+    int b = cat.object("b", parent);
+    int traveller = cat.object("traveller", a);
+    cat.objects[traveller].persistent = true;
+    auto& home = cat.room("home");
+    home.persistent = true;
+    for (int k = 0; k < 6; ++k) cat.place(home, k % 2 ? a : b, 10 * k);
+    cat.place(home, traveller);
+    auto& away = cat.room("away");
+    cat.place(away, b);
+    Runner r(cat);
+    r.start(0);
+    auto check = [&](const char* when) {
+        for (int t : {parent, a, b, traveller})
+            EXPECT_EQ(r.count(t), counted(r, t)) << when << ", type " << r.type(t).info.name;
+        EXPECT_EQ(r.count(eng::all), counted(r, parent)) << when;
+    };
+    check("placed");
+    Instance& made = r.create(1, 1, a);
+    r.destroy(*r.first(b));
+    check("made and destroyed");
+    eng::instance_deactivate_object(a);
+    check("a switched off");
+    r.change(made, b, false);  // changed while off: counted under neither
+    eng::instance_activate_all();
+    check("all on again");
+    r.change(made, a, true);
+    r.destroy(made);
+    r.destroy(made);  // a second time changes nothing
+    check("changed back and destroyed");
+    r.frame();
+    check("compacted");
+    r.room_goto(1);
+    r.frame();
+    check("away, with the traveller");
+    eng::instance_deactivate_object(traveller);
+    r.room_goto(0);
+    r.frame();
+    check("home again, the traveller off");
+}
+
+TEST(ScenerySleepers, WakingARegionWakesWhatAPassWouldWake) {
+    // Boxes and round masks turned, scaled, mirrored and off-centre, and dots
+    // without a sprite, all over a room and beyond its edges.
+    fixture::Catalogue cat;
+    int box = cat.sprite("box", 40, 12, 5, 6);
+    int round = cat.sprite("round", 30, 30, 15, 15);
+    cat.sprites[round].mask = eng::MaskShape::Ellipse;
+    int far = cat.sprite("far", 16, 16, 200, -150);  // its origin far outside the sprite
+    int o_box = cat.object("o_box", -1, box);
+    int o_round = cat.object("o_round", -1, round);
+    int o_far = cat.object("o_far", -1, far);
+    int o_dot = cat.object("o_dot");
+    cat.room("rm", 2000, 1500);
+    Runner r(cat);
+    r.start(0);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> x(-200, 2200), y(-200, 1700), angle(0, 360), scale(-3, 3);
+    const int kinds[] = {o_box, o_round, o_far, o_dot};
+    for (int k = 0; k < 1500; ++k) {
+        Instance& i = r.create(x(rng), y(rng), kinds[k % 4]);
+        if (k % 3) i.image_angle = static_cast<float>(angle(rng));
+        if (k % 5 == 0) i.image_xscale = scale(rng);
+        if (k % 7 == 0) i.image_yscale = scale(rng);
+    }
+    // The slow answer: the mask's box as made from scratch, or the position.
+    auto meets = [&](const Instance& i, double l, double t, double w, double h) {
+        eng::Mask m = eng::mask_of(r.catalogue(), i);
+        if (!m.valid) return i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
+        return m.bbox.right >= l && m.bbox.left <= l + w && m.bbox.bottom >= t && m.bbox.top <= t + h;
+    };
+    struct Region {
+        double l, t, w, h;
+    };
+    const Region regions[] = {{300, 200, 900, 500}, {-500, -500, 400, 3000}, {1990, 0, 0, 1500}, {640, 480, 0, 0},
+                              {-1e6, -1e6, 2e6, 2e6}};
+    eng::instance_deactivate_object(eng::all);
+    int round_no = 0;
+    for (const Region& g : regions) {
+        // Some sleepers move, turn or change sprite while asleep, some just before the wake.
+        for (Instance* i : r.instances()) {
+            if (i->active || (i->serial + round_no) % 9) continue;
+            i->x = x(rng);
+            i->image_angle = static_cast<float>(angle(rng));
+        }
+        std::vector<bool> want;
+        for (const Instance* i : r.instances()) want.push_back(i->active || meets(*i, g.l, g.t, g.w, g.h));
+        eng::instance_activate_region(g.l, g.t, g.w, g.h, true);
+        std::size_t k = 0;
+        for (const Instance* i : r.instances())
+            EXPECT_EQ(i->active, want[k++]) << "region " << round_no << ", instance at " << double(i->x) << ","
+                                            << double(i->y) << " of " << r.type(i->object_index).info.name;
+        // Off again, all of them, the way a level's step switches its scenery.
+        eng::instance_deactivate_object(eng::all);
+        ++round_no;
+    }
+}
+
+TEST(ScenerySleepers, SwitchedOffAndOnAgainInOneStepTheGridStillFindsThem) {
+    fixture::Catalogue cat;
+    int spr = cat.sprite("s", 20, 20, 10, 10);
+    int prop = cat.object("prop", -1, spr);
+    int probe = cat.object("probe", -1, spr);
+    cat.room("rm", 1000, 1000);
+    Runner r(cat);
+    r.start(0);
+    Instance& near = r.create(100, 100, prop);
+    Instance& far = r.create(800, 800, prop);
+    Instance& me = r.create(100, 100, probe);
+    r.frame();
+    for (int step = 0; step < 3; ++step) {
+        eng::instance_deactivate_object(prop);
+        eng::instance_activate_region(0, 0, 300, 300, true);
+        EXPECT_TRUE(near.active);
+        EXPECT_FALSE(far.active);
+        EXPECT_EQ(eng::collision_point(100, 100, prop, true, false), near.id);
+        EXPECT_EQ(eng::collision_point(800, 800, prop, true, false), eng::noone);
+        r.frame();
+    }
+    // Moved while asleep, it wakes where it now is, and is found there.
+    far.x = 150;
+    far.y = 100;
+    eng::instance_activate_region(0, 0, 300, 300, true);
+    EXPECT_TRUE(far.active);
+    EXPECT_EQ(eng::collision_point(150, 100, prop, true, false), far.id);
+    EXPECT_EQ(eng::collision_point(800, 800, prop, true, false), eng::noone);
+    EXPECT_EQ(eng::collision_point(100, 100, probe, true, false), me.id);
+}
+
+TEST(ScenerySleepers, AMaskReadBeforeTheGridLooksStillMovesTheInstanceInTheGrid) {
+    // The boundary stage reads a moved instance's mask from the grid's cache
+    // before the grid has placed it again; the grid must still move it.
+    fixture::Catalogue cat;
+    int spr = cat.sprite("s", 20, 20, 10, 10);
+    int mover = cat.object("mover", -1, spr);
+    cat.room("rm", 1905, 400);
+    Runner r(cat);
+    int crossings = 0;
+    r.on(mover, eng::ev_boundary, [&crossings](Instance&) { ++crossings; });
+    r.start(0);
+    Instance& m = r.create(100, 100, mover);
+    for (int k = 0; k < 20; ++k) r.create(50 + 90 * k, 300, mover);  // enough that queries go cell by cell
+    EXPECT_EQ(eng::collision_point(100, 100, mover, true, false), m.id);
+    m.set_hspeed(300);
+    for (int step = 1; step <= 6; ++step) {
+        r.frame();
+        double x = 100 + 300 * step;
+        EXPECT_EQ(eng::collision_point(x, 100, mover, true, false), m.id) << "step " << step;
+        EXPECT_EQ(eng::collision_point(x - 300, 100, mover, true, false), eng::noone) << "step " << step;
+    }
+    EXPECT_EQ(crossings, 1);  // across the right edge at the last step only
+}
+
+// The order a fresh sort gives: highest depth first, at equal depth the newest first.
+std::vector<double> sorted_ids(const Runner& r) {
+    std::vector<const Instance*> v;
+    for (const Instance* i : r.instances())
+        if (i->active && !i->destroyed && i->visible) v.push_back(i);
+    std::sort(v.begin(), v.end(), [](const Instance* a, const Instance* b) {
+        return a->depth != b->depth ? a->depth > b->depth : a->serial > b->serial;
+    });
+    std::vector<double> ids;
+    for (const Instance* i : v) ids.push_back(i->id);
+    return ids;
+}
+
+TEST(SceneryDrawOrder, KeptOrderIsTheOrderOfAFreshSortEveryFrame) {
+    fixture::Catalogue cat;
+    int spr = cat.sprite("s", 4, 4);
+    int a = cat.object("a", -1, spr);
+    cat.room("rm");
+    Runner r(cat);
+    std::vector<double> drawn;
+    r.on(a, eng::ev_draw, [&drawn](Instance& s) { drawn.push_back(s.id); });
+    r.start(0);
+    std::mt19937 rng(5);
+    std::vector<Instance*> live;
+    for (int k = 0; k < 60; ++k) live.push_back(&r.create(k, k, a));
+    for (int frame = 0; frame < 40; ++frame) {
+        // Depths change, some hide, some switch off, some go and new ones come.
+        for (Instance* i : live) {
+            if (i->destroyed) continue;
+            switch (rng() % 12) {
+                case 0: i->depth = static_cast<double>(rng() % 5); break;
+                case 1: i->visible = !i->visible; break;
+                case 2: r.set_active(*i, !i->active); break;
+                case 3: r.destroy(*i); break;
+                default: break;
+            }
+        }
+        std::erase_if(live, [](const Instance* i) { return i->destroyed; });  // freed when the frame ends
+        for (int k = 0; k < 3; ++k) live.push_back(&r.create(0, 0, a));
+        live.back()->depth = static_cast<double>(rng() % 5);
+        std::vector<double> want = sorted_ids(r);
+        drawn.clear();
+        r.frame();
+        EXPECT_EQ(drawn, want) << "frame " << frame;
+    }
+}
+
+TEST(SceneryTrail, ATrailIsTheSameDrawsAsItsCopiesOneByOne) {
+    fixture::Catalogue cat;
+    int spr = cat.sprite("s", 30, 20, 4, 3, 4);
+    int one_by_one = cat.object("one_by_one", -1, spr);
+    int trail = cat.object("trail", -1, spr);
+    cat.room("rm");
+    Runner r(cat);
+    // The layered shadow as it is written out: copies 0..n-1, 3 px apart, alpha / (k + 1).
+    struct Case {
+        double x, y, alpha;
+        int copies;
+    };
+    const Case cases[] = {{100.25, 50.5, 0.3, 36}, {-7.1, 1e5 / 3, 2.5, 6}, {0, 0, 0.5, 1}, {3, 4, 0.3, 0}};
+    r.on(one_by_one, eng::ev_draw, [&](Instance& s) {
+        for (const Case& c : cases)
+            for (int k = 0; k < c.copies; ++k)
+                eng::draw_sprite_ext(s.sprite_index, s.image_index, c.x + 3 * k, c.y + 3 * k, 1.5, -2, s.image_angle,
+                                     eng::c_red, c.alpha / (k + 1));
+    });
+    r.on(trail, eng::ev_draw, [&](Instance& s) {
+        for (const Case& c : cases)
+            eng::draw_sprite_trail(s.sprite_index, s.image_index, c.x, c.y, 1.5, -2, s.image_angle, eng::c_red, c.alpha,
+                                   c.copies, 3, 3);
+    });
+    r.start(0);
+    Instance& a = r.create(0, 0, one_by_one);
+    a.image_index = 6;
+    a.image_angle = 33.3f;
+    r.frame();
+    std::vector<eng::DrawCmd> want = eng::last_frame(r)->cmds;
+    r.destroy(a);
+    Instance& b = r.create(0, 0, trail);
+    b.image_index = 6;
+    b.image_angle = 33.3f;
+    r.frame();
+    const std::vector<eng::DrawCmd>& got = eng::last_frame(r)->cmds;
+    ASSERT_EQ(got.size(), want.size());
+    ASSERT_EQ(got.size(), 43u);
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(got[k].kind, eng::DrawCmd::Kind::Sprite) << k;
+        EXPECT_EQ(got[k].x, want[k].x) << k;
+        EXPECT_EQ(got[k].y, want[k].y) << k;
+        EXPECT_EQ(got[k].alpha, want[k].alpha) << k;
+        EXPECT_EQ(got[k].frame, want[k].frame) << k;
+        EXPECT_EQ(got[k].angle, want[k].angle) << k;
+        EXPECT_EQ(got[k].xscale, want[k].xscale) << k;
+        EXPECT_EQ(got[k].yscale, want[k].yscale) << k;
+        EXPECT_EQ(got[k].colour[0], want[k].colour[0]) << k;
+        EXPECT_EQ(got[k].xorigin, want[k].xorigin) << k;
+    }
+    // A back end handed the frame as recorded sees the copies too, never the trail.
+    ASSERT_EQ(eng::last_frame_recorded(r)->cmds.size(), 3u);  // three trails, one of no copies at all
+    eng::Recorder rec;
+    eng::replay_frame(*eng::last_frame_recorded(r), rec);
+    ASSERT_EQ(rec.frame.cmds.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        EXPECT_EQ(rec.frame.cmds[k].kind, eng::DrawCmd::Kind::Sprite) << k;
+        EXPECT_EQ(rec.frame.cmds[k].x, want[k].x) << k;
+        EXPECT_EQ(rec.frame.cmds[k].alpha, want[k].alpha) << k;
+    }
+}
+
+TEST(SceneryTrail, TextsOutliveTheFrameTheyWereDrawnIn) {
+    fixture::Catalogue cat;
+    int a = cat.object("a");
+    cat.room("rm");
+    Runner r(cat);
+    int n = 0;
+    r.on(a, eng::ev_draw, [&n](Instance&) { eng::draw_text(0, 0, "кадр " + std::to_string(n++)); });
+    r.start(0);
+    r.create(0, 0, a);
+    r.frame();
+    eng::FrameRecord kept = *eng::last_frame(r);  // a copy, as a front end keeps one
+    for (int k = 0; k < 5; ++k) r.frame();
+    ASSERT_EQ(kept.cmds.size(), 1u);
+    EXPECT_EQ(kept.cmds[0].text, "кадр 0");
+    EXPECT_EQ(eng::last_frame(r)->cmds[0].text, "кадр 5");
+}
+
+}  // namespace
