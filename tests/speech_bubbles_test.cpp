@@ -11,28 +11,15 @@
 
 using eng::Instance;
 using game_room::Level;
+using game_room::room_draws;
 using namespace speech_vars;
 
 namespace {
-
-std::vector<const eng::DrawCmd*> room_draws(const eng::Runner& r, eng::DrawCmd::Kind kind, int sprite = -1) {
-    std::vector<const eng::DrawCmd*> out;
-    if (const eng::FrameRecord* f = eng::last_frame(r))
-        for (const eng::DrawCmd& c : f->cmds)
-            if (!c.gui && c.kind == kind && (sprite < 0 || c.sprite == sprite)) out.push_back(&c);
-    return out;
-}
 
 bool text_drawn(const eng::Runner& r, const std::string& text) {
     for (const eng::DrawCmd* c : room_draws(r, eng::DrawCmd::Kind::Text))
         if (c->text == text) return true;
     return false;
-}
-
-eng::RoomInfo hero_room(double hx = 1000, double hy = 1000) {
-    eng::RoomInfo room = game_room::empty_room();
-    game_room::place(room, o_player, hx, hy);
-    return room;
 }
 
 // An enemy set up as a level's creation routine would, 500 px from the hero.
@@ -68,7 +55,7 @@ TEST(SpeechChatter, ShowsAfterItsDelayForItsTime) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "delay " << row.delay << " time " << row.time);
-        Level L(hero_room());
+        Level L(game_room::room_with_hero());
         Instance& e = chatterer(L, row.delay, row.time);
         std::vector<int> s = shown(L, 80);
         ASSERT_FALSE(s.empty());
@@ -83,7 +70,7 @@ TEST(SpeechChatter, ShowsAfterItsDelayForItsTime) {
 // Out of range nothing counts; the line's time runs from its first showing even
 // while the hero has walked away, and the delay is used only once.
 TEST(SpeechChatter, RangeIsStrictAndTheTimeRunsOutOfRange) {
-    Level L(hero_room());
+    Level L(game_room::room_with_hero());
     Instance& e = chatterer(L, 5, 40);
     e[talking_distance] = 500;  // exactly the distance: not in range
     EXPECT_TRUE(shown(L, 20).empty());
@@ -103,14 +90,14 @@ TEST(SpeechChatter, RangeIsStrictAndTheTimeRunsOutOfRange) {
 
 // A silent enemy's controller never reads the fields a creation routine would set.
 TEST(SpeechChatter, ASilentEnemyShowsNothing) {
-    Level L(hero_room());
+    Level L(game_room::room_with_hero());
     L.r().create(1500, 1000, o_stand_enemy);
     L.frames(5);
     EXPECT_TRUE(room_draws(L.r(), eng::DrawCmd::Kind::Sprite, s_talk).empty());
 }
 
 TEST(SpeechChatter, SleeperShowsZzzThatBobsAndFades) {
-    Level L(hero_room());
+    Level L(game_room::room_with_hero());
     Instance& e = L.r().create(1500, 1000, o_stand_enemy);
     L.frames(1);
     EXPECT_TRUE(room_draws(L.r(), eng::DrawCmd::Kind::Sprite, s_zzz).empty());  // awake

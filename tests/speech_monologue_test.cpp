@@ -7,19 +7,13 @@ using game_room::Level;
 
 namespace {
 
-eng::RoomInfo hero_room() {
-    eng::RoomInfo room = game_room::empty_room();
-    game_room::place(room, o_player, 1000, 1000);
-    return room;
-}
-
 void lines(Instance& talker, int n) {
     for (int i = 0; i < n; ++i) eng::ds_list_add(talker[speech_vars::talking_list].r(), "Строка");
 }
 
 TEST(SpeechMonologue, ReachIsFourHundredInclusive) {
     for (double d : {400.0, 401.0}) {
-        Level L(hero_room());
+        Level L(game_room::room_with_hero());
         Instance& t = L.r().create(1000 + d, 1000, o_talker);
         lines(t, 1);
         L.frames(1);
@@ -32,7 +26,7 @@ TEST(SpeechMonologue, ReachIsFourHundredInclusive) {
 // Both boxes in reach activate and each press advances both; the first to end
 // clears the freeze, though the other still shows its lines.
 TEST(SpeechMonologue, TwoBoxesAdvanceTogetherAndTheFirstToEndFreesTheHero) {
-    Level L(hero_room());
+    Level L(game_room::room_with_hero());
     Instance& shorter = L.r().create(1100, 1000, o_talker);
     Instance& longer = L.r().create(900, 1000, o_talker);
     lines(shorter, 1);
@@ -49,7 +43,7 @@ TEST(SpeechMonologue, TwoBoxesAdvanceTogetherAndTheFirstToEndFreesTheHero) {
 }
 
 TEST(SpeechMonologue, AnEmptyBoxEndsOnTheFirstPress) {
-    Level L(hero_room());
+    Level L(game_room::room_with_hero());
     L.r().create(1000, 1000, o_talker);
     L.frames(1);
     EXPECT_EQ(L.r().global(gv::freeze).r(), 1);
