@@ -1,6 +1,7 @@
 // Speech bubbles: an enemy's chatter after its delay and for its time, the
 // sleeper's "zzz", and the character base's grumble, facing, " ???", hand props
 // and body.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,26 @@ TEST(SpeechChatter, RangeIsStrictAndTheTimeRunsOutOfRange) {
     ASSERT_FALSE(back.empty());
     EXPECT_EQ(back.back(), 45 - 30);
     EXPECT_EQ(e[talking].r(), 0);
+}
+
+// The chatter bubble stands over the enemy and wobbles by 5 * sin, up to 5 * seed px.
+TEST(SpeechChatter, BubbleOverTheEnemyWobblesWithHisSeed) {
+    Level L(game_room::room_with_hero());
+    Instance& e = chatterer(L, 0, 100);
+    const double pi = 3.14159265358979;
+    for (double phase : {0.0, pi / 2, 3 * pi / 2}) {
+        double t = 700 * phase - e[gv::seed].r() * 10;  // (seed * 10 + t) / 700 = phase
+        L.r().clock = [t] { return t; };
+        L.frames(1);
+        auto b = room_draws(L.r(), eng::DrawCmd::Kind::Sprite, s_talk);
+        ASSERT_EQ(b.size(), 1u);
+        double w = 5 * std::sin(phase);
+        EXPECT_NEAR(b[0]->x, e.x - 100, 1e-9);
+        EXPECT_NEAR(b[0]->y, e.y - 250 - w * e[gv::seed].r(), 1e-6);
+        EXPECT_NEAR(b[0]->angle, w / 5, 1e-6);
+        EXPECT_EQ(b[0]->xscale, 1);
+        EXPECT_EQ(b[0]->yscale, 1);
+    }
 }
 
 // A silent enemy's controller never reads the fields a creation routine would set.

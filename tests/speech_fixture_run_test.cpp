@@ -2,6 +2,7 @@
 // fixture starts it as the room begins, and left presses walk it to its end
 // while the enemy in the room keeps the revolver from firing.
 #include <string>
+#include <vector>
 
 #include "headless_run.h"
 
@@ -128,6 +129,20 @@ TEST(SpeechFixtureRun, AMonologueHoldsTheHeroUntilItsLastLine) {
     EXPECT_GT(hero(90)["x"].get<double>(), first["x"].get<double>());
     EXPECT_GT(hero(90)["vars"]["hp"].get<double>(), first["vars"]["hp"].get<double>());
     for (const json& f : run.frames) EXPECT_TRUE(Recording::of(f, "o_bullet").empty()) << f["step"];
+    EXPECT_TRUE(run.events_of("error").empty());
+}
+
+// The enemy's line, set by his creation routine: in range from the first step,
+// shown after its 10 steps of delay for its 30 steps, freeze or not.
+TEST(SpeechFixtureRun, TheEnemyCallsOutAfterHisDelayForHisTime) {
+    Recording run("chatter", "monologue.json", "", 60, "o_stand_enemy");
+    std::vector<int> steps;
+    for (const json& e : run.events_of("text_room"))
+        if (e["text"] == "Эй, ты!") steps.push_back(e["step"].get<int>());
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), 11);
+    EXPECT_LE(steps.back(), 40);
+    EXPECT_EQ(Recording::of(run.at(60), "o_stand_enemy")[0]["vars"]["talking"], 0);
     EXPECT_TRUE(run.events_of("error").empty());
 }
 

@@ -94,6 +94,28 @@ TEST(SpeechNPC, GrumbleAndFacingWithinReachStrictly) {
     }
 }
 
+// The grumble's bubble grows with its line: about 17 letters fill its width.
+TEST(SpeechNPC, GrumbleBubbleFitsItsLine) {
+    struct Row {
+        const char* line;
+        double letters;
+    } rows[] = {{"Что надо?", 9}, {"<<Сплёвывает на пол>>.", 22}, {"Ну и рожа у тебя.", 17}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        Level L(room_with(o_NPC, 1000, 1100));
+        Instance& c = *L.first(o_NPC);
+        c[talking_text] = row.line;
+        L.r().clock = [] { return 0.0; };
+        L.frames(1);
+        auto b = game_room::room_draws(L.r(), eng::DrawCmd::Kind::Sprite, s_talk);
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_NEAR(b[0]->xscale, std::min(row.letters / 17, 1.0), 1e-9);
+        EXPECT_NEAR(b[0]->yscale, row.letters / 17 * 0.4, 1e-9);
+        EXPECT_NEAR(b[0]->x, c.x - 100, 1e-9);
+        EXPECT_NEAR(b[0]->y, c.y - 250, 1e-9);
+    }
+}
+
 TEST(SpeechNPC, NoHeroNoBubbleButTheSwayGoesOn) {
     Level L(room_with(o_barmen, 1000, 1000, false));
     Instance& c = *L.first(o_barmen);

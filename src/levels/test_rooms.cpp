@@ -31,7 +31,7 @@ void fixture_monologue_talker(Instance& self) { game::fill_monologue(self, "fixt
 // An enemy who calls out once the hero is near.
 void fixture_chatter_enemy(Instance& self) {
     self[speech_vars::talking] = 1;
-    self[speech_vars::talking_distance] = 900;
+    self[speech_vars::talking_distance] = 2000;
     self[speech_vars::talking_delay] = 10;
     self[speech_vars::talking_time] = 30;
     self[speech_vars::talking_text] = game::one_line("fixture_chatter");
