@@ -82,15 +82,16 @@ void o_think_drawner_draw_end(Instance& self) {
     });
     eng::with(o_cupboard, [&](Instance& c) {
         if (hovered(c) && field(c, opened) <= 0.5) p.form_b(c.x, c.y, 0.9, game::one_line("prompt_searchable"));
-        if (eng::round(field(c, can_open)) > 0 && field(c, opened) <= 0.5 && field(c, draw) <= 0.5 &&
-            eng::get(o_player, gv::think, 0.0) <= 0.5)
+        // (No thought shows here: one would have hidden every prompt above.)
+        if (eng::round(field(c, can_open)) > 0 && field(c, opened) <= 0.5 && field(c, draw) <= 0.5)
             p.form_b(c.x, c.y, 0.7, game::one_line("prompt_search"));
     });
     eng::with(o_TNT, [&](Instance& stick) {
         if (field(stick, can_get) > 0.5) p.form_b(stick.x, stick.y, 0.7, game::one_line("prompt_take"));
     });
     eng::with(o_selection_room, [&](Instance& exit) {
-        if (field(exit, can_get) > 0.5) p.form_b(exit.x, exit.y, 0.9, game::one_line("prompt_go") + eng::string(exit[gv::text]));
+        if (field(exit, can_get) > 0.5)
+            p.form_b(exit.x, exit.y, 0.9, game::one_line("prompt_go") + eng::string(exit[gv::text]));
     });
     if (!hero || !((*hero)[gv::hp] > 0)) return;
     eng::with(o_big_gun, [&](Instance& cannon) {
