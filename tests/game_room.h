@@ -9,12 +9,15 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "asset_ids.h"
 #include "assets/catalogue_loader.h"
 #include "engine/api.h"
+#include "engine/draw.h"
+#include "engine/render.h"
 #include "engine/ini.h"
 #include "flow/new_game.h"
 #include "game.h"
@@ -57,6 +60,22 @@ inline void place(eng::RoomInfo& room, int object, double x, double y, const std
     p.x = x, p.y = y;
     p.code = code;
     room.instances.push_back(p);
+}
+
+// An empty room with only the hero, where the speech tests start.
+inline eng::RoomInfo room_with_hero(double x = 1000, double y = 1000) {
+    eng::RoomInfo room = empty_room();
+    place(room, o_player, x, y);
+    return room;
+}
+
+// The room-space draws of the last frame of one kind (and sprite, when given).
+inline std::vector<const eng::DrawCmd*> room_draws(const eng::Runner& r, eng::DrawCmd::Kind kind, int sprite = -1) {
+    std::vector<const eng::DrawCmd*> out;
+    if (const eng::FrameRecord* f = eng::last_frame(r))
+        for (const eng::DrawCmd& c : f->cmds)
+            if (!c.gui && c.kind == kind && (sprite < 0 || c.sprite == sprite)) out.push_back(&c);
+    return out;
 }
 
 // What the save carries between levels, as the globals hold it before a room is entered.

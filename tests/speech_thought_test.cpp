@@ -10,17 +10,12 @@
 
 using eng::Instance;
 using game_room::Level;
+using game_room::room_draws;
 
 namespace {
 
-eng::RoomInfo hero_room() {
-    eng::RoomInfo room = game_room::empty_room();
-    game_room::place(room, o_player, 1000, 1000);
-    return room;
-}
-
 TEST(SpeechThought, ANewThoughtReplacesTheLineAndRestartsTheTime) {
-    Level L(hero_room());
+    Level L(game_room::room_with_hero());
     Instance& hero = L.hero();
     game::scr_th("Первая мысль", 1, 5);
     EXPECT_EQ(hero[gv::thinking_text].str(), "Первая мысль");
@@ -41,7 +36,7 @@ TEST(SpeechThought, NoHeroNoThought) {
 }
 
 TEST(SpeechThought, RingGivesItsThoughtOnceAndGoes) {
-    Level L(hero_room());
+    Level L(game_room::room_with_hero());
     Instance& ring = L.r().create(1000, 1000, o_thinkring);
     EXPECT_EQ(ring[gv::thinking_text].str(), "...");
     ring[gv::thinking_text] = "Тихо тут.";
@@ -54,7 +49,7 @@ TEST(SpeechThought, RingGivesItsThoughtOnceAndGoes) {
 // The same through the frame: the ring is invisible, yet the hero standing in it
 // meets it in the collision stage; a ring he does not touch (and can see) waits.
 TEST(SpeechThought, WalkingIntoARingInTheRoom) {
-    eng::RoomInfo room = hero_room();
+    eng::RoomInfo room = game_room::room_with_hero();
     game_room::place(room, o_thinkring, 1000, 1000);
     game_room::place(room, o_thinkring, 1600, 1000);
     Level L(room);
@@ -68,18 +63,10 @@ TEST(SpeechThought, WalkingIntoARingInTheRoom) {
 
 namespace {
 
-std::vector<const eng::DrawCmd*> room_draws(const eng::Runner& r, eng::DrawCmd::Kind kind, int sprite = -1) {
-    std::vector<const eng::DrawCmd*> out;
-    if (const eng::FrameRecord* f = eng::last_frame(r))
-        for (const eng::DrawCmd& c : f->cmds)
-            if (!c.gui && c.kind == kind && (sprite < 0 || c.sprite == sprite)) out.push_back(&c);
-    return out;
-}
-
 // The bubble over the hero's head unfolds by 5 degrees a frame, over 18 frames,
 // and then stays; its width follows the line's length up to 1.2.
 TEST(SpeechThought, BubbleUnfoldsOverTheHerosHead) {
-    Level L(hero_room());
+    Level L(game_room::room_with_hero());
     Instance& hero = L.hero();
     const std::string line = "Тихо тут, слишком тихо.";  // 23 letters
     game::scr_th(line, 1, 5);

@@ -23,7 +23,26 @@ void fixture_talk_speaker(Instance& self) {
     self[gv::execute] = 1;
 }
 
-void register_test_rooms(eng::Runner& r) { r.add_routine("fixture_talk_speaker", fixture_talk_speaker); }
+// monologue.json: the hero starts hurt, so that his healing shows whether he is held.
+void fixture_hurt_hero(Instance& self) { self[gv::hp] = 40; }
+
+void fixture_monologue_talker(Instance& self) { game::fill_monologue(self, "fixture_monologue"); }
+
+// An enemy who calls out once the hero is near.
+void fixture_chatter_enemy(Instance& self) {
+    self[speech_vars::talking] = 1;
+    self[speech_vars::talking_distance] = 2000;
+    self[speech_vars::talking_delay] = 10;
+    self[speech_vars::talking_time] = 30;
+    self[speech_vars::talking_text] = game::one_line("fixture_chatter");
+}
+
+void register_test_rooms(eng::Runner& r) {
+    r.add_routine("fixture_talk_speaker", fixture_talk_speaker);
+    r.add_routine("fixture_hurt_hero", fixture_hurt_hero);
+    r.add_routine("fixture_monologue_talker", fixture_monologue_talker);
+    r.add_routine("fixture_chatter_enemy", fixture_chatter_enemy);
+}
 FRONTIER_REGISTER(register_test_rooms);
 
 }  // namespace

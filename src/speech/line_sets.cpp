@@ -36,4 +36,8 @@ void fill_conversation(eng::Instance& speaker, const char* name) {
     }
 }
 
+void fill_monologue(eng::Instance& talker, const char* name) {
+    for (const eng::TextLine& line : line_set(name).lines) eng::ds_list_add(talker[speech_vars::talking_list].r(), line.text);
+}
+
 }  // namespace game

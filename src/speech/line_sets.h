@@ -13,6 +13,8 @@ namespace game {
 inline constexpr const char* kLineSets[] = {
     "gun_no_target", "gun_empty", "gun_uncocked", "invisible_wall", "bottles_gate",
     "death_card_first", "death_card_second", "revolver_card", "fixture_talk",
+    "prompt_no_rounds", "prompt_give", "prompt_searchable", "prompt_search", "prompt_take", "prompt_go",
+    "prompt_volley", "npc_grumbles", "fixture_monologue", "fixture_chatter",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
@@ -28,5 +30,8 @@ std::string one_line(const char* name);
 // Fills a speaker's lists (its lines, the speakers' names and their portraits)
 // with a conversation, as the conversation box reads them.
 void fill_conversation(eng::Instance& speaker, const char* name);
+
+// Appends a set's lines, in order, to a monologue box's `talking_list`.
+void fill_monologue(eng::Instance& talker, const char* name);
 
 }  // namespace game

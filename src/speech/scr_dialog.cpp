@@ -12,7 +12,7 @@ using speech_vars::speaker;
 using speech_vars::speaker_avatar;
 
 namespace {
-const eng::Var height{"height"};
+using speech_vars::height;
 const eng::Var v_sprite_width{eng::b_sprite_width};
 
 // The box sprite is stretched to span the window.

@@ -1,13 +1,40 @@
-// A speaker's lists, filled by whoever starts a conversation and read by the
-// conversation box. `dialog` (the lines) is in shared/game_vars.h.
+// The speech family's variables, shared by its files and their tests.
+// `dialog` (a speaker's lines) is in shared/game_vars.h.
 #pragma once
 
 #include "engine/names.h"
 
 namespace speech_vars {
 
+// A speaker's lists, filled by whoever starts a conversation and read by the
+// conversation box.
 inline const eng::Var speaker{"speaker"};                // the name shown before each line
 inline const eng::Var speaker_avatar{"speaker_avatar"};  // the portrait beside it
 inline const eng::Var lissen_avatar{"lissen_avatar"};
+
+// Bubbles over a speaker's head: characters' grumbles, enemies' chatter.
+inline const eng::Var talking_text{"talking_text"};
+inline const eng::Var talking{"talking"};                    // an enemy may still speak his line
+inline const eng::Var talking_distance{"talking_distance"};  // px from the hero
+inline const eng::Var talking_delay{"talking_delay"};        // steps before the first showing, used once
+inline const eng::Var talking_time{"talking_time"};          // steps the line shows
+inline const eng::Var talking_emitter{"talking_emitter"};    // the enemy a controller speaks for
+inline const eng::Var a{"a"};                                // the sleeper's "zzz" bob
+
+// The character base.
+inline const eng::Var speek_radius{"speek_radius"};  // reach of the grumble and the facing
+inline const eng::Var handself{"handself"};          // object of the hand prop still to be made
+inline const eng::Var hand{"hand"};                  // the hand prop made
+
+// Usable things, as the prompts read them.
+inline const eng::Var can_get{"can_get"};  // the hero can use it now
+inline const eng::Var draw{"draw"};        // the mouse is over it
+inline const eng::Var opened{"opened"};
+inline const eng::Var can_open{"can_open"};
+
+// The monologue box.
+inline const eng::Var talking_list{"talking_list"};
+inline const eng::Var activate{"activate"};
+inline const eng::Var height{"height"};  // bottom of the band the box stands on
 
 }  // namespace speech_vars
