@@ -283,7 +283,19 @@ TEST_F(Tick, AHuntingEnemyPassesHisPointToTheNearestOtherWithin800) {
     EXPECT_TRUE(walking_his_path(near));
     EXPECT_EQ(far[have_target].r(), 0);  // only the nearest, and one link a step
 
+    // Of two equally near, the older one is told.
+    Instance& twin = enemy(2000, 3000, 270);
+    near.x = 2000;
+    near.y = 2000;
+    near[have_target] = 0;
+    step(a);
+    EXPECT_EQ(near[have_target].r(), 1);
+    EXPECT_EQ(twin[have_target].r(), 0);
+
     // Beyond 800 px nobody hears of it.
+    eng::instance_destroy(twin);
+    far.y = 0;
+    near.y = 2500;
     near.x = 2801;
     near[have_target] = 0;
     step(a);

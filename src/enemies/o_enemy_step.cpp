@@ -2,6 +2,8 @@
 // corpse, and for the living his facing, the patrol's arming, the hearing
 // fading back, and a hunted point passed on to the nearest other enemy. Also
 // the patrol start (Alarm 9) and the walk home after a search (Alarm 6).
+#include <vector>
+
 #include "asset_ids.h"
 #include "enemies/enemy_tick.h"
 #include "enemies/enemy_vars.h"
@@ -63,13 +65,15 @@ double walk_speed(const Instance& self) {
 // The nearest enemy other than him, the dead ones included; ties go to the
 // first in instance order.
 Instance* nearest_other(Instance& self) {
+    std::vector<Instance*> enemies;
+    eng::R().collect(o_enemy, enemies);  // oldest first, as instance_nearest takes them
     Instance* best = nullptr;
     double bd = 0;
-    eng::with(o_enemy, [&](Instance& e) {
-        if (&e == &self) return;
-        double dx = e.x - self.x, dy = e.y - self.y, d = dx * dx + dy * dy;
-        if (!best || d < bd) best = &e, bd = d;
-    });
+    for (Instance* e : enemies) {
+        if (e == &self) continue;
+        double dx = e->x - self.x, dy = e->y - self.y, d = dx * dx + dy * dy;
+        if (!best || d < bd) best = e, bd = d;
+    }
     return best;
 }
 
