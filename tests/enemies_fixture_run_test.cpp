@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "enemies/enemy_vars.h"
+#include "engine/collision_world.h"
 #include "game_room.h"
 #include "headless_run.h"
 #include "shared/game_vars.h"
@@ -100,6 +101,51 @@ TEST_F(Yard, AShotSetsOffAChaseASearchAndTheWalkHome) {
     ASSERT_GT(home, 0) << "he never came home";
     EXPECT_EQ(enemy[have_target].r(), 0);
     EXPECT_EQ(hero[gv::hp].r(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Room after room, the enemies' paths and the rooms' grids are freed with them.
+TEST_F(Yard, RestartsKeepPathsAndGridsFlat) {
+    L.r().room_restart();
+    L.frames(20);
+    const std::size_t paths = eng::world(L.r()).paths.size(), grids = eng::world(L.r()).grids.size();
+    for (int i = 0; i < 50; ++i) {
+        L.r().room_restart();
+        L.frames(2);
+    }
+    EXPECT_EQ(eng::world(L.r()).paths.size(), paths);
+    EXPECT_EQ(eng::world(L.r()).grids.size(), grids);
+}
+
+// A kept room entered again keeps its own grid: its enemies plan over its walls,
+// not over the room left behind.
+TEST(EnemiesRooms, AKeptRoomEnteredAgainPlansOnItsOwnGrid) {
+    eng::RoomInfo yard = game_room::fixture_room("enemy_yard.json");
+    yard.persistent = true;
+    Level L(yard);
+    const int here = L.r().room();
+    eng::RoomInfo open = game_room::empty_room();
+    game_room::place(open, o_player, 500, 500);
+    L.r().set_room(here + 1, open);
+    L.frames(2);
+    const double own = eng::global(gv::grid).r();
+    L.r().room_goto(here + 1);
+    L.frames(2);
+    EXPECT_NE(eng::global(gv::grid).r(), own);
+    L.r().room_goto(here);
+    L.frames(2);
+    EXPECT_EQ(eng::global(gv::grid).r(), own);
+    // Straight through the wall is blocked on this grid: the route goes round it.
+    Instance& enemy = *L.first(o_enemy);
+    double length = 0;
+    eng::with(enemy.id, [&](Instance& e) {
+        ASSERT_TRUE(eng::mp_grid_path(eng::global(gv::grid).r(), e[path].r(), e.x, e.y, 1500, 1300, true));
+        length = eng::path_get_length(e[path].r());
+    });
+    EXPECT_GT(length, 1000);
 }
 
 }  // namespace
