@@ -106,6 +106,11 @@ TEST_P(ShapesAgainstMasks, TableOfCases) {
     EXPECT_TRUE(point_in_triangle(1, 1, 0, 0, 10, 0, 0, 10));
     EXPECT_TRUE(point_in_triangle(5, 0, 0, 0, 10, 0, 0, 10));  // on an edge
     EXPECT_FALSE(point_in_triangle(6, 6, 10, 0, 0, 0, 0, 10));
+    // A flat triangle holds only the points on it, not the rest of its line.
+    EXPECT_FALSE(point_in_triangle(600, 0, 5, 5, 5, 5, 5, 5));
+    EXPECT_TRUE(point_in_triangle(5, 5, 5, 5, 5, 5, 5, 5));
+    EXPECT_TRUE(point_in_triangle(3, 0, 0, 0, 10, 0, 5, 0));
+    EXPECT_FALSE(point_in_triangle(11, 0, 0, 0, 10, 0, 5, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(CollisionTests, ShapesAgainstMasks, ::testing::Values(false, true));

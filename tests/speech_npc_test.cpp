@@ -152,7 +152,7 @@ TEST(SpeechNPC, NoBodyMeansNoneIsDestroyed) {
     EXPECT_EQ(L.count(0), 2);
 }
 
-TEST(HandProps, FollowTheHolderWithALagAndStayWhenHeGoes) {
+TEST(CharacterHandProps, FollowTheHolderWithALagAndStayWhenHeGoes) {
     Level L(room_with(o_NPC, 1800, 1000));
     Instance& c = *L.first(o_NPC);
     c[handself] = o_hand_cards;
@@ -183,7 +183,7 @@ TEST(HandProps, FollowTheHolderWithALagAndStayWhenHeGoes) {
     EXPECT_EQ(h.y, y);
 }
 
-TEST(HandProps, TheGlassChangesPictureAtMostOnceASecond) {
+TEST(CharacterHandProps, TheGlassChangesPictureAtMostOnceASecond) {
     Level L(room_with(o_NPC, 1800, 1000));
     Instance& c = *L.first(o_NPC);
     c[handself] = o_hand_drink;
@@ -207,7 +207,7 @@ TEST(HandProps, TheGlassChangesPictureAtMostOnceASecond) {
     }
 }
 
-TEST(HandProps, TheCigarettePuffsOnlyAtTheLipsAndWisps) {
+TEST(CharacterHandProps, TheCigarettePuffsOnlyAtTheLipsAndWisps) {
     Level L(room_with(o_NPC, 1800, 1000));
     Instance& c = *L.first(o_NPC);
     c[handself] = o_hand_smoke;

@@ -3,7 +3,7 @@
 
 #include "engine/draw.h"
 #include "game_room.h"
-#include "weapons/scr_smoke.h"
+#include "shared/scr_smoke.h"
 #include "weapons/weapon_vars.h"
 
 using eng::Instance;

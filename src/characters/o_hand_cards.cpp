@@ -1,13 +1,13 @@
-// Hand props of seated characters: a hand with cards (the base), with a glass,
-// or with a cigarette. Each follows its holder, turns after him with a lag and
-// sways slowly; the glass changes picture, the cigarette smokes. Without a
-// holder a hand stays where it was.
+// The hand props of seated characters and idle enemies: a hand with cards, a
+// glass or a cigarette beside its holder. It follows him, turns after his
+// facing, sways; the glass changes its picture, the cigarette smokes.
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "shared/scr_mb.h"
 #include "shared/set_angle.h"
+#include "world/world_vars.h"
 
 namespace {
 
@@ -15,35 +15,24 @@ using eng::Instance;
 using gv::owner;
 using gv::seed;
 
-const eng::Var dscale{"dscale"}, dalph{"dalph"}, ang0{"ang0"}, ang{"ang"}, grav{"grav"};
+constexpr double kReach = 40;     // px from the holder's centre
+constexpr double kTurnRate = 4;   // degrees a step
+constexpr double kTipBehind = 54;  // px from the hand back to the cigarette's tip
 
-constexpr double kTurnStep = 4;     // degrees a step after the holder's facing
-constexpr double kReach = 40;       // px from the holder's centre
-constexpr double kReachTurn = 25;   // degrees clockwise of the hand's facing
-constexpr double kHeld = 150;       // the hand's picture lies this far round from its facing
-constexpr double kSwing = 20;       // degrees either way
-constexpr double kDrinkSwing = 10;  // the glass sways half as wide
-constexpr double kCardsPeriod = 600, kSmokePeriod = 900;  // ms, before the seed's share
-// The cigarette is at the lips while the sway's sine is below -0.95.
-constexpr double kAtLips = 169;
-constexpr double kFirstWisp = 45;  // steps from creation
-constexpr double kTipDistance = 54;
-
-Instance* holder(Instance& self) {
-    double id = self[owner].r();
-    return id >= eng::kFirstId ? eng::find(id) : nullptr;
+// Its swing about the holder's facing: `width` degrees either way, over a period set by `slow`.
+double swing(const Instance& self, double slow, double width) {
+    double s = self.var(seed).r();
+    return width * eng::sin(eng::current_time() / (slow + 10 * s) + 10 * s);
 }
 
-double sway(Instance& self, double period) {
-    double s = self[seed].r();
-    return eng::sin(eng::current_time() / (period + 10 * s) + 10 * s);
-}
-
-// Turns after the holder and stands beside him; the caller sets the angle.
-void follow(Instance& self, Instance& h) {
-    self.set_direction(game::set_angle(self.direction(), h.image_angle, kTurnStep));
-    self.x = h.x + eng::lengthdir_x(kReach, self.direction() - kReachTurn);
-    self.y = h.y + eng::lengthdir_y(kReach, self.direction() - kReachTurn);
+// Turns after the holder and sits beside him; a hand whose holder has gone stays put.
+Instance* follow(Instance& self) {
+    Instance* holder = eng::find(self[owner]);
+    if (!holder) return nullptr;
+    self.set_direction(game::set_angle(self.direction(), holder->image_angle, kTurnRate));
+    self.x = holder->x + eng::lengthdir_x(kReach, self.direction() - 25);
+    self.y = holder->y + eng::lengthdir_y(kReach, self.direction() - 25);
+    return holder;
 }
 
 void o_hand_cards_create(Instance& self) {
@@ -53,10 +42,7 @@ void o_hand_cards_create(Instance& self) {
 }
 
 void o_hand_cards_step(Instance& self) {
-    Instance* h = holder(self);
-    if (!h) return;
-    follow(self, *h);
-    self.image_angle = static_cast<float>(self.direction() - kHeld + kSwing * sway(self, kCardsPeriod));
+    if (follow(self)) self.image_angle = static_cast<float>(self.direction() - 150 + swing(self, 600, 20));
 }
 
 void o_hand_cards_draw(Instance& self) { game::scr_mb(self); }
@@ -67,54 +53,53 @@ void o_hand_drink_create(Instance& self) {
     self.set_alarm(0, eng::random(eng::room_speed()) + 1);
 }
 
-// A new picture each second; about half the time the one it had.
-void o_hand_drink_alarm_0(Instance& self) {
-    self.sprite_index = static_cast<int>(eng::choose({double(s_hand_drink), double(s_hand_drink_2)}));
-    self.set_alarm(0, eng::room_speed());
-}
-
+// Half the base's sway; one picture of the glass is held 30 degrees further round.
 void o_hand_drink_step(Instance& self) {
     eng::event_inherited();
-    // s_hand_drink's glass is drawn 30 degrees further round than the other picture's.
     double held = self.sprite_index == s_hand_drink ? 0 : 30;
-    self.image_angle = static_cast<float>(self.direction() - 180 + kDrinkSwing * sway(self, kCardsPeriod) + held);
+    self.image_angle = static_cast<float>(self.direction() - 180 + swing(self, 600, 10) + held);
+}
+
+void o_hand_drink_alarm_0(Instance& self) {
+    eng::event_inherited();
+    self.sprite_index = eng::choose({double(s_hand_drink), double(s_hand_drink_2)});
+    self.set_alarm(0, eng::room_speed());
 }
 
 void o_hand_smoke_create(Instance& self) {
     eng::event_inherited();
-    self.set_alarm(0, kFirstWisp);
+    self.alarm[0] = 45;
 }
 
-// The thin wisp from the cigarette's tip.
-void o_hand_smoke_alarm_0(Instance& self) {
-    Instance& wisp = eng::instance_create(self.x - eng::lengthdir_x(kTipDistance, self.image_angle),
-                                          self.y - eng::lengthdir_y(kTipDistance, self.image_angle), o_smoke);
-    wisp.image_xscale = 0.1;
-    wisp[ang0] = 90;
-    wisp[dscale] = 0.02;
-    wisp[dalph] = 0.01;
-    wisp[ang] = 2;
-    wisp[grav] = 0.5;
-    wisp.depth = self.depth - 3;  // above the hand
-    self.set_alarm(0, eng::random(eng::room_speed() / 6) + 1);
-}
-
+// At the lowest point of its sway the cigarette is at his lips: a puff from his mouth.
 void o_hand_smoke_step(Instance& self) {
-    Instance* h = holder(self);
-    if (!h) return;
-    follow(self, *h);
-    self.image_angle = static_cast<float>(self.direction() - kHeld + kSwing * sway(self, kSmokePeriod));
-    if (!(self.image_angle < self.direction() - kAtLips)) return;
-    // A puff from the holder's mouth, ahead of his face.
-    double face = h->image_angle;
-    Instance& puff = eng::instance_create(h->x + eng::lengthdir_x(kReach, face), h->y + eng::lengthdir_y(kReach, face),
-                                          o_smoke);
+    Instance* holder = follow(self);
+    if (!holder) return;
+    self.image_angle = static_cast<float>(self.direction() - 150 + swing(self, 900, 20));
+    if (!(self.image_angle < self.direction() - 169)) return;
+    double face = holder->image_angle;
+    Instance& puff = eng::instance_create(holder->x + eng::lengthdir_x(kReach, face),
+                                          holder->y + eng::lengthdir_y(kReach, face), o_smoke);
     puff.image_xscale = 0.5;
     puff.image_alpha = 0.7;
-    puff[dalph] = 0.01;
-    double speed = 2 + eng::random(3);
-    puff.set_speed(speed);
+    puff[world_vars::dalph] = 0.01;
+    puff.set_speed(2 + eng::random(3));
     puff.set_direction(face + eng::random(120) - 60);
+}
+
+// A thin wisp rising from the tip.
+void o_hand_smoke_alarm_0(Instance& self) {
+    double a = self.image_angle;
+    Instance& wisp = eng::instance_create(self.x - eng::lengthdir_x(kTipBehind, a),
+                                          self.y - eng::lengthdir_y(kTipBehind, a), o_smoke);
+    wisp.image_xscale = 0.1;
+    wisp[world_vars::ang0] = 90;
+    wisp[world_vars::dscale] = 0.02;
+    wisp[world_vars::dalph] = 0.01;
+    wisp[world_vars::ang] = 2;
+    wisp[world_vars::grav] = 0.5;
+    wisp.depth = self.depth - 3;
+    self.set_alarm(0, eng::random(eng::room_speed() / 6) + 1);
 }
 
 void register_o_hand_cards(eng::Runner& r) {

@@ -509,7 +509,19 @@ double collision_rectangle(double x1, double y1, double x2, double y2, double ob
     return test(probe_rect(x1, y1, x2, y2), obj, prec, notme);
 }
 
+namespace {
+bool on_segment(double px, double py, double x1, double y1, double x2, double y2) {
+    if ((x2 - x1) * (py - y1) - (y2 - y1) * (px - x1) != 0) return false;
+    return px >= std::min(x1, x2) && px <= std::max(x1, x2) && py >= std::min(y1, y2) && py <= std::max(y1, y2);
+}
+}  // namespace
+
 bool point_in_triangle(double px, double py, double x1, double y1, double x2, double y2, double x3, double y3) {
+    // A flat triangle (a line, or a point) holds only the points on it; the
+    // sign test alone would take in every point of its line.
+    if ((x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1) == 0)
+        return on_segment(px, py, x1, y1, x2, y2) || on_segment(px, py, x2, y2, x3, y3) ||
+               on_segment(px, py, x3, y3, x1, y1);
     double a = (x2 - x1) * (py - y1) - (y2 - y1) * (px - x1);
     double b = (x3 - x2) * (py - y2) - (y3 - y2) * (px - x2);
     double c = (x1 - x3) * (py - y3) - (y1 - y3) * (px - x3);

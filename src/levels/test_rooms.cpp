@@ -2,6 +2,7 @@
 // them; they let a scripted run through the front end play what the shipped
 // rooms do not hold yet.
 #include "asset_ids.h"
+#include "enemies/enemy_vars.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
@@ -37,11 +38,20 @@ void fixture_chatter_enemy(Instance& self) {
     self[speech_vars::talking_text] = game::one_line("fixture_chatter");
 }
 
+// enemy_hearing.json's enemy: blind, with keen ears that never fade, so that
+// he hears a hero who stands still out of his reach and only hears him.
+void fixture_keen_ears_enemy(Instance& self) {
+    self[enemy_vars::Farsee] = 0;
+    self[gv::Hear_zone] = 400;
+    self[enemy_vars::Min_Hear_zone] = 400;
+}
+
 void register_test_rooms(eng::Runner& r) {
     r.add_routine("fixture_talk_speaker", fixture_talk_speaker);
     r.add_routine("fixture_hurt_hero", fixture_hurt_hero);
     r.add_routine("fixture_monologue_talker", fixture_monologue_talker);
     r.add_routine("fixture_chatter_enemy", fixture_chatter_enemy);
+    r.add_routine("fixture_keen_ears_enemy", fixture_keen_ears_enemy);
 }
 FRONTIER_REGISTER(register_test_rooms);
 

@@ -7,7 +7,7 @@
 #include "player/camera.h"
 #include "player/player_vars.h"
 #include "player/scr_player_moove.h"
-#include "player/scr_steps.h"
+#include "shared/scr_steps.h"
 #include "shared/game_vars.h"
 #include "shared/music.h"
 #include "shared/registry.h"

@@ -75,6 +75,12 @@ inline const eng::Var mainbody{"mainbody"};
 // On the held weapon.
 inline const eng::Var dialog_number{"dialog_number"};
 
+// On the hero's weapons and the enemies' guns alike.
+inline const eng::Var hand_pos{"hand_pos"};    // how far the weapon is raised, or held out from the hand
+inline const eng::Var reloading{"reloading"};  // 1 while the cylinder is open
+inline const eng::Var nearest{"nearest"};      // the enemy nearest a weapon that has just fired
+inline const eng::Var enemy{"enemy"};          // on a bullet: 1 passes through enemies
+
 }  // namespace gv
 
 namespace game {

@@ -15,6 +15,7 @@ inline constexpr const char* kLineSets[] = {
     "death_card_first", "death_card_second", "revolver_card", "fixture_talk",
     "prompt_no_rounds", "prompt_give", "prompt_searchable", "prompt_search", "prompt_take", "prompt_go",
     "prompt_volley", "npc_grumbles", "fixture_monologue", "fixture_chatter",
+    "enemy_hunt", "enemy_corpse",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.

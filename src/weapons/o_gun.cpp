@@ -10,7 +10,7 @@
 #include "speech/line_sets.h"
 #include "speech/scr_dialog.h"
 #include "speech/scr_th.h"
-#include "weapons/scr_smoke.h"
+#include "shared/scr_smoke.h"
 #include "weapons/weapon_vars.h"
 
 namespace {

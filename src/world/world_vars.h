@@ -8,4 +8,11 @@ namespace world_vars {
 inline const eng::Var shad{"shad"};    // its shadow is drawn
 inline const eng::Var start{"start"};  // a door's rest angle, centre of the swing
 
+// A smoke puff's own drift, which its makers may set right after making it.
+inline const eng::Var dscale{"dscale"};  // growth of its scale a step
+inline const eng::Var dalph{"dalph"};    // loss of alpha a step
+inline const eng::Var ang0{"ang0"};      // the drift's base direction
+inline const eng::Var ang{"ang"};        // the drift's swing about it
+inline const eng::Var grav{"grav"};      // the drift's strength
+
 }  // namespace world_vars

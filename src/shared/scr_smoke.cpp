@@ -1,13 +1,12 @@
-#include "weapons/scr_smoke.h"
+#include "shared/scr_smoke.h"
 
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
-#include "weapons/weapon_vars.h"
 
 namespace game {
 using gv::smoke;
-using weapon_vars::nearest;
+using gv::nearest;
 
 namespace {
 // The muzzle stands this far along the barrel; the flash sits 2 px short of the

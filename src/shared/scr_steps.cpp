@@ -1,4 +1,4 @@
-#include "player/scr_steps.h"
+#include "shared/scr_steps.h"
 
 #include "asset_ids.h"
 #include "engine/api.h"

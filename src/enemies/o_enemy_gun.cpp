@@ -1,0 +1,122 @@
+// o_enemy_gun: the revolver every enemy holds. It follows its owner's hand,
+// turns with his facing, and serves his shot requests: six shots, then each
+// request loads one cartridge until the cylinder is full again.
+#include "asset_ids.h"
+#include "enemies/enemy_vars.h"
+#include "engine/api.h"
+#include "shared/game_vars.h"
+#include "shared/registry.h"
+#include "shared/scr_mb.h"
+#include "shared/scr_smoke.h"
+#include "shared/set_angle.h"
+
+namespace {
+
+using eng::Instance;
+using namespace enemy_vars;
+using gv::hand_pos;
+using gv::reloading;
+
+constexpr double kHandPos = 25;       // px from the owner's centre, before his scale
+constexpr double kMuzzle = 75;        // px along the barrel
+constexpr double kCylinder = 6;
+constexpr double kShotLoudness = 1200;
+constexpr double kCloseHand = 15;     // a prop pushes the gun back to about here
+
+void o_enemy_gun_create(Instance& self) {
+    self[hand_pos] = kHandPos;
+    self[max_hand_pos] = self[hand_pos].r();
+    self[shoot] = 0;
+    self.set_direction(eng::random(360));
+    self[gv::sp] = 100 + eng::random(15);
+    self[accuracy] = 20;
+    self[gv::bullets] = kCylinder;
+    self[reloading] = 0;
+    self.image_xscale = 0.3;
+    self.image_yscale = self.image_xscale.get();
+}
+
+// Held 25 degrees clockwise of the aim, scaled with him, with a slight tremor.
+void follow_owner(Instance& self, Instance& owner) {
+    if (self[hand_pos].r() < self[max_hand_pos].r()) self[hand_pos] += 1;
+    double t = eng::current_time();
+    double target = owner.image_angle;
+    if (owner.object_index == o_drunken_bandit_enemy)
+        target += 22 * eng::sin(t / 400) + 9 * eng::sin(t / 200 + 50) + 14 * eng::sin(t / 900);
+    self.set_direction(game::set_angle(self.direction(), target, owner[deadly].r()));
+    self.image_angle = static_cast<float>(self.direction() - 90);
+    double reach = self[hand_pos].r() * owner.image_xscale, seed = owner[gv::seed].r();
+    self.x = owner.x + eng::lengthdir_x(reach, self.direction() - 25) + eng::sin(t / 500 * seed);
+    self.y = owner.y + eng::lengthdir_y(reach, self.direction() - 25) + 0.5 * eng::cos(t / 500 * seed);
+}
+
+void fire(Instance& self, Instance* owner) {
+    self[shoot] = 0;
+    double dir = self.direction();
+    Instance& bullet = eng::instance_create(self.x + eng::lengthdir_x(kMuzzle, dir),
+                                            self.y + eng::lengthdir_y(kMuzzle, dir), o_bullet);
+    self[newbullet] = bullet.id;
+    double acc = self[accuracy].r();
+    bullet.set_direction(dir + eng::random(acc) - acc / 2);
+    bullet[gv::sp] = self[gv::sp];
+    bullet.set_speed(0.0001);
+    bullet[gv::owner] = "druvane_army";
+    // Only the hunter's bullets hurt other enemies.
+    if (owner) bullet[gv::enemy] = owner->object_index == o_enemy_killer ? 0 : 1;
+    eng::set(o_enemy, gv::Hear_zone, kShotLoudness);
+    game::scr_smoke(self);
+    self[gv::bullets] -= 1;
+    if (self[gv::bullets] < 1) {
+        self[reloading] = 1;
+        eng::audio_play_sound(snd_reload1, 1, false);
+        for (int i = 0; i < kCylinder; ++i) {
+            double a = self.image_angle + 20;
+            Instance& hylz = eng::instance_create(self.x + eng::lengthdir_x(kMuzzle, a),
+                                                  self.y + eng::lengthdir_y(kMuzzle, a), o_hylz);
+            self[newhilz] = hylz.id;
+            hylz.set_direction(self.direction() + 80 + eng::random(30));
+            hylz.set_speed(5 + eng::random(10));
+        }
+        self.sprite_index = s_rel_gun;
+    }
+    self[hand_pos] = eng::max(0, self[hand_pos].r() - eng::random(30));
+}
+
+void load_one(Instance& self) {
+    self[shoot] = 0;
+    self[gv::bullets] += 1;
+    eng::audio_play_sound(snd_input, 1, false);
+    if (self[gv::bullets] > kCylinder - 1) {
+        self[reloading] = 0;
+        self.sprite_index = s_gun;
+        eng::audio_play_sound(snd_reload1, 1, false);
+    }
+}
+
+// A request is served with or without an owner: the last one asked for still goes off.
+void o_enemy_gun_step(Instance& self) {
+    Instance* owner = eng::find(self[en]);
+    if (owner) follow_owner(self, *owner);
+    if (!(self[shoot] > 0.5)) return;
+    if (self[reloading] == 0) fire(self, owner);
+    // The very request that empties the cylinder also loads the first cartridge back.
+    if (self[reloading] == 1) load_one(self);
+}
+
+// Against a prop or a door the gun withdraws towards him, 2 px a step with the Step's +1.
+void o_enemy_gun_collision_prop(Instance& self) {
+    if (self[hand_pos] > kCloseHand) self[hand_pos] -= 3;
+}
+
+void o_enemy_gun_draw(Instance& self) { game::scr_mb(self); }
+
+void register_o_enemy_gun(eng::Runner& r) {
+    r.on(o_enemy_gun, eng::ev_create, o_enemy_gun_create);
+    r.on(o_enemy_gun, eng::ev_step, o_enemy_gun_step);
+    r.on(o_enemy_gun, eng::ev_collision(o_box), o_enemy_gun_collision_prop);
+    r.on(o_enemy_gun, eng::ev_collision(o_door), o_enemy_gun_collision_prop);
+    r.on(o_enemy_gun, eng::ev_draw, o_enemy_gun_draw);
+}
+FRONTIER_REGISTER(register_o_enemy_gun);
+
+}  // namespace
