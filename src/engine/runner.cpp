@@ -121,6 +121,7 @@ Runner::Runner(Catalogue catalogue) : cat_(std::move(catalogue)) {
         std::sort(types_[i].descendants.begin(), types_[i].descendants.end());
     }
     by_type_.resize(n);
+    live_.assign(n, 0);
     room_states_.resize(cat_.rooms.size());
     for (const RoomInfo& r : cat_.rooms) room_persistent_.push_back(r.persistent);
     make_current();
@@ -347,17 +348,20 @@ void Runner::insert_ordered(Instance* inst) {
     auto pos = std::upper_bound(list.begin(), list.end(), inst,
                                 [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
     list.insert(pos, inst);
+    if (alive(inst)) ++live_[inst->object_index];
 }
 
 void Runner::remove_from_type(Instance* inst) {
     auto& list = by_type_[inst->object_index];
     list.erase(std::remove(list.begin(), list.end(), inst), list.end());
+    if (alive(inst)) --live_[inst->object_index];
 }
 
 void Runner::destroy(Instance& inst, bool run_destroy) {
     if (inst.destroyed) return;
     if (run_destroy) perform(inst, ev_destroy);
     if (inst.destroyed) return;  // its Destroy handler destroyed it already
+    if (inst.active) --live_[inst.object_index];
     inst.destroyed = true;
     std::size_t slot = static_cast<std::size_t>(inst.id - kFirstId);
     if (slot < by_id_.size() && by_id_[slot] == &inst) by_id_[slot] = nullptr;
@@ -397,6 +401,7 @@ void Runner::change(Instance& inst, int object, bool perf) {
 
 void Runner::set_active(Instance& inst, bool active) {
     if (inst.active == active) return;
+    if (!inst.destroyed) live_[inst.object_index] += active ? 1 : -1;
     inst.active = active;
     inst.touch();
 }
@@ -454,7 +459,7 @@ int Runner::count(double ref) const {
     if (ref >= 0 && ref < type_count()) {
         int n = 0;
         for (int t : types_[static_cast<int>(ref)].descendants)
-            for (Instance* i : by_type_[t]) n += alive(i);
+            n += live_[t];
         return n;
     }
     if (ref == all) {
@@ -536,6 +541,7 @@ void Runner::leave_room() {
     owned_ = std::move(travellers);
     order_.clear();
     for (auto& list : by_type_) list.clear();
+    std::fill(live_.begin(), live_.end(), 0);
     for (auto& p : owned_) {
         order_.push_back(p.get());
         insert_ordered(p.get());
@@ -567,6 +573,7 @@ void Runner::enter_room(int room) {
         st.kept = false;
         order_.clear();
         for (auto& list : by_type_) list.clear();
+        std::fill(live_.begin(), live_.end(), 0);
         std::sort(owned_.begin(), owned_.end(), [](const auto& a, const auto& b) { return a->serial < b->serial; });
         for (auto& p : owned_) {
             order_.push_back(p.get());

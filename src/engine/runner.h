@@ -249,6 +249,7 @@ private:
     std::vector<std::unique_ptr<Instance>> owned_;  // this room's instances and persistent travellers
     std::vector<Instance*> order_;                  // all instances, oldest first
     std::vector<std::vector<Instance*>> by_type_;   // per exact type, oldest first
+    std::vector<int> live_;                         // per exact type: its active, undestroyed instances
     std::vector<Instance*> by_id_;                  // id - kFirstId -> instance
     std::vector<std::unique_ptr<Instance>> graveyard_;  // destroyed, freed when the frame ends
     bool dirty_ = false;

@@ -13,6 +13,7 @@ namespace game {
 inline constexpr const char* kLineSets[] = {
     "gun_no_target", "gun_empty", "gun_uncocked", "invisible_wall", "bottles_gate",
     "death_card_first", "death_card_second", "revolver_card", "fixture_talk",
+    "enemy_last_words", "no_enemies_left",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
