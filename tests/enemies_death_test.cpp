@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "enemies/death_vars.h"
 #include "game_room.h"
 
 using eng::Instance;
@@ -14,9 +15,12 @@ using game_room::Level;
 
 namespace {
 
-const eng::Var self_gun{"self_gun"}, handself{"handself"}, body{"body"}, corpse{"corpse"}, inc{"inc"};
+using death_vars::corpse;
+using death_vars::targ_x;
+using death_vars::targ_y;
+
+const eng::Var self_gun{"self_gun"}, handself{"handself"}, body{"body"}, inc{"inc"};
 const eng::Var talking{"talking"}, death_talk{"death_talk"}, death_text{"death_text"};
-const eng::Var targ_x{"targ_x"}, targ_y{"targ_y"}, s_var{"s"};
 
 constexpr double kHeroX = 500, kHeroY = 500;
 constexpr double kEnemyX = 1200, kEnemyY = 600;
@@ -258,7 +262,7 @@ TEST(EnemyCorpse, JetsFourEightOrTwelveDropsAFallingStep) {
             EXPECT_NEAR(d.xstart, body_inst.x + eng::lengthdir_x(mid, a), 1e-6);
             EXPECT_NEAR(d.ystart, body_inst.y + eng::lengthdir_y(mid, a), 1e-6);
             EXPECT_EQ(d.depth, body_inst.depth - 10);
-            EXPECT_GE(d.var(s_var).r(), 5);
+            EXPECT_GE(d.var(gv::s).r(), 5);
         });
     }
 }

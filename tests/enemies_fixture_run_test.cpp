@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "enemies/death_vars.h"
 #include "game_room.h"
 
 using eng::Instance;
@@ -13,7 +14,11 @@ using game_room::Level;
 
 namespace {
 
-const eng::Var self_gun{"self_gun"}, corpse{"corpse"}, targ_x{"targ_x"}, targ_y{"targ_y"};
+using death_vars::corpse;
+using death_vars::targ_x;
+using death_vars::targ_y;
+
+const eng::Var self_gun{"self_gun"};
 
 constexpr double kFinding = 700;  // px: how near a body must lie for an enemy to find it
 

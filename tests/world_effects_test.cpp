@@ -7,13 +7,18 @@
 
 #include "game_room.h"
 #include "world/scr_dust.h"
+#include "world/world_vars.h"
 
 using eng::Instance;
 using game_room::Level;
 
 namespace {
 
-const eng::Var flag{"flag"}, s_var{"s"}, ang0{"ang0"}, ang{"ang"}, dalph{"dalph"};
+using world_vars::ang;
+using world_vars::ang0;
+using world_vars::dalph;
+using world_vars::flag;
+using gv::s;
 
 // Well inside view 0 of an empty room, whose view stays at the origin.
 constexpr double kX = 900, kY = 500;
@@ -127,7 +132,7 @@ Instance& drop(Level& L, double x, double y, double speed) {
 TEST(Blood, AStoppedDropGrowsAndAFlyingOneShrinksToAFloor) {
     Level L = empty_level();
     Instance& still = drop(L, kX, kY, 0);
-    still[s_var] = 10;
+    still[s] = 10;
     Instance& flying = drop(L, kX - 400, kY, 200);
     flying.set_direction(0);
     double x0 = still.image_xscale;

@@ -5,6 +5,7 @@
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "engine/draw.h"
+#include "enemies/death_vars.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "shared/scr_mb.h"
@@ -16,9 +17,11 @@ namespace {
 using eng::Instance;
 using gv::owner;
 using gv::seed;
+using death_vars::targ_x;
+using death_vars::targ_y;
 
-const eng::Var ang{"ang"}, bleeding_point{"bleeding_point"}, bleeding_diss{"bleeding_diss"};
-const eng::Var targ_x{"targ_x"}, targ_y{"targ_y"}, s_var{"s"};
+const eng::Var ang{"ang"};  // where the jets drift to
+const eng::Var bleeding_point{"bleeding_point"}, bleeding_diss{"bleeding_diss"};
 
 constexpr double kHp = 300;       // kept full: nothing wears a body down
 constexpr double kFall = 0.058;   // length gained a step, times global.spd: full in seven steps
@@ -57,7 +60,7 @@ void jet(Instance& self, double x, double y, double spread, double speed) {
     drop.set_direction(self.image_angle + 270 + self[bleeding_point].r() + spread);
     drop.set_speed(speed);
     drop.depth = self.depth - 10;
-    drop[s_var] = drop.speed();
+    drop[gv::s] = drop.speed();
 }
 
 void o_corpse_1_step(Instance& self) {

@@ -2,12 +2,14 @@
 // bleeds two pools, and leaves his revolver with what is left in it and a few
 // coins. What he carried alive goes with him; his last words go to the hero.
 #include <cmath>
+#include <string>
 
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "engine/audio.h"
 #include "engine/draw.h"
 #include "shared/game_vars.h"
+#include "enemies/death_vars.h"
 #include "shared/registry.h"
 #include "speech/line_sets.h"
 #include "speech/scr_th.h"
@@ -18,7 +20,9 @@ using eng::Instance;
 using gv::death;
 using gv::owner;
 
-const eng::Var talking{"talking"}, handself{"handself"}, body{"body"}, corpse{"corpse"}, inc{"inc"};
+using death_vars::corpse;
+
+const eng::Var talking{"talking"}, handself{"handself"}, body{"body"}, inc{"inc"};
 const eng::Var self_gun{"self_gun"}, death_talk{"death_talk"}, death_text{"death_text"};
 
 constexpr double kHeadSwell = 30;     // the dead head's swell, which his step shrinks
@@ -88,7 +92,9 @@ void o_enemy_user_0(Instance& self) {
         game::scr_th(self[death_text], 1, kOwnWordsSeconds);
     } else {
         // Two deaths in three still write the line unshown, hiding the hero's thought.
-        game::scr_th(eng::Value(game::one_line("enemy_last_words")), eng::choose({1.0, 0.0, 0.0}), 1);
+        const std::string line = game::one_line("enemy_last_words");
+        const double show = eng::choose({1.0, 0.0, 0.0});
+        game::scr_th(eng::Value(line), show, 1);
     }
     if (!others_alive(self)) game::scr_th(eng::Value(game::one_line("no_enemies_left")), 1, 4);
     eng::with(self[self_gun].r(), [](Instance& g) { eng::instance_destroy(g); });

@@ -15,8 +15,8 @@ using namespace eng;
 using world_vars::shad;
 
 const Var slow{"slow"};  // drag, growing every step
-const Var s_var{"s"};    // growth bonus once stopped
-const Var flag{"flag"};  // 1 once big enough to fuse
+using world_vars::flag;
+using gv::s;
 const Var size_i{"i"};   // a flow's size, in hundredths of a scale step
 
 constexpr double kWhite = 16777215;
@@ -29,7 +29,7 @@ void o_blood_part_create(Instance& self) {
     self.image_xscale = random(4) / 10 + 0.3;
     self.image_yscale = 0.3;
     self.image_angle = static_cast<float>(random(369));
-    self[s_var] = 0;
+    self[s] = 0;
     self[shad] = 1;
     self[slow] = 1;
     self[flag] = 0;  // not yet big enough to fuse
@@ -54,7 +54,7 @@ void o_blood_part_step(Instance& self) {
     if (self.speed() > 0.1) {
         if (self.image_xscale > 0.15) self.image_xscale = self.image_xscale - 0.01;
     } else {
-        self.image_xscale = self.image_xscale + self[s_var].r() * 0.001 + 0.04;
+        self.image_xscale = self.image_xscale + self[s].r() * 0.001 + 0.04;
         self.image_yscale = self.image_xscale;
         self.depth = -1;  // the spot sinks under bodies and props
     }

@@ -4,12 +4,13 @@
 #include "engine/api.h"
 #include "shared/registry.h"
 #include "shared/scr_mb.h"
+#include "world/world_vars.h"
 
 namespace {
 
 using namespace eng;
 
-const Var dalph{"dalph"};  // alpha lost a step; the particle sets it from its speed
+using world_vars::dalph;  // the particle sets it from its speed
 
 constexpr double kWind = 0.5;    // px a step a step, towards +x
 constexpr double kSwell = 0.35;  // scale gained a step
