@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game_room.h"
+#include "engine/draw.h"
+#include "world/decal_scripts.h"
 #include "world/scr_dust.h"
 #include "world/world_vars.h"
 
@@ -221,6 +223,30 @@ TEST(Blood, StainsAndPoolsOutsideTheViewAreGone) {
         EXPECT_NE(L.r().find_id(seen), nullptr) << object;
         EXPECT_EQ(L.r().find_id(unseen), nullptr) << object;
     }
+}
+
+TEST(DecalScripts, ABlurIsRingsOfTenFaintCopiesHalfAPixelApart) {
+    eng::RoomInfo room = game_room::empty_room();
+    game_room::place(room, o_blood, kX, kY);
+    Level L(room, [](eng::Runner& r) {
+        r.on(o_blood, eng::ev_draw, [](Instance& self) {
+            game::draw_sprite_blur(self, 100, 200, s_box, 0, 1.5, 2, 3, 45, 0.8, 255);
+        });
+    });
+    L.frames(1);
+    std::vector<eng::DrawCmd> copies;
+    for (const eng::DrawCmd& c : eng::last_frame(L.r())->cmds)
+        if (c.kind == eng::DrawCmd::Kind::Sprite && c.sprite == s_box) copies.push_back(c);
+    ASSERT_EQ(copies.size(), 30u) << "three rings for a radius of 1.5";
+    for (size_t k = 0; k < copies.size(); ++k) {
+        const double rad = 0.5 * (k / 10), dir = 36.0 * k;
+        EXPECT_NEAR(copies[k].x, 100 + rad * eng::dcos(dir), 1e-3) << k;
+        EXPECT_NEAR(copies[k].y, 200 - rad * eng::dsin(dir), 1e-3) << k;
+        EXPECT_NEAR(copies[k].alpha, 0.8 / 20, 1e-9);
+        EXPECT_EQ(copies[k].xscale, 2);
+        EXPECT_EQ(copies[k].yscale, 3);
+    }
+    EXPECT_EQ(L.first(o_blood)->var(eng::Var("rad")), eng::Value(1.5)) << "its working values stay with the caller";
 }
 
 }  // namespace
