@@ -5,11 +5,11 @@
 #include <string>
 
 #include "asset_ids.h"
+#include "enemies/death_vars.h"
 #include "engine/api.h"
 #include "engine/audio.h"
 #include "engine/draw.h"
 #include "shared/game_vars.h"
-#include "enemies/death_vars.h"
 #include "shared/registry.h"
 #include "speech/line_sets.h"
 #include "speech/scr_th.h"
@@ -30,17 +30,20 @@ constexpr double kScatter = 150;      // px: the revolver lands within half of i
 constexpr double kGunSlide = 4;
 constexpr double kCoinsMax = 4;       // random(4) cut down: 0 to 3 coins
 constexpr double kOwnWordsSeconds = 4;
+constexpr double kLastLineSeconds = 4;
 
-// A link that may hold a "none" value (9999 for no hand, 8000 for no bed).
+// A link to what he carried; it may hold a "none" value (9999 for no hand, 8000 for no bed).
 void destroy_linked(double ref) {
-    if (ref >= eng::kFirstId && eng::instance_exists(ref)) eng::with(ref, [](Instance& i) { eng::instance_destroy(i); });
+    if (ref < eng::kFirstId || !eng::instance_exists(ref)) return;
+    eng::with(ref, [](Instance& i) { eng::instance_destroy(i); });
 }
 
 // Another enemy still standing: the dead stay in the room as their bodies' heads.
 bool others_alive(const Instance& self) {
     bool found = false;
     eng::with(o_enemy, [&](Instance& e) {
-        if (e.id != self.id && !(e.var(death) == eng::Value(1.0))) found = true;
+        const bool dead = e.has(death) && e.var(death) == eng::Value(1.0);
+        if (&e != &self && !dead) found = true;
     });
     return found;
 }
@@ -51,17 +54,18 @@ void o_enemy_user_0(Instance& self) {
     destroy_linked(self[handself].r());
     eng::audio_play_sound(eng::choose({double(scr7), double(scr9), double(scr1), double(scr3)}), 1, false);
 
-    Instance& c = eng::instance_create(
-        self.x, self.y,
-        static_cast<int>(eng::choose({double(o_corpse_1), double(o_corpse_2), double(o_coprse_3), double(o_corpse_4),
-                                      double(o_corpse_5), double(o_sit_corpse_1), double(o_sit_corpse_2)})));
+    const double kind = eng::choose({double(o_corpse_1), double(o_corpse_2), double(o_coprse_3), double(o_corpse_4),
+                                     double(o_corpse_5), double(o_sit_corpse_1), double(o_sit_corpse_2)});
+    Instance& c = eng::instance_create(self.x, self.y, static_cast<int>(kind));
     self[corpse] = c.id;
-    if (self.sprite_index == s_enemy_soldier) c.sprite_index = static_cast<int>(eng::choose({double(s_corpse_6), double(s_corpse_7)}));
+    // Soldiers leave a soldier's body, whatever the kind.
+    if (self.sprite_index == s_enemy_soldier)
+        c.sprite_index = static_cast<int>(eng::choose({double(s_corpse_6), double(s_corpse_7)}));
     c.image_angle = static_cast<float>(self.image_angle + 90);
     self.set_direction(c.image_angle - 90);
     c.image_xscale = eng::choose({1.0, -1.0});
     c[owner] = self.id;
-    eng::with(self[gv::mainbody].r(), [](Instance& b) { eng::instance_destroy(b); });
+    destroy_linked(self[gv::mainbody].r());
     destroy_linked(self[body].r());
 
     // The head faces back along the first hit; the body and both pools lie that way.
@@ -77,7 +81,7 @@ void o_enemy_user_0(Instance& self) {
         gun.set_speed(kGunSlide);
         gun[gv::bullets] = eng::get(self[self_gun], gv::bullets);
         gun.set_direction(self.image_angle + 180);
-        if (gun[gv::bullets] == eng::Value(0.0)) eng::instance_destroy(gun);  // an emptied revolver stays with him
+        if (gun[gv::bullets] == eng::Value(0.0)) eng::instance_destroy(gun);  // an emptied revolver is not dropped
     }
     self[inc] = kHeadSwell;
 
@@ -96,8 +100,8 @@ void o_enemy_user_0(Instance& self) {
         const double show = eng::choose({1.0, 0.0, 0.0});
         game::scr_th(eng::Value(line), show, 1);
     }
-    if (!others_alive(self)) game::scr_th(eng::Value(game::one_line("no_enemies_left")), 1, 4);
-    eng::with(self[self_gun].r(), [](Instance& g) { eng::instance_destroy(g); });
+    if (!others_alive(self)) game::scr_th(eng::Value(game::one_line("no_enemies_left")), 1, kLastLineSeconds);
+    destroy_linked(self[self_gun].r());
 }
 
 void register_o_enemy_death(eng::Runner& r) { r.on(o_enemy, eng::ev_user(0), o_enemy_user_0); }
