@@ -530,4 +530,57 @@ TEST(Random, SeededRunsRepeat) {
     }
 }
 
+// Counting a kind is a kept number now: it must agree with the instances
+// themselves through every way an instance comes, goes, sleeps or changes kind.
+TEST(Lookups, CountsFollowCreationDestructionActivationChangeAndRooms) {
+    fixture::Catalogue cat;
+    int a = cat.object("a"), b = cat.object("b", a), c = cat.object("c");
+    eng::RoomInfo& first = cat.room("first");
+    for (int k = 0; k < 3; ++k) fixture::Catalogue::place(first, a, 10 * k);
+    for (int k = 0; k < 2; ++k) fixture::Catalogue::place(first, b, 10 * k);
+    cat.room("second");
+    Runner r(cat);
+    r.start(0);
+    auto listed = [&](int t) {
+        std::vector<Instance*> out;
+        r.collect(t, out);
+        return static_cast<int>(out.size());
+    };
+    auto agree = [&](const char* when, int na, int nb, int nc) {
+        EXPECT_EQ(r.count(a), na) << when;
+        EXPECT_EQ(r.count(b), nb) << when;
+        EXPECT_EQ(r.count(c), nc) << when;
+        for (int t : {a, b, c}) EXPECT_EQ(r.count(t), listed(t)) << when;
+    };
+    agree("placed: a counts its child b", 5, 2, 0);
+    std::vector<Instance*> as;
+    r.collect(a, as);
+    r.destroy(*as[0]);
+    agree("destroyed, before the frame tidies", 4, 2, 0);
+    r.destroy(*as[0]);
+    agree("destroyed twice", 4, 2, 0);
+    r.set_active(*as[3], false);
+    agree("one b asleep", 3, 1, 0);
+    r.set_active(*as[3], false);
+    agree("put to sleep twice", 3, 1, 0);
+    r.change(*as[1], c, false);
+    agree("an a became a c", 2, 1, 1);
+    r.destroy(*as[3]);
+    agree("the sleeping b destroyed", 2, 1, 1);
+    r.set_active(*as[3], true);
+    agree("a destroyed one woken", 2, 1, 1);
+    r.create(0, 0, b);
+    ASSERT_TRUE(r.frame()) << r.error();
+    agree("after a frame", 3, 2, 1);
+
+    r.set_room_persistent(true);
+    r.room_goto(1);
+    ASSERT_TRUE(r.frame()) << r.error();
+    agree("in an empty room", 0, 0, 0);
+    r.create(0, 0, c).persistent = true;
+    r.room_goto(0);
+    ASSERT_TRUE(r.frame()) << r.error();
+    agree("back in the kept room, with a traveller", 3, 2, 2);
+}
+
 }  // namespace

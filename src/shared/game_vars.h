@@ -56,6 +56,7 @@ inline const eng::Var hit{"hit"};
 inline const eng::Var seed{"seed"};
 inline const eng::Var text{"text"};
 inline const eng::Var sp{"sp"};  // a bullet's speed and damage
+inline const eng::Var s{"s"};    // a blood drop's growth bonus once stopped; a falling body sets it
 
 // Kept by several families under one name.
 inline const eng::Var death{"death"};        // the hero's and the enemies' death stage

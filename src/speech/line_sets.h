@@ -16,6 +16,7 @@ inline constexpr const char* kLineSets[] = {
     "prompt_no_rounds", "prompt_give", "prompt_searchable", "prompt_search", "prompt_take", "prompt_go",
     "prompt_volley", "npc_grumbles", "fixture_monologue", "fixture_chatter",
     "enemy_hunt", "enemy_corpse",
+    "enemy_last_words", "no_enemies_left",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.

@@ -1,11 +1,12 @@
 // Blood: flying drops that swell where they stop and may fuse into a pool,
-// stains, and pools. Scenery only: nothing reads it.
+// stains, pools, and the flow no room holds. Scenery only: nothing reads it.
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "shared/scr_mb.h"
 #include "shared/speed_factor.h"
+#include "world/decal_scripts.h"
 #include "world/world_vars.h"
 
 namespace {
@@ -14,8 +15,9 @@ using namespace eng;
 using world_vars::shad;
 
 const Var slow{"slow"};  // drag, growing every step
-const Var s_var{"s"};    // growth bonus once stopped
-const Var flag{"flag"};  // 1 once big enough to fuse
+using world_vars::flag;
+using gv::s;
+const Var size_i{"i"};   // a flow's size, in hundredths of a scale step
 
 constexpr double kWhite = 16777215;
 constexpr double kFuseScale = 1.43;
@@ -27,7 +29,7 @@ void o_blood_part_create(Instance& self) {
     self.image_xscale = random(4) / 10 + 0.3;
     self.image_yscale = 0.3;
     self.image_angle = static_cast<float>(random(369));
-    self[s_var] = 0;
+    self[s] = 0;
     self[shad] = 1;
     self[slow] = 1;
     self[flag] = 0;  // not yet big enough to fuse
@@ -52,7 +54,7 @@ void o_blood_part_step(Instance& self) {
     if (self.speed() > 0.1) {
         if (self.image_xscale > 0.15) self.image_xscale = self.image_xscale - 0.01;
     } else {
-        self.image_xscale = self.image_xscale + self[s_var].r() * 0.001 + 0.04;
+        self.image_xscale = self.image_xscale + self[s].r() * 0.001 + 0.04;
         self.image_yscale = self.image_xscale;
         self.depth = -1;  // the spot sinks under bodies and props
     }
@@ -86,7 +88,10 @@ void o_blood_create(Instance& self) {
     self.image_angle = static_cast<float>(random(360));
 }
 
-void o_blood_step(Instance& self) { self.image_yscale = self.image_xscale; }
+void o_blood_step(Instance& self) {
+    self.image_yscale = self.image_xscale;
+    game::scr_mark_n();
+}
 
 // Stains and pools leaving the view are gone: this is what bounds them.
 void remove_outside_view(Instance&) { instance_destroy(); }
@@ -116,6 +121,30 @@ void o_blood_final_step(Instance& self) {
     self.image_yscale = self.image_xscale;
 }
 
+// --- o_blood_flow: a flow, which only its own Destroy makes -----------------------
+
+constexpr double kFlowKeep = 0.982;  // a chain of flows grows towards 500
+constexpr double kFlowGain = 9;
+
+void o_blood_flow_create(Instance& self) { self.image_angle = static_cast<float>(random(360)); }
+
+// Its size reads 0 until a Destroy hands one on.
+double flow_size(const Instance& self) { return self.has(size_i) ? self.var(size_i).r() : 0; }
+
+// It flickers between nothing and i / 100.
+void o_blood_flow_step(Instance& self) {
+    self.image_xscale = flow_size(self) * random(10) / 1000;
+    self.image_yscale = self.image_xscale;
+}
+
+void o_blood_flow_end_step(Instance&) { game::scr_mark(); }
+
+void o_blood_flow_destroy(Instance& self) {
+    const double i = flow_size(self);
+    Instance& next = instance_create(self.x, self.y, o_blood_flow);
+    next[size_i] = kFlowKeep * i + kFlowGain;
+}
+
 void register_blood(Runner& r) {
     r.on(o_blood_part, ev_create, o_blood_part_create);
     r.on(o_blood_part, ev_alarm(0), o_blood_part_alarm_0);
@@ -131,6 +160,10 @@ void register_blood(Runner& r) {
     r.on(o_blood_final, ev_alarm(0), o_blood_final_alarm_0);
     r.on(o_blood_final, ev_step, o_blood_final_step);
     r.on(o_blood_final, ev_outside_view0, remove_outside_view);
+    r.on(o_blood_flow, ev_create, o_blood_flow_create);
+    r.on(o_blood_flow, ev_step, o_blood_flow_step);
+    r.on(o_blood_flow, ev_end_step, o_blood_flow_end_step);
+    r.on(o_blood_flow, ev_destroy, o_blood_flow_destroy);
 }
 FRONTIER_REGISTER(register_blood);
 

@@ -5,12 +5,17 @@
 #include "shared/registry.h"
 #include "shared/scr_mb.h"
 #include "world/particle_optimization.h"
+#include "world/world_vars.h"
 
 namespace {
 
 using eng::Instance;
 
-const eng::Var dscale{"dscale"}, dalph{"dalph"}, ang0{"ang0"}, ang{"ang"}, grav{"grav"};
+using world_vars::ang;
+using world_vars::ang0;
+using world_vars::dalph;
+
+const eng::Var dscale{"dscale"}, grav{"grav"};
 
 constexpr double kBudget = 100;
 
