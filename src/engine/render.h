@@ -51,7 +51,7 @@ struct DrawCmd {
     double xorigin = 0, yorigin = 0;  // the sprite's origin at the moment of the draw
     double xscale = 1, yscale = 1, angle = 0;
     double alpha = 1;       // already clamped to 0..1
-    std::uint32_t colour[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};  // BGR; rectangles use all four corners
+    std::uint32_t colour[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};  // BGR; rectangles and texts use all four corners
     double line_height = 0;  // texts: pixels from one line to the next
     std::string text;        // texts: laid-out lines joined by '\n'
 };

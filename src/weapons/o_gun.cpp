@@ -10,6 +10,7 @@
 #include "speech/line_sets.h"
 #include "speech/scr_dialog.h"
 #include "speech/scr_th.h"
+#include "weapons/gun_cylinder.h"
 #include "weapons/scr_smoke.h"
 #include "weapons/weapon_vars.h"
 
@@ -25,12 +26,20 @@ using weapon_vars::hand_pos;
 using weapon_vars::press;
 using weapon_vars::reloading;
 
-const eng::Var draw_cur{"draw_cur"}, targ_cur{"targ_cur"}, mouse{"mouse"};
-const eng::Var xx{"xx"}, yy{"yy"}, max_bullts{"max_bullts"}, b{"b"}, diss{"diss"}, tension{"tension"};
-const eng::Var max_pos{"max_pos"}, handscale{"handscale"}, equal{"equal"};
-const eng::Var backpull{"backpull"}, place_type{"place_type"};
-const eng::Var description_inc{"description_inc"};
-const eng::Var description_sprite{"description_sprite"}, newbullet{"newbullet"};
+using weapon_vars::backpull;
+using weapon_vars::description_inc;
+using weapon_vars::description_sprite;
+using weapon_vars::diss;
+using weapon_vars::draw_cur;
+using weapon_vars::equal;
+using weapon_vars::targ_cur;
+using weapon_vars::tension;
+using weapon_vars::xx;
+using weapon_vars::yy;
+
+const eng::Var mouse{"mouse"}, max_bullts{"max_bullts"}, b{"b"};
+const eng::Var max_pos{"max_pos"}, handscale{"handscale"};
+const eng::Var place_type{"place_type"}, newbullet{"newbullet"};
 const eng::Var v_image_alpha{eng::b_image_alpha}, v_image_angle{eng::b_image_angle};
 const eng::Var v_image_xscale{eng::b_image_xscale}, v_image_yscale{eng::b_image_yscale};
 const eng::Var v_visible{eng::b_visible}, v_x{eng::b_x}, v_y{eng::b_y};
@@ -113,6 +122,11 @@ void o_gun_end_step(Instance& self) {
         self[backpull] /= 2;
     }
     if (self.object_index == o_gun) self.sprite_index = self[reloading] ? s_rel_gun : s_gun;
+    if (self.object_index != o_knife) game::cylinder_r_held(self);
+    else {
+        self[tension] = 0;
+        self[diss] = 0;
+    }
 }
 
 // Pressed into a prop or a door, the hand hides and the weapon shortens.
