@@ -23,7 +23,16 @@ void fixture_talk_speaker(Instance& self) {
     self[gv::execute] = 1;
 }
 
-void register_test_rooms(eng::Runner& r) { r.add_routine("fixture_talk_speaker", fixture_talk_speaker); }
+// kit.json: the revolver holding four of its six and seven spare cartridges in the pouch.
+void fixture_kit_pouch() {
+    eng::set(o_gun, gv::bullets, 4);
+    eng::global(gv::ammo) = 7;
+}
+
+void register_test_rooms(eng::Runner& r) {
+    r.add_routine("fixture_talk_speaker", fixture_talk_speaker);
+    r.add_room_routine("fixture_kit_pouch", fixture_kit_pouch);
+}
 FRONTIER_REGISTER(register_test_rooms);
 
 }  // namespace
