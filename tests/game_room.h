@@ -59,6 +59,13 @@ inline void place(eng::RoomInfo& room, int object, double x, double y, const std
     room.instances.push_back(p);
 }
 
+// An empty level with the hero alone in it.
+inline eng::RoomInfo hero_room(double x = 1000, double y = 1000) {
+    eng::RoomInfo room = empty_room();
+    place(room, o_player, x, y);
+    return room;
+}
+
 // What the save carries between levels, as the globals hold it before a room is entered.
 struct Carried {
     double money = 0, ammo = 0, weapon = o_gun, bullets = 6, xstr = -1, ystr = -1;
@@ -110,6 +117,12 @@ struct Level {
         return *h;
     }
     int count(int object) { return runner->count(object); }
+    // The weapon in the hero's hand.
+    eng::Instance& held() {
+        eng::Instance* w = runner->find_id(hero()[gv::self_weapon].r());
+        if (!w) throw std::runtime_error("the hero holds no weapon");
+        return *w;
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(runner->frame()) << runner->error();

@@ -11,14 +11,6 @@ using weapon_vars::reloading;
 
 namespace {
 
-eng::RoomInfo hero_room() {
-    eng::RoomInfo room = game_room::empty_room();
-    game_room::place(room, o_player, 1000, 1000);
-    return room;
-}
-
-Instance& held(Level& L) { return *L.r().find_id(L.hero()[gv::self_weapon].r()); }
-
 void press(Level& L, int key) {
     L.r().input.key_down(key);
     L.frames(1);
@@ -32,67 +24,67 @@ void wheel(Level& L, bool up) {
 }
 
 TEST(PlayerControls, TheWheelSwitchesOnlyThroughALongerListAndNotWhileFrozen) {
-    Level L(hero_room());
-    const double first = held(L).id;
+    Level L(game_room::hero_room());
+    const double first = L.held().id;
     wheel(L, true);
-    EXPECT_EQ(held(L).id, first) << "one weapon: nothing to switch to";
+    EXPECT_EQ(L.held().id, first) << "one weapon: nothing to switch to";
 
     eng::ds_list_add(L.hero()[gv::amunition].r(), o_shotgun);
     wheel(L, true);
-    EXPECT_EQ(held(L).object_index, o_shotgun);
+    EXPECT_EQ(L.held().object_index, o_shotgun);
     EXPECT_EQ(L.hero()[gv::ammo_pos].r(), 1);
     EXPECT_EQ(L.count(o_gun), 1);  // the family counted whole: one weapon in hand
     wheel(L, true);                 // past the last entry: back to the first
-    EXPECT_EQ(held(L).object_index, o_gun);
+    EXPECT_EQ(L.held().object_index, o_gun);
     EXPECT_EQ(L.hero()[gv::ammo_pos].r(), 0);
-    EXPECT_TRUE(held(L).visible);
+    EXPECT_TRUE(L.held().visible);
     EXPECT_TRUE(L.first(o_hand)->visible);  // the coach gun had hidden it
     wheel(L, false);  // below the first: the last
-    EXPECT_EQ(held(L).object_index, o_shotgun);
+    EXPECT_EQ(L.held().object_index, o_shotgun);
 
     L.r().global(gv::freeze) = 1;
     wheel(L, true);
-    EXPECT_EQ(held(L).object_index, o_shotgun);
+    EXPECT_EQ(L.held().object_index, o_shotgun);
 }
 
 TEST(PlayerControls, QTurnsTheRevolverIntoTheKnifeAndBackKeepingItsRounds) {
-    Level L(hero_room());
-    Instance& gun = held(L);
+    Level L(game_room::hero_room());
+    Instance& gun = L.held();
     const double id = gun.id;
     gun[gv::bullets] = 4;
     gun[reloading] = 1;
     gun[gv::dialog_number] = 3;  // a conversation under way
     press(L, 'Q');
-    ASSERT_EQ(held(L).id, id) << "the same instance, turned";
-    EXPECT_EQ(held(L).object_index, o_knife);
-    EXPECT_EQ(held(L)[gv::bullets].r(), 4);
-    EXPECT_EQ(held(L)[gv::dialog_number].r(), 0);
+    ASSERT_EQ(L.held().id, id) << "the same instance, turned";
+    EXPECT_EQ(L.held().object_index, o_knife);
+    EXPECT_EQ(L.held()[gv::bullets].r(), 4);
+    EXPECT_EQ(L.held()[gv::dialog_number].r(), 0);
     press(L, 'Q');
-    EXPECT_EQ(held(L).object_index, o_gun);
-    EXPECT_EQ(held(L)[gv::bullets].r(), 4);
-    EXPECT_EQ(held(L)[reloading].r(), 0);  // its Create ran again
+    EXPECT_EQ(L.held().object_index, o_gun);
+    EXPECT_EQ(L.held()[gv::bullets].r(), 4);
+    EXPECT_EQ(L.held()[reloading].r(), 0);  // its Create ran again
     EXPECT_EQ(L.count(o_hand), 1);
     EXPECT_TRUE(L.first(o_hand)->visible);
     EXPECT_EQ(L.hero()[gv::weapon].r(), o_gun);  // the list and the carried weapon as they were
 }
 
 TEST(PlayerControls, QWithDynamiteInHandDropsAStickAndGivesTheKnife) {
-    Level L(hero_room());
+    Level L(game_room::hero_room());
     eng::with(L.hero()[gv::self_weapon].r(), [](Instance&) { eng::instance_change(o_TNT_armed, true); });
     press(L, 'Q');
-    EXPECT_EQ(held(L).object_index, o_knife);
+    EXPECT_EQ(L.held().object_index, o_knife);
     EXPECT_EQ(L.count(o_TNT), 1);
 }
 
 TEST(PlayerControls, QDoesNothingForADeadHero) {
-    Level L(hero_room());
+    Level L(game_room::hero_room());
     L.hero()[gv::hp] = 0;
     L.r().perform(L.hero(), eng::ev_key_press('Q'));
     EXPECT_EQ(L.count(o_knife), 0);
 }
 
 TEST(PlayerControls, EscReturnsToTheMenuWithNoMoney) {
-    Level L(hero_room());
+    Level L(game_room::hero_room());
     L.r().score = 1234;
     L.r().input.key_down(eng::vk::escape);
     L.frames(1);
@@ -101,7 +93,7 @@ TEST(PlayerControls, EscReturnsToTheMenuWithNoMoney) {
 }
 
 TEST(PlayerControls, EnterMovesOnOnlyWhileF1IsHeld) {
-    Level L(hero_room());
+    Level L(game_room::hero_room());
     const int here = L.r().room();
     press(L, eng::vk::enter);
     EXPECT_EQ(L.r().room(), here);
@@ -114,7 +106,7 @@ TEST(PlayerControls, EnterMovesOnOnlyWhileF1IsHeld) {
 }
 
 TEST(PlayerControls, TheRightButtonKeepsTheWeaponRaisedThreeSecondsAfter) {
-    Level L(hero_room());
+    Level L(game_room::hero_room());
     L.r().input.button_down(eng::mb_right);
     L.frames(1);
     EXPECT_EQ(L.hero()[gv::duelling].r(), 1);

@@ -17,14 +17,6 @@ using weapon_vars::tension;
 
 namespace {
 
-eng::RoomInfo hero_room() {
-    eng::RoomInfo room = game_room::empty_room();
-    game_room::place(room, o_player, 1000, 1000);
-    return room;
-}
-
-Instance& held(Level& L) { return *L.r().find_id(L.hero()[gv::self_weapon].r()); }
-
 TEST(WeaponsCylinder, ReloadSequences) {
     struct Case {
         double bullets, ammo, open;
@@ -46,8 +38,8 @@ TEST(WeaponsCylinder, ReloadSequences) {
         {2, 10, 0, "rpprpr", 5, 7, 1, 24},  // presses and releases interleaved
     };
     for (const Case& c : cases) {
-        Level L(hero_room());
-        Instance& gun = held(L);
+        Level L(game_room::hero_room());
+        Instance& gun = L.held();
         Instance& hand = *L.first(o_hand);
         gun[gv::bullets] = c.bullets;
         gun[reloading] = c.open;
@@ -66,8 +58,8 @@ TEST(WeaponsCylinder, ReloadSequences) {
 }
 
 TEST(WeaponsCylinder, ADeadHerosPressLoadsNothing) {
-    Level L(hero_room());
-    Instance& gun = held(L);
+    Level L(game_room::hero_room());
+    Instance& gun = L.held();
     gun[gv::bullets] = 3;
     gun[reloading] = 1;
     L.r().global(gv::ammo) = 5;
@@ -98,10 +90,10 @@ TEST(WeaponsCylinder, HoldingREmptiesOnlyTheRevolver) {
         {o_TNT_armed, 6, 3, 3, 0, 0, false},
     };
     for (const Dump& d : dumps) {
-        Level L(hero_room());
+        Level L(game_room::hero_room());
         if (d.weapon != o_gun)
             eng::with(L.hero()[gv::self_weapon].r(), [&](Instance&) { eng::instance_change(d.weapon, true); });
-        Instance& gun = held(L);
+        Instance& gun = L.held();
         ASSERT_EQ(gun.object_index, d.weapon);
         gun[gv::bullets] = d.bullets;
         L.r().global(gv::ammo) = d.ammo;
@@ -136,8 +128,8 @@ TEST(WeaponsCylinder, HoldingREmptiesOnlyTheRevolver) {
 }
 
 TEST(WeaponsCylinder, DumpedRoundsFlyOffTheWeaponsSide) {
-    Level L(hero_room());
-    Instance& gun = held(L);
+    Level L(game_room::hero_room());
+    Instance& gun = L.held();
     gun[gv::bullets] = 2;
     L.r().global(gv::ammo) = 9;
     L.r().input.key_down('R');
@@ -158,7 +150,7 @@ TEST(WeaponsCylinder, DumpedRoundsFlyOffTheWeaponsSide) {
 }
 
 TEST(WeaponsSpentCase, SlowsToRestAndLiesThere) {
-    Level L(hero_room());
+    Level L(game_room::hero_room());
     Instance& c = L.r().create(2000, 2000, o_hylz);
     EXPECT_FLOAT_EQ(c.image_xscale, 0.6f);
     c.set_speed(15);
@@ -173,7 +165,7 @@ TEST(WeaponsSpentCase, SlowsToRestAndLiesThere) {
 }
 
 TEST(WeaponsSpentCase, APropTurnsItBackAndTakesFiveOfItsSpeed) {
-    Level L(hero_room());
+    Level L(game_room::hero_room());
     L.r().create(2000, 2000, o_box);
     Instance& c = L.r().create(2000, 2000, o_hylz);
     c.set_direction(30);

@@ -20,14 +20,6 @@ using weapon_vars::targ_cur;
 
 namespace {
 
-eng::RoomInfo hero_room() {
-    eng::RoomInfo room = game_room::empty_room();
-    game_room::place(room, o_player, 1500, 1500);
-    return room;
-}
-
-Instance& held(Level& L) { return *L.r().find_id(L.hero()[gv::self_weapon].r()); }
-
 std::vector<DrawCmd> sprites_of(const eng::Runner& r, int sprite, bool gui) {
     std::vector<DrawCmd> out;
     if (const eng::FrameRecord* f = eng::last_frame(r))
@@ -56,9 +48,9 @@ TEST(WeaponsDisplay, TheCursorShowsTheCylinderTheCrosshairOrTheEmptyCylinder) {
         {0, 0, 0, 0, 0, 0, 1},  // closed and empty
     };
     for (const Case& c : cases) {
-        Level L(hero_room());
+        Level L(game_room::hero_room(1500, 1500));
         hold_still(L);
-        Instance& gun = held(L);
+        Instance& gun = L.held();
         gun[reloading] = c.reloading;
         gun[targ_cur] = c.targ_cur;
         gun[gv::bullets] = c.bullets;
@@ -76,7 +68,7 @@ TEST(WeaponsDisplay, TheCursorShowsTheCylinderTheCrosshairOrTheEmptyCylinder) {
 
 TEST(WeaponsDisplay, TheCrosshairClosesAndBrightensAsTheHammerIsCocked) {
     for (double a : {0.0, 12.0, 24.0}) {
-        Level L(hero_room());
+        Level L(game_room::hero_room(1500, 1500));
         hold_still(L);
         (*L.first(o_hand))[alarming] = a;
         (*L.first(o_hand)).visible = false;  // its End Step would move the hammer
@@ -98,9 +90,9 @@ TEST(WeaponsDisplay, TheCrosshairClosesAndBrightensAsTheHammerIsCocked) {
 }
 
 TEST(WeaponsDisplay, TheAimLineOfALeftPressLeavesTheDrawStateAsItWas) {
-    Level L(hero_room());
+    Level L(game_room::hero_room(1500, 1500));
     hold_still(L);
-    Instance& gun = held(L);
+    Instance& gun = L.held();
     L.r().input.button_down(eng::mb_left);
     L.frames(1);
     const eng::FrameRecord* f = eng::last_frame(L.r());
@@ -126,12 +118,12 @@ struct Window {
 
 TEST(WeaponsDisplay, TheCornerDisplayStandsAtTheWindowsCornerWhateverItsSize) {
     for (Window win : {Window{1920, 1080}, Window{1280, 1024}, Window{3000, 900}}) {
-        Level L(hero_room(), [&](eng::Runner& r) {
+        Level L(game_room::hero_room(1500, 1500), [&](eng::Runner& r) {
             r.window_width = win.w;
             r.window_height = win.h;
         });
         hold_still(L);
-        held(L)[gv::bullets] = 4;
+        L.held()[gv::bullets] = 4;
         L.r().global(gv::ammo) = 5;
         L.frames(1);
         auto roll = sprites_of(L.r(), s_roll, true);
@@ -157,7 +149,7 @@ TEST(WeaponsDisplay, TheCornerDisplayStandsAtTheWindowsCornerWhateverItsSize) {
 }
 
 TEST(WeaponsDisplay, SpareCartridgesBelowTheWindowAreNotDrawn) {
-    Level L(hero_room(), [](eng::Runner& r) {
+    Level L(game_room::hero_room(1500, 1500), [](eng::Runner& r) {
         r.window_width = 1280;
         r.window_height = 720;
     });
@@ -168,12 +160,12 @@ TEST(WeaponsDisplay, SpareCartridgesBelowTheWindowAreNotDrawn) {
 }
 
 TEST(WeaponsDisplay, OnlyTheRevolversSpritesShowTheCylinderInTheCorner) {
-    Level L(hero_room());
+    Level L(game_room::hero_room(1500, 1500));
     hold_still(L);
-    held(L).sprite_index = s_shotgun;
+    L.held().sprite_index = s_shotgun;
     L.frames(1);
     EXPECT_TRUE(sprites_of(L.r(), s_roll, true).empty());
-    held(L).sprite_index = s_rel_gun;
+    L.held().sprite_index = s_rel_gun;
     L.frames(1);
     EXPECT_EQ(sprites_of(L.r(), s_roll, true).size(), 1u);
 }
@@ -182,12 +174,12 @@ TEST(WeaponsDisplay, OnlyTheRevolversSpritesShowTheCylinderInTheCorner) {
 // spare cartridges and the cursor stand where the window's size puts them.
 TEST(WeaponsDisplaySnapshot, CylinderCartridgesAndCursorAtTwoWindowSizes) {
     for (Window win : {Window{1920, 1080}, Window{1024, 768}}) {
-        Level L(hero_room(), [&](eng::Runner& r) {
+        Level L(game_room::hero_room(1500, 1500), [&](eng::Runner& r) {
             r.window_width = win.w;
             r.window_height = win.h;
         });
         hold_still(L);
-        held(L)[gv::bullets] = 6;
+        L.held()[gv::bullets] = 6;
         L.r().global(gv::ammo) = 7;
         L.frames(2);
         std::vector<std::uint8_t> rgb;

@@ -15,12 +15,6 @@ using weapon_vars::value;
 
 namespace {
 
-eng::RoomInfo hero_room() {
-    eng::RoomInfo room = game_room::empty_room();
-    game_room::place(room, o_player, 1000, 1000);
-    return room;
-}
-
 int taken_count(int kind) {
     int n = 0;
     eng::with(kind, [&](Instance& i) { n += i[took] > 0.5 ? 1 : 0; });
@@ -42,7 +36,7 @@ TEST(WeaponsPickups, ThePouchTakesCartridgesUpToNine) {
         {0, 1, 3.7, 1, 1},  // 3.7 slows to 2.94 before the touch
     };
     for (const Case& c : cases) {
-        Level L(hero_room());
+        Level L(game_room::hero_room());
         L.r().global(gv::ammo) = c.ammo;
         for (int i = 0; i < c.lying; ++i) {
             Instance& b = L.r().create(1000, 1000, o_ammo_bullet);
@@ -61,7 +55,7 @@ TEST(WeaponsPickups, ThePouchTakesCartridgesUpToNine) {
 }
 
 TEST(WeaponsPickups, ACoinAddsItsTenCentsOnceAndShowsItsTextAtTheSixthStep) {
-    Level L(hero_room());
+    Level L(game_room::hero_room());
     L.r().score = 0;
     Instance& coin = L.r().create(1000, 1000, o_coins);
     EXPECT_EQ(coin[value].r(), 10);
@@ -86,7 +80,7 @@ TEST(WeaponsPickups, ACoinAddsItsTenCentsOnceAndShowsItsTextAtTheSixthStep) {
 }
 
 TEST(WeaponsPickups, ACartridgeVanishesAtTheSeventhStepFadingOnlyOnceFlat) {
-    Level L(hero_room());
+    Level L(game_room::hero_room());
     Instance& b = L.r().create(1000, 1000, o_ammo_bullet);
     EXPECT_FLOAT_EQ(b.image_xscale, 0.7f);
     const double id = b.id;
@@ -106,7 +100,7 @@ TEST(WeaponsPickups, ACartridgeVanishesAtTheSeventhStepFadingOnlyOnceFlat) {
 }
 
 TEST(WeaponsPickups, OnACorpseTheyLieAboveItAndPropsTurnThem) {
-    Level L(hero_room());
+    Level L(game_room::hero_room());
     // In the view, away from the hero: outside it they would be switched off.
     L.r().create(1600, 1000, o_corpse_1);
     Instance& b = L.r().create(1600, 1000, o_ammo_bullet);
@@ -127,7 +121,7 @@ TEST(WeaponsPickups, OnACorpseTheyLieAboveItAndPropsTurnThem) {
 }
 
 TEST(WorldMoney, TheTextFloatsFadesAndGoesInItsThirtyNinthStep) {
-    Level L(hero_room());
+    Level L(game_room::hero_room());
     Instance& m = L.r().create(1500, 1500, o_money);
     m[gv::number] = 250;
     const double id = m.id;
@@ -159,7 +153,7 @@ TEST(WorldMoney, AmountsShowInDollars) {
         const char* shown;
     } cases[] = {{10, "0.10$"}, {100, "1$"}, {17.53, "0.18$"}, {0, "0$"}};
     for (const auto& c : cases) {
-        Level L(hero_room());
+        Level L(game_room::hero_room());
         Instance& m = L.r().create(1500, 1500, o_money);
         m[gv::number] = c.cents;
         L.frames(1);
@@ -170,7 +164,7 @@ TEST(WorldMoney, AmountsShowInDollars) {
 }
 
 TEST(WorldMoney, ThreeCoinsAtOnceShowThreeTextsThatSpreadApart) {
-    Level L(hero_room());
+    Level L(game_room::hero_room());
     for (int i = 0; i < 3; ++i) L.r().create(1000, 1000, o_coins);
     L.frames(7);
     ASSERT_EQ(L.count(o_money), 3);
