@@ -2,6 +2,8 @@
 // cartridge, R held empties it into the pouch; F let go hides the compare card.
 #include "weapons/gun_cylinder.h"
 
+#include <cmath>
+
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
@@ -80,10 +82,10 @@ Instance& throw_out(Instance& gun, int object, Speed speed) {
 // are no revolver cartridges. Each round dumped throws its case.
 void dump(Instance& gun) {
     double spd = speed_factor();
-    int rounds = static_cast<int>(loaded(gun));
-    for (int i = 0; i < rounds; ++i) throw_out(gun, o_hylz, [&] { return 8 * spd + eng::random(14 * spd); });
+    double rounds = std::trunc(loaded(gun));
+    for (double i = 0; i < rounds; ++i) throw_out(gun, o_hylz, [&] { return 8 * spd + eng::random(14 * spd); });
     double pouch = eng::get(o_player, gv::max_ammo_1).r();
-    for (int i = 0; i < rounds; ++i) {
+    for (double i = 0; i < rounds; ++i) {
         if (ammo() < pouch) {
             eng::global(gv::ammo) = ammo() + 1;
             eng::audio_play_sound(snd_input, 1, false);

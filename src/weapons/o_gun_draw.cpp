@@ -33,7 +33,9 @@ constexpr double kRollScale = 0.3, kRoundScale = 0.7;
 // The corner display: the cylinder near the window's top right, the spare cartridges in a column beside it.
 constexpr double kRollX = 0.93, kRollY = 100, kSpareX = 0.97, kSpareY = 300, kSpareGap = 12;
 
-int loaded(Instance& self) { return static_cast<int>(self[gv::bullets].r()); }
+double loaded(Instance& self) { return self[gv::bullets].r(); }
+// Rounds past the sixth would only cover chambers already drawn.
+int rounds_shown(Instance& self) { return static_cast<int>(eng::clamp(loaded(self), 0, game::kCylinder)); }
 
 // A slow sway plus the recoil.
 double sway(Instance& self) { return 15 * eng::sin(eng::current_time() / 900) + self[backpull].r() / 10; }
@@ -43,7 +45,7 @@ void draw_cylinder(Instance& self, double x, double y, double rounds_drop) {
     double w = sway(self);
     eng::draw_sprite_ext(s_roll, 0, x, y, kRollScale, kRollScale, (game::kCylinder - loaded(self)) * kChamberTurn + w,
                          self.image_blend, 1);
-    for (int i = 0; i < loaded(self); ++i) {
+    for (int i = 0; i < rounds_shown(self); ++i) {
         double turn = i * kChamberTurn + 90 + w;
         eng::draw_sprite_ext(s_rollbull, 0, x + eng::lengthdir_x(kChamberReach, turn),
                              y + eng::lengthdir_y(kChamberReach, turn) + rounds_drop, kRoundScale, kRoundScale, 0,
