@@ -170,6 +170,40 @@ TEST(WeaponsDisplay, OnlyTheRevolversSpritesShowTheCylinderInTheCorner) {
     EXPECT_EQ(sprites_of(L.r(), s_roll, true).size(), 1u);
 }
 
+TEST(WeaponsDisplay, TheCompareCardFadesInWhileEqualAndFLetGoHidesIt) {
+    Level L(game_room::hero_room(1500, 1500));
+    hold_still(L);
+    Instance& gun = L.held();
+    gun[weapon_vars::equal] = 1;
+    gun[weapon_vars::other_description] = "Coach gun 1850###";
+    gun[weapon_vars::other_description_sprite] = s_compare_shotgun;
+    double inc = 0;
+    for (int step = 0; step < 3; ++step) {
+        L.frames(1);
+        inc += (1 + inc) * 0.05;
+        EXPECT_NEAR(gun[weapon_vars::description_inc].r(), inc, 1e-9);
+    }
+    // Both cards, the held weapon's picture and the other's, relative to the view's corner.
+    auto cards = sprites_of(L.r(), s_tabula_rasa, false);
+    ASSERT_EQ(cards.size(), 2u);
+    const eng::ViewInfo& v = L.r().views[0];
+    EXPECT_NEAR(cards[0].x, v.xview + 270, 1e-9);
+    EXPECT_NEAR(cards[1].x, v.xview + 1570, 1e-9);
+    EXPECT_LT(cards[1].xscale, 0);  // mirrored
+    EXPECT_EQ(sprites_of(L.r(), s_talliver, false).size(), 1u);
+    EXPECT_EQ(sprites_of(L.r(), s_compare_shotgun, false).size(), 1u);
+    bool text = false;
+    for (const DrawCmd& c : eng::last_frame(L.r())->cmds) text = text || c.text.rfind("Coach gun 1850\n", 0) == 0;
+    EXPECT_TRUE(text);
+    EXPECT_NEAR(eng::draw_get_alpha(), 1, 1e-9);  // the Draw End leaves the alpha at 1
+
+    L.r().perform(gun, eng::ev_key_release('F'));
+    EXPECT_EQ(gun[weapon_vars::equal].r(), 0);
+    L.frames(1);
+    EXPECT_EQ(gun[weapon_vars::description_inc].r(), 0);
+    EXPECT_TRUE(sprites_of(L.r(), s_tabula_rasa, false).empty());
+}
+
 // The corner display drawn off-screen, as --shot writes it: the cylinder, the
 // spare cartridges and the cursor stand where the window's size puts them.
 TEST(WeaponsDisplaySnapshot, CylinderCartridgesAndCursorAtTwoWindowSizes) {
