@@ -9,7 +9,7 @@ namespace game {
 inline constexpr double kCylinder = 6;  // chambers
 
 // The part of a weapon's End Step that R held drives: the shake, and once it has
-// been held long enough with the cylinder closed, the dump.
+// been held long enough with the revolver's cylinder closed, the dump.
 void cylinder_r_held(eng::Instance& gun);
 
 }  // namespace game

@@ -44,7 +44,6 @@ const eng::Var v_image_alpha{eng::b_image_alpha}, v_image_angle{eng::b_image_ang
 const eng::Var v_image_xscale{eng::b_image_xscale}, v_image_yscale{eng::b_image_yscale};
 const eng::Var v_visible{eng::b_visible}, v_x{eng::b_x}, v_y{eng::b_y};
 
-constexpr double kBullets = 6;
 // Raised, the weapon sits 30 px out; lowered it sinks back to -15 behind the hand.
 constexpr double kRaisedPos = 30, kLoweredPos = -15;
 // The hand shows in proportion to how far the weapon is raised.
@@ -60,7 +59,7 @@ void o_gun_create(Instance& self) {
     self[distance] = 0;
     self[xx] = 0;
     self[yy] = 0;
-    self[max_bullts] = kBullets;
+    self[max_bullts] = game::kCylinder;
     self[gv::bullets] = self[max_bullts];
     self[b] = 0;
     self[diss] = 0;
@@ -122,11 +121,7 @@ void o_gun_end_step(Instance& self) {
         self[backpull] /= 2;
     }
     if (self.object_index == o_gun) self.sprite_index = self[reloading] ? s_rel_gun : s_gun;
-    if (self.object_index != o_knife) game::cylinder_r_held(self);
-    else {
-        self[tension] = 0;
-        self[diss] = 0;
-    }
+    game::cylinder_r_held(self);
 }
 
 // Pressed into a prop or a door, the hand hides and the weapon shortens.

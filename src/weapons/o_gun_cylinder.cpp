@@ -110,7 +110,8 @@ FRONTIER_REGISTER(register_o_gun_cylinder);
 }  // namespace
 
 void cylinder_r_held(Instance& gun) {
-    if (!eng::keyboard_check('R')) {
+    // The knife has no cylinder to shake or empty.
+    if (gun.object_index == o_knife || !eng::keyboard_check('R')) {
         gun[tension] = 0;
         gun[diss] = 0;
         return;
