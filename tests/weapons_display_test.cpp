@@ -116,13 +116,20 @@ struct Window {
     int w, h;
 };
 
+// The hero alone in a room entered with the window at this size, held still.
+struct WindowLevel : Level {
+    explicit WindowLevel(Window win)
+        : Level(game_room::hero_room(1500, 1500), [win](eng::Runner& r) {
+              r.window_width = win.w;
+              r.window_height = win.h;
+          }) {
+        hold_still(*this);
+    }
+};
+
 TEST(WeaponsDisplay, TheCornerDisplayStandsAtTheWindowsCornerWhateverItsSize) {
     for (Window win : {Window{1920, 1080}, Window{1280, 1024}, Window{3000, 900}}) {
-        Level L(game_room::hero_room(1500, 1500), [&](eng::Runner& r) {
-            r.window_width = win.w;
-            r.window_height = win.h;
-        });
-        hold_still(L);
+        WindowLevel L(win);
         L.held()[gv::bullets] = 4;
         L.r().global(gv::ammo) = 5;
         L.frames(1);
@@ -149,11 +156,7 @@ TEST(WeaponsDisplay, TheCornerDisplayStandsAtTheWindowsCornerWhateverItsSize) {
 }
 
 TEST(WeaponsDisplay, SpareCartridgesBelowTheWindowAreNotDrawn) {
-    Level L(game_room::hero_room(1500, 1500), [](eng::Runner& r) {
-        r.window_width = 1280;
-        r.window_height = 720;
-    });
-    hold_still(L);
+    WindowLevel L(Window{1280, 720});
     L.r().global(gv::ammo) = 1e9;  // as --set could give it: the frame must still end
     L.frames(1);
     EXPECT_EQ(sprites_of(L.r(), s_ammo_bull, true).size(), 35u);  // 300 + 12 i below 720
@@ -208,11 +211,7 @@ TEST(WeaponsDisplay, TheCompareCardFadesInWhileEqualAndFLetGoHidesIt) {
 // spare cartridges and the cursor stand where the window's size puts them.
 TEST(WeaponsDisplaySnapshot, CylinderCartridgesAndCursorAtTwoWindowSizes) {
     for (Window win : {Window{1920, 1080}, Window{1024, 768}}) {
-        Level L(game_room::hero_room(1500, 1500), [&](eng::Runner& r) {
-            r.window_width = win.w;
-            r.window_height = win.h;
-        });
-        hold_still(L);
+        WindowLevel L(win);
         L.held()[gv::bullets] = 6;
         L.r().global(gv::ammo) = 7;
         L.frames(2);
