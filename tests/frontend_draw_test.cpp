@@ -79,6 +79,43 @@ TEST(FrontendDraw, MissingFontDrawsBarsWhereTheTextWouldStand) {
     EXPECT_TRUE(lit);
 }
 
+TEST(FrontendDraw, TextCornerColoursSpreadAcrossIt) {
+    Room room;
+    room.cat.rooms[0].instances.clear();
+    fixture::Catalogue::place(room.cat.rooms[0], room.o_hud);
+    eng::Runner r(room.cat);
+    r.on(room.o_hud, eng::ev_draw_gui, [](eng::Instance&) {
+        eng::draw_set_colour(eng::c_white);
+        eng::draw_set_alpha(0.2);  // the call's own alpha stands instead
+        // Red down the left, blue down the right.
+        eng::draw_text_transformed_colour(100, 100, "MMMMMMMMMM", 3, 3, 0, eng::c_red, eng::c_blue, eng::c_blue,
+                                          eng::c_red, 1);
+    });
+    r.finalise();
+    r.start(0);
+    r.frame();
+    const eng::FrameRecord* f = eng::last_frame(r);
+    ASSERT_NE(f, nullptr);
+    const eng::DrawCmd& text = f->cmds.back();
+    ASSERT_EQ(text.kind, eng::DrawCmd::Kind::Text);
+    EXPECT_EQ(text.colour[0], 255u);
+    EXPECT_EQ(text.colour[1], 16711680u);
+    EXPECT_DOUBLE_EQ(text.alpha, 1);
+    Pixels px(r);
+    int left = -1, right = -1, row_left = 0, row_right = 0;
+    for (int y = 100; y < 260; ++y)
+        for (int x = 100; x < px.w; ++x) {
+            auto c = px.at(x, y);
+            if (c[0] + c[2] < 120) continue;
+            if (left < 0 || x < left) left = x, row_left = y;
+            if (x > right) right = x, row_right = y;
+        }
+    ASSERT_GE(left, 0) << "nothing drawn";
+    ASSERT_GT(right, left + 100);
+    EXPECT_GT(px.at(left, row_left)[0], px.at(left, row_left)[2]);      // red at the left
+    EXPECT_GT(px.at(right, row_right)[2], px.at(right, row_right)[0]);  // blue at the right
+}
+
 // Reads width and height from a PNG's header.
 bool png_size(const std::string& file, int& w, int& h) {
     std::ifstream in(file, std::ios::binary);

@@ -129,6 +129,12 @@ struct Level {
         return *h;
     }
     int count(int object) { return runner->count(object); }
+    // The weapon in the hero's hand.
+    eng::Instance& held() {
+        eng::Instance* w = runner->find_id(hero()[gv::self_weapon].r());
+        if (!w) throw std::runtime_error("the hero holds no weapon");
+        return *w;
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(runner->frame()) << runner->error();

@@ -83,7 +83,7 @@ TEST(PlayerCamera, GuiBandFromTheWindowSize) {
         {1280, 1024, 720, 152},
         {1280, 720, 720, 0},
         {1024, 768, 576, 96},
-        {2560, 1080, 1440, -180},  // wider than 16:9: the band overhangs the window
+        {2560, 1080, 1080, 0},     // wider than 16:9: the port's top and bottom are cut off, the band is the window
     };
     for (const Case& c : cases) {
         eng::RoomInfo room = game_room::empty_room();

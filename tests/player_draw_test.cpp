@@ -212,4 +212,48 @@ TEST(PlayerDraw, OverlayMoneyAndFade) {
     }
 }
 
+// The damage overlay and the black fade cover the band the view shows in, exactly,
+// at any window size, and follow the window when it is resized.
+TEST(PlayerDraw, OverlayAndFadeCoverTheBandExactly) {
+    struct Case {
+        int w, h;
+        double band_y0, band_h;
+    } cases[] = {
+        {1920, 1080, 0, 1080},
+        {1280, 1024, 152, 720},
+        {2560, 1080, 0, 1080},  // wider than 16:9: the whole window
+        {3840, 2160, 0, 2160},  // larger than the sheets themselves
+    };
+    auto covers = [](const DrawCmd& c, int sheet_w, int sheet_h, const Case& k) {
+        EXPECT_NEAR(c.x, 0, 1e-9) << k.w << "x" << k.h;
+        EXPECT_NEAR(c.y, k.band_y0, 1e-9) << k.w << "x" << k.h;
+        EXPECT_NEAR(c.xscale * sheet_w, k.w, 1e-6) << k.w << "x" << k.h;
+        EXPECT_NEAR(c.yscale * sheet_h, k.band_h, 1e-6) << k.w << "x" << k.h;
+    };
+    for (const Case& c : cases) {
+        eng::RoomInfo room = game_room::empty_room();
+        game_room::place(room, o_player, 1500, 1500);
+        Level L(room);
+        L.r().global(gv::freeze) = 1;
+        Instance& hero = L.hero();
+        hero[gv::hp] = 50;
+        hero[gv::ddir] = 0;
+        hero[gv::dir] = 1;
+        // Entered at 1920 x 1080; the window changes afterwards.
+        L.r().window_width = c.w;
+        L.r().window_height = c.h;
+        L.frames(1);
+        EXPECT_NEAR(hero[gv::real_y0].r(), c.band_y0, 1e-9);
+        EXPECT_NEAR(hero[gv::real_height].r(), c.band_h, 1e-9);
+        auto overlay = sprites_of(L.r(), sprite15, true);
+        ASSERT_EQ(overlay.size(), 1u);
+        covers(overlay[0], 1408, 1024, c);
+        hero[gv::dir] = 0.5;
+        L.frames(1);
+        auto black = sprites_of(L.r(), s_black, true);
+        ASSERT_EQ(black.size(), 1u);
+        covers(black[0], 1936, 1440, c);
+    }
+}
+
 }  // namespace

@@ -16,7 +16,7 @@ std::string read_file(const std::filesystem::path& p) {
     return ss.str();
 }
 
-eng::RoomInfo hero_room(bool persistent = false) {
+eng::RoomInfo room_with_hero(bool persistent = false) {
     eng::RoomInfo room = game_room::empty_room();
     room.persistent = persistent;
     game_room::place(room, o_player, 1500, 1500);
@@ -24,7 +24,7 @@ eng::RoomInfo hero_room(bool persistent = false) {
 }
 
 TEST(PlayerSave, EnteringALevelWritesTheSevenKeysNewestFirst) {
-    Level L(hero_room(), [](eng::Runner& r) {
+    Level L(room_with_hero(), [](eng::Runner& r) {
         game_room::Carried{.money = 1250, .ammo = 12, .weapon = o_shotgun, .bullets = 1, .xstr = 500, .ystr = 900}
             .set(r);
     });
@@ -48,8 +48,8 @@ TEST(PlayerSave, EnteringALevelWritesTheSevenKeysNewestFirst) {
 
 TEST(PlayerSave, ALaterLevelRewritesTheSameLinesInPlace) {
     Level L(game_room::empty_room(), [](eng::Runner& r) {
-        r.set_room(rm_bar, hero_room());
-        r.set_room(rm_1, hero_room());
+        r.set_room(rm_bar, room_with_hero());
+        r.set_room(rm_1, room_with_hero());
     });
     L.r().room_goto(rm_bar);
     L.frames(1);
@@ -78,7 +78,7 @@ TEST(PlayerSave, WhichRoomsWriteIt) {
     };
     for (const Case& c : cases) {
         // Start in a room without a hero, then enter the case's room, rebuilt around a hero.
-        eng::RoomInfo room = hero_room(c.persistent);
+        eng::RoomInfo room = room_with_hero(c.persistent);
         game_room::place(room, o_bottle_1, 2800, 2800);  // the tutorial ends once no bottle is left
         Level L(game_room::empty_room(), [&](eng::Runner& r) { r.set_room(c.room, room); });
         EXPECT_FALSE(std::filesystem::exists(L.save_dir / "savedata.ini"));
@@ -107,7 +107,7 @@ TEST(PlayerSave, OnlyTheHerosOwnWeaponsAreTakenFromTheGlobal) {
         {0, o_gun}, {o_enemy, o_gun}, {99999, o_gun}, {-3, o_gun},  // a damaged save names no object to create
     };
     for (const Case& c : cases) {
-        Level L(hero_room(), [&](eng::Runner& r) { r.global(gv::weapon) = c.weapon; });
+        Level L(room_with_hero(), [&](eng::Runner& r) { r.global(gv::weapon) = c.weapon; });
         eng::Instance* held = L.r().find_id(L.hero()[gv::self_weapon].r());
         ASSERT_NE(held, nullptr) << c.weapon;
         EXPECT_EQ(held->object_index, c.held) << c.weapon;

@@ -7,7 +7,7 @@ using game_room::Level;
 
 namespace {
 
-eng::RoomInfo hero_room(double w = 3000, double h = 3000) {
+eng::RoomInfo room_with_hero(double w = 3000, double h = 3000) {
     eng::RoomInfo room = game_room::empty_room(w, h);
     game_room::place(room, o_player, 1500, 1500);
     return room;
@@ -29,12 +29,12 @@ TEST(PlayerStep, GridCellsAreTruncatedFromTheRoomSize) {
 }
 
 TEST(PlayerStep, APersistentRoomEnteredAgainPlansOnItsOwnGrid) {
-    eng::RoomInfo kept = hero_room(3400, 9500);
+    eng::RoomInfo kept = room_with_hero(3400, 9500);
     kept.persistent = true;
     Level L(kept);
     int first = L.r().room();
     double own = L.r().global(gv::grid).r();
-    L.r().set_room(first + 1, hero_room(2000, 2000));
+    L.r().set_room(first + 1, room_with_hero(2000, 2000));
     L.r().room_goto(first + 1);
     L.frames(2);
     ASSERT_EQ(L.r().room(), first + 1);
@@ -46,7 +46,7 @@ TEST(PlayerStep, APersistentRoomEnteredAgainPlansOnItsOwnGrid) {
 }
 
 TEST(PlayerStep, ARoomEnteredThroughAnExitFadesInOver77Steps) {
-    Level L(hero_room());
+    Level L(room_with_hero());
     EXPECT_DOUBLE_EQ(L.hero()[gv::dir].r(), 0);
     L.frames(76);
     EXPECT_LT(L.hero()[gv::dir].r(), 1);
@@ -67,7 +67,7 @@ TEST(PlayerStep, HealsAFixedShareOfTheGapUnlessFrozen) {
         {"full health stays", false, false, 100, 100, 100},
     };
     for (const Case& c : cases) {
-        Level L(hero_room());
+        Level L(room_with_hero());
         L.aim(1500, 1500);
         Instance& hero = L.hero();
         hero[gv::hp] = c.hp;
@@ -88,7 +88,7 @@ TEST(PlayerStep, TakesTheStartPointOnlyWhenBothCoordinatesArePositive) {
     };
     for (const Case& c : cases) {
         // Frozen, as under a monologue: the start point is taken all the same.
-        Level L(hero_room(), [&](eng::Runner& r) {
+        Level L(room_with_hero(), [&](eng::Runner& r) {
             r.global(gv::xstr) = c.xstr;
             r.global(gv::ystr) = c.ystr;
         });
@@ -103,7 +103,7 @@ TEST(PlayerStep, TakesTheStartPointOnlyWhenBothCoordinatesArePositive) {
 }
 
 TEST(PlayerStep, AFreezeHoldsTheEnemiesTickAndPutsOffTheDeath) {
-    eng::RoomInfo room = hero_room();
+    eng::RoomInfo room = room_with_hero();
     game_room::place(room, o_enemy, 2500, 2500);
     Level L(room);
     L.r().global(gv::freeze) = 1;
@@ -122,7 +122,7 @@ TEST(PlayerStep, AFreezeHoldsTheEnemiesTickAndPutsOffTheDeath) {
 }
 
 TEST(PlayerStep, WhileHeLiesDeadEnemiesShareOneSpeedAndConfessionalsGo) {
-    eng::RoomInfo room = hero_room();
+    eng::RoomInfo room = room_with_hero();
     game_room::place(room, o_enemy, 2500, 2500);
     game_room::place(room, o_enemy, 500, 2500);
     Level L(room);
@@ -148,7 +148,7 @@ TEST(PlayerStep, WhileHeLiesDeadEnemiesShareOneSpeedAndConfessionalsGo) {
 
 TEST(PlayerStep, TheTutorialEndsOnTheFirstStepWithoutBottles) {
     for (bool bottle_left : {true, false}) {
-        eng::RoomInfo tutorial = hero_room();
+        eng::RoomInfo tutorial = room_with_hero();
         if (bottle_left) game_room::place(tutorial, o_bottle_2, 2800, 2800);
         Level L(game_room::empty_room(), [&](eng::Runner& r) { r.set_room(rm_tutorial, tutorial); });
         L.r().room_goto(rm_tutorial);

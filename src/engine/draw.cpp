@@ -123,7 +123,10 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
     }
 }
 
-void text_cmd(double x, double y, const Value& v, double sep, double width, double xs, double ys, double angle) {
+// `corners`, when given, colour the text's top left, top right, bottom right and
+// bottom left in place of the draw colour, at `alpha` in place of the draw alpha.
+void text_cmd(double x, double y, const Value& v, double sep, double width, double xs, double ys, double angle,
+              const std::uint32_t* corners = nullptr, double alpha = 1) {
     DrawState& s = st();
     if (!s.in_frame) return;
     std::string text = v.is_string() ? v.str() : string(v);
@@ -133,8 +136,8 @@ void text_cmd(double x, double y, const Value& v, double sep, double width, doub
     c.font = s.font;
     c.x = x, c.y = y;
     c.xscale = xs, c.yscale = ys, c.angle = angle;
-    c.colour[0] = s.colour;
-    c.alpha = s.alpha;
+    for (int i = 0; i < 4; ++i) c.colour[i] = corners ? corners[i] : s.colour;
+    c.alpha = corners ? clamp01(alpha) : s.alpha;
     c.halign = s.halign, c.valign = s.valign;
     c.line_height = sep < 0 ? face.height : sep;
     std::vector<std::string> lines = layout_text(face, text, width);
@@ -294,6 +297,12 @@ void draw_text_transformed(double x, double y, const Value& text, double xscale,
 void draw_text_ext_transformed(double x, double y, const Value& text, double sep, double width, double xscale,
                                double yscale, double angle) {
     text_cmd(x, y, text, sep, width, xscale, yscale, angle);
+}
+
+void draw_text_transformed_colour(double x, double y, const Value& text, double xscale, double yscale, double angle,
+                                  double c1, double c2, double c3, double c4, double alpha) {
+    const std::uint32_t corners[4] = {to_colour(c1), to_colour(c2), to_colour(c3), to_colour(c4)};
+    text_cmd(x, y, text, -1, -1, xscale, yscale, angle, corners, alpha);
 }
 
 double string_width(const Value& text) {

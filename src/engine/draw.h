@@ -47,6 +47,9 @@ void draw_text_ext(double x, double y, const Value& text, double sep, double wid
 void draw_text_transformed(double x, double y, const Value& text, double xscale, double yscale, double angle);
 void draw_text_ext_transformed(double x, double y, const Value& text, double sep, double width, double xscale,
                                double yscale, double angle);
+// Corner colours: top left, top right, bottom right, bottom left; the alpha is the call's own.
+void draw_text_transformed_colour(double x, double y, const Value& text, double xscale, double yscale, double angle,
+                                  double c1, double c2, double c3, double c4, double alpha);
 double string_width(const Value& text);
 double string_height(const Value& text);
 

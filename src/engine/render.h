@@ -54,7 +54,7 @@ struct DrawCmd {
     double xorigin = 0, yorigin = 0;  // the sprite's origin at the moment of the draw
     double xscale = 1, yscale = 1, angle = 0;
     double alpha = 1;       // already clamped to 0..1; a trail's before its division and clamping
-    std::uint32_t colour[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};  // BGR; rectangles use all four corners
+    std::uint32_t colour[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};  // BGR; rectangles and texts use all four corners
     double line_height = 0;  // texts: pixels from one line to the next
     // Texts: laid-out lines joined by '\n'. The characters live in a table of
     // every text drawn, kept for the life of the program, so a command copies

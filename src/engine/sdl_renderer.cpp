@@ -306,9 +306,19 @@ void SdlRenderer::text(const DrawCmd& c, const Affine& to_window) {
     }
     double total = c.line_height * static_cast<double>(lines.size());
     double oy = c.valign == Align::Centre ? -total / 2 : (c.valign == Align::End ? -total : 0);
-    SDL_Color col = colour_of(c.colour[0], c.alpha);
-    SDL_Color cols[4] = {col, col, col, col};
+    // The corner colours spread over the whole block, line by line.
+    auto mix = [&](int from, int to, double t) {
+        auto part = [&](int shift) {
+            double a = (c.colour[from] >> shift) & 0xFF, b = (c.colour[to] >> shift) & 0xFF;
+            return static_cast<std::uint32_t>(std::lround(a + (b - a) * t)) << shift;
+        };
+        return colour_of(part(0) | part(8) | part(16), c.alpha);
+    };
+    const double n = static_cast<double>(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i, oy += c.line_height) {
+        const double top = static_cast<double>(i) / n, bottom = static_cast<double>(i + 1) / n;
+        // Top left, top right, bottom right, bottom left of this line.
+        SDL_Color cols[4] = {mix(0, 3, top), mix(1, 2, top), mix(1, 2, bottom), mix(0, 3, bottom)};
         Line* l = line_texture(c.font, lines[i]);
         double w = l ? l->w : text_width(f, lines[i]);
         double ox = c.halign == Align::Centre ? -w / 2 : (c.halign == Align::End ? -w : 0);
@@ -321,7 +331,7 @@ void SdlRenderer::text(const DrawCmd& c, const Affine& to_window) {
         SDL_Vertex v[4];
         SDL_FPoint p[4] = {at(m, ox, oy), at(m, ox + l->w, oy), at(m, ox + l->w, oy + l->h), at(m, ox, oy + l->h)};
         SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (int k = 0; k < 4; ++k) v[k] = {p[k], col, uv[k]};
+        for (int k = 0; k < 4; ++k) v[k] = {p[k], cols[k], uv[k]};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(r_, l->tex, v, 4, idx, 6);
     }

@@ -46,12 +46,19 @@ void fixture_keen_ears_enemy(Instance& self) {
     self[enemy_vars::Min_Hear_zone] = 400;
 }
 
+// kit.json: the revolver holding four of its six and seven spare cartridges in the pouch.
+void fixture_kit_pouch() {
+    eng::set(o_gun, gv::bullets, 4);
+    eng::global(gv::ammo) = 7;
+}
+
 void register_test_rooms(eng::Runner& r) {
     r.add_routine("fixture_talk_speaker", fixture_talk_speaker);
     r.add_routine("fixture_hurt_hero", fixture_hurt_hero);
     r.add_routine("fixture_monologue_talker", fixture_monologue_talker);
     r.add_routine("fixture_chatter_enemy", fixture_chatter_enemy);
     r.add_routine("fixture_keen_ears_enemy", fixture_keen_ears_enemy);
+    r.add_room_routine("fixture_kit_pouch", fixture_kit_pouch);
 }
 FRONTIER_REGISTER(register_test_rooms);
 

@@ -1,5 +1,7 @@
 #include "player/camera.h"
 
+#include <algorithm>
+
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
@@ -23,8 +25,17 @@ void view_setup(Instance& hero) {
     v.hport = v.hview;
     v.hview *= kViewZoom;
     v.wview *= kViewZoom;
-    hero[gv::real_height] = v.hview * (window_get_width() / v.wview);
-    hero[gv::real_y0] = (window_get_height() - hero[gv::real_height].r()) / 2;
+    gui_band(hero);
+}
+
+void gui_band(Instance& hero) {
+    Screen s = current_screen(R());
+    double top = s.port_y0, bottom = s.port_y0 + s.view.hport * s.port_scale;
+    // A window wider than the port's shape cuts the port's top and bottom off: the band is what shows.
+    top = std::max(top, 0.0);
+    bottom = std::min(bottom, static_cast<double>(s.window_h));
+    hero[gv::real_y0] = top;
+    hero[gv::real_height] = std::max(bottom - top, 0.0);
 }
 
 void camera_step(Instance& hero) {

@@ -12,6 +12,9 @@ inline constexpr double kViewOverhang = 300;                     // how far the 
 
 // The view's size and port, and the hero's real_height and real_y0 from the window size now.
 void view_setup(eng::Instance& hero);
+// The hero's real_y0 and real_height: the rows of the window the view shows in, as
+// the window is now (resized, fullscreen, wider or narrower than the view).
+void gui_band(eng::Instance& hero);
 // Follows the hero with mouse look, Shift look-ahead, shake and tilt; decays the shake.
 void camera_step(eng::Instance& hero);
 // Switches the scenery off everywhere and back on around the view and the hero.

@@ -2,6 +2,7 @@
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "flow/save_file.h"
+#include "player/camera.h"
 #include "player/player_vars.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
@@ -38,6 +39,8 @@ constexpr double kRaisedSeconds = 3;
 constexpr double kSpitSeconds = 120;
 
 void o_player_begin_step(Instance& self) {
+    // The window may have been resized or turned fullscreen since the last frame.
+    game::gui_band(self);
     global(replay) = room();
     self[dir] = self[dir].r() + self[ddir].r();
     if (self[dir] > Value(1.0)) self[dir] = 1;  // no lower bound: a fade-out drives it below 0

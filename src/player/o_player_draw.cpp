@@ -2,6 +2,7 @@
 // the money, the dialogue box, the damage overlay and the fade.
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "player/camera.h"
 #include "player/player_vars.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
@@ -32,7 +33,14 @@ void o_player_draw(Instance& self) {
                           self[yoffs].r() + 3 * std::cos(current_time() / 400) + 4 * std::cos(self[steps].r() / 40));
 }
 
+// A sheet stretched over the band the view shows in, whatever the window's size.
+void cover_band(Instance& self, int sheet, double alpha) {
+    draw_sprite_ext(sheet, 0, 0, self[real_y0].r(), window_get_width() / sprite_get_width(sheet),
+                    self[real_height].r() / sprite_get_height(sheet), 0, self.image_blend, alpha);
+}
+
 void o_player_draw_gui(Instance& self) {
+    game::gui_band(self);
     if (self[hp] > Value(0.0)) {
         draw_set_alpha(1);
         draw_set_font(menu_font);
@@ -41,13 +49,8 @@ void o_player_draw_gui(Instance& self) {
     }
     // Hidden during fades; stronger with each point of damage.
     if (self[hp] < self[max_hp] && self[dir] == Value(1.0))
-        draw_sprite_ext(sprite15, 0, 0, 0, window_get_width() / sprite_get_width(sprite15),
-                        (self[real_height].r() - 0.5 * self[real_y0].r()) / sprite_get_height(sprite15), 0,
-                        self.image_blend, (self[max_hp].r() - self[hp].r()) / 100);
-    if (self[dir] < Value(1.0)) {
-        const ViewInfo& v = R().views[0];
-        draw_sprite_ext(s_black, 0, 0, 1, 1, v.wport / v.hport, 0, self.image_blend, 1 - self[dir].r());
-    }
+        cover_band(self, sprite15, (self[max_hp].r() - self[hp].r()) / 100);
+    if (self[dir] < Value(1.0)) cover_band(self, s_black, 1 - self[dir].r());
 }
 
 void register_o_player_draw(Runner& r) {

@@ -11,6 +11,7 @@
 #include "speech/scr_dialog.h"
 #include "speech/scr_th.h"
 #include "shared/scr_smoke.h"
+#include "weapons/gun_cylinder.h"
 #include "weapons/weapon_vars.h"
 
 namespace {
@@ -25,17 +26,24 @@ using weapon_vars::hand_pos;
 using weapon_vars::press;
 using weapon_vars::reloading;
 
-const eng::Var draw_cur{"draw_cur"}, targ_cur{"targ_cur"}, mouse{"mouse"};
-const eng::Var xx{"xx"}, yy{"yy"}, max_bullts{"max_bullts"}, b{"b"}, diss{"diss"}, tension{"tension"};
-const eng::Var max_pos{"max_pos"}, handscale{"handscale"}, equal{"equal"};
-const eng::Var backpull{"backpull"}, place_type{"place_type"};
-const eng::Var description_inc{"description_inc"};
-const eng::Var description_sprite{"description_sprite"}, newbullet{"newbullet"};
+using weapon_vars::backpull;
+using weapon_vars::description_inc;
+using weapon_vars::description_sprite;
+using weapon_vars::diss;
+using weapon_vars::draw_cur;
+using weapon_vars::equal;
+using weapon_vars::targ_cur;
+using weapon_vars::tension;
+using weapon_vars::xx;
+using weapon_vars::yy;
+
+const eng::Var mouse{"mouse"}, max_bullts{"max_bullts"}, b{"b"};
+const eng::Var max_pos{"max_pos"}, handscale{"handscale"};
+const eng::Var place_type{"place_type"}, newbullet{"newbullet"};
 const eng::Var v_image_alpha{eng::b_image_alpha}, v_image_angle{eng::b_image_angle};
 const eng::Var v_image_xscale{eng::b_image_xscale}, v_image_yscale{eng::b_image_yscale};
 const eng::Var v_visible{eng::b_visible}, v_x{eng::b_x}, v_y{eng::b_y};
 
-constexpr double kBullets = 6;
 // Raised, the weapon sits 30 px out; lowered it sinks back to -15 behind the hand.
 constexpr double kRaisedPos = 30, kLoweredPos = -15;
 // The hand shows in proportion to how far the weapon is raised.
@@ -51,7 +59,7 @@ void o_gun_create(Instance& self) {
     self[distance] = 0;
     self[xx] = 0;
     self[yy] = 0;
-    self[max_bullts] = kBullets;
+    self[max_bullts] = game::kCylinder;
     self[gv::bullets] = self[max_bullts];
     self[b] = 0;
     self[diss] = 0;
@@ -113,6 +121,7 @@ void o_gun_end_step(Instance& self) {
         self[backpull] /= 2;
     }
     if (self.object_index == o_gun) self.sprite_index = self[reloading] ? s_rel_gun : s_gun;
+    game::cylinder_r_held(self);
 }
 
 // Pressed into a prop or a door, the hand hides and the weapon shortens.

@@ -14,6 +14,21 @@ using gv::reloading;
 inline const eng::Var armed{"armed"};
 using gv::hand_pos;
 inline const eng::Var description{"description"};  // the weapon's card
+inline const eng::Var description_sprite{"description_sprite"};
+inline const eng::Var description_inc{"description_inc"};  // the compare card's fade-in
+inline const eng::Var other_description{"other_description"};  // the card of the weapon compared with
+inline const eng::Var other_description_sprite{"other_description_sprite"};
+inline const eng::Var equal{"equal"};        // 1 while the compare card shows
+inline const eng::Var draw_cur{"draw_cur"};  // 1: the weapon draws the cursor
+inline const eng::Var targ_cur{"targ_cur"};  // above 0: the crosshair whatever the cylinder shows
+inline const eng::Var tension{"tension"};    // steps R has been held
+inline const eng::Var diss{"diss"};          // the weapon's shake while R is held
+inline const eng::Var backpull{"backpull"};  // recoil, halved each step
+inline const eng::Var xx{"xx"}, yy{"yy"};
+
+// Cartridges and coins on the ground.
+inline const eng::Var took{"took"};    // 1 once picked up
+inline const eng::Var value{"value"};  // a coin's worth in cents
 
 // The bullet.
 inline const eng::Var bleed{"bleed"};  // 1 while it passes through flesh
