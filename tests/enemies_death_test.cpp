@@ -120,6 +120,14 @@ TEST(EnemyDeath, TheBodyTheHeadAndThePoolsLieAlongTheFirstHit) {
             EXPECT_NEAR(pools[k]->y, e.y + eng::lengthdir_y(along, c.lastdir), 1e-3) << c.lastdir;
             ++k;
         }
+        // From his first dead step the body lies along the hit; the head rides its
+        // far end as the body stood before its own step grew it.
+        L.frames(1);
+        EXPECT_NEAR(eng::angle_difference(body_inst.image_angle, c.lastdir + 270), 0, 1e-3) << c.lastdir;
+        const double reach = h * body_inst.image_yscale;
+        L.frames(1);
+        EXPECT_NEAR(e.x, body_inst.x + eng::lengthdir_x(reach, c.lastdir), 1e-3) << c.lastdir;
+        EXPECT_NEAR(e.y, body_inst.y + eng::lengthdir_y(reach, c.lastdir), 1e-3) << c.lastdir;
     }
 }
 
@@ -301,12 +309,12 @@ TEST(EnemyCorpse, SlidesOffAWallAwayFromItsHeadOrGoesWithoutOne) {
         game_room::place(room, o_wall, kEnemyX, kEnemyY);
         Level L(room);
         Instance& e = *L.first(o_enemy);
-        kill(L, e);
+        // Hit from the right: his step keeps the head at the body's left end.
+        e.image_angle = 180;
+        kill(L, e, 180);
         Instance& c = *corpse_of(L, e);
         double id = c.id;
         c.image_yscale = 2;  // lying already: only the wall acts on it
-        e.x = c.x - 100;     // the head to its left
-        e.y = c.y;
         if (headless) L.r().destroy(e, false);
         double x0 = c.x;
         L.frames(1);
@@ -321,13 +329,14 @@ TEST(EnemyCorpse, SlidesOffAWallAwayFromItsHeadOrGoesWithoutOne) {
 
 TEST(EnemyCorpse, FlingsABottleLyingUnderIt) {
     eng::RoomInfo room = room_with(1);
-    // He faces 0, so his body reaches out to the left of where he fell.
+    // Facing right and hit from the right, his body reaches out to the left of
+    // where he fell, both as it is made and once his step lays it along the hit.
     game_room::place(room, o_bottle_1, kEnemyX - 150, kEnemyY + 10);
     Level L(room);
     Instance& e = *L.first(o_enemy);
     Instance& bottle = *L.first(o_bottle_1);
-    e.image_angle = 0;  // his own tick may have turned him meanwhile
-    kill(L, e);
+    e.image_angle = 0;
+    kill(L, e, 180);
     Instance& c = *corpse_of(L, e);
     c.image_yscale = 1;
     L.frames(1);
