@@ -37,4 +37,27 @@ TEST(Layout, GameFoldersIncludeOnlyLowerTiers) {
     }
 }
 
+// A game variable is named once, by one declaration that every file using it
+// shares: two declarations of one name would be one variable under two
+// meanings, or a misspelling away from two variables.
+TEST(Layout, EachGameVariableNameIsDeclaredOnce) {
+    const std::regex var(R"re((?:Var|,)\s+[A-Za-z_0-9]+\{"([A-Za-z_0-9]+)"\})re");
+    const fs::path src = fs::path(FRONTIER_SOURCE_DIR) / "src";
+    std::map<std::string, std::string> first;
+    for (const auto& [folder, tier] : kTier) {
+        if (tier < 0 || !fs::is_directory(src / folder)) continue;
+        for (const auto& f : fs::directory_iterator(src / folder)) {
+            std::ifstream in(f.path());
+            for (std::string line; std::getline(in, line);) {
+                for (std::sregex_iterator m(line.begin(), line.end(), var), end; m != end; ++m) {
+                    const std::string here = f.path().filename().string();
+                    auto [it, fresh] = first.emplace((*m)[1], here);
+                    EXPECT_TRUE(fresh) << "\"" << (*m)[1] << "\" is declared in " << it->second << " and again in " << here;
+                }
+            }
+        }
+    }
+    EXPECT_GT(first.size(), 50u) << "the pattern no longer finds the declarations";
+}
+
 }  // namespace

@@ -2,12 +2,12 @@
 // body marks for the enemies that find it.
 #pragma once
 
-#include "engine/names.h"
+#include "enemies/enemy_vars.h"
 
 namespace death_vars {
 
-inline const eng::Var corpse{"corpse"};  // on the dead enemy: his body
-inline const eng::Var targ_x{"targ_x"};  // on the body: where its finders run to
-inline const eng::Var targ_y{"targ_y"};
+using enemy_vars::corpse;  // on the dead enemy: his body
+using enemy_vars::targ_x;  // on the body: where its finders run to
+using enemy_vars::targ_y;
 
 }  // namespace death_vars

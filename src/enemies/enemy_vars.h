@@ -3,15 +3,17 @@
 #pragma once
 
 #include "engine/names.h"
+#include "shared/game_vars.h"
+#include "speech/speech_vars.h"
 
 namespace enemy_vars {
 
 // Companions and looks.
-inline const eng::Var handself{"handself"};            // hand prop, game::no_hand for none
+using speech_vars::handself;  // hand prop, game::no_hand for none
 inline const eng::Var body{"body"};                    // his bed while asleep, game::none_instance for none
 inline const eng::Var self_gun{"self_gun"};
 inline const eng::Var talk_controller{"talk_controller"};
-inline const eng::Var talking_emitter{"talking_emitter"};  // on the speech controller: whom it speaks for
+using speech_vars::talking_emitter;  // on the speech controller: whom it speaks for
 inline const eng::Var en{"en"};                        // on the gun: its owner
 inline const eng::Var path{"path"};                    // his own path, for chases and the walk home
 
@@ -33,16 +35,17 @@ inline const eng::Var patrolling_start_delay{"patrolling_start_delay"};
 inline const eng::Var patrolling_start_istance{"patrolling_start_istance"}, patrol_starting{"patrol_starting"};
 
 // Chatter, read by the speech controller.
-inline const eng::Var talking{"talking"}, talking_text{"talking_text"}, talking_distance{"talking_distance"};
-inline const eng::Var talking_delay{"talking_delay"}, talking_time{"talking_time"};
+using speech_vars::talking, speech_vars::talking_text, speech_vars::talking_distance;
+using speech_vars::talking_delay, speech_vars::talking_time;
 
 // A corpse's point of search, and a bed's waking.
-inline const eng::Var targ_x{"targ_x"}, targ_y{"targ_y"};
+using gv::targ_x, gv::targ_y;
 inline const eng::Var resize{"resize"};
 
 // The gun.
 inline const eng::Var shoot{"shoot"};  // 1: serve one shot request this step
 inline const eng::Var max_hand_pos{"max_hand_pos"}, accuracy{"accuracy"};
-inline const eng::Var newbullet{"newbullet"}, newhilz{"newhilz"};
+using gv::newbullet;
+inline const eng::Var newhilz{"newhilz"};
 
 }  // namespace enemy_vars

@@ -20,7 +20,7 @@ using gv::seed;
 using death_vars::targ_x;
 using death_vars::targ_y;
 
-const eng::Var ang{"ang"};  // where the jets drift to
+using gv::ang;  // where the jets drift to
 const eng::Var bleeding_point{"bleeding_point"}, bleeding_diss{"bleeding_diss"};
 
 constexpr double kHp = 300;       // kept full: nothing wears a body down

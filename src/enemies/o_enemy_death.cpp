@@ -6,6 +6,7 @@
 
 #include "asset_ids.h"
 #include "enemies/death_vars.h"
+#include "enemies/enemy_vars.h"
 #include "engine/api.h"
 #include "engine/audio.h"
 #include "engine/draw.h"
@@ -22,8 +23,8 @@ using gv::owner;
 
 using death_vars::corpse;
 
-const eng::Var talking{"talking"}, handself{"handself"}, body{"body"}, inc{"inc"};
-const eng::Var self_gun{"self_gun"}, death_talk{"death_talk"}, death_text{"death_text"};
+using enemy_vars::body, enemy_vars::death_talk, enemy_vars::death_text, enemy_vars::handself;
+using enemy_vars::inc, enemy_vars::self_gun, enemy_vars::talking;
 
 constexpr double kHeadSwell = 30;     // the dead head's swell, which his step shrinks
 constexpr double kScatter = 150;      // px: the revolver lands within half of it either way

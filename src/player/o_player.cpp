@@ -63,7 +63,7 @@ using player_vars::timer;
 using player_vars::xoffs;
 using player_vars::yoffs;
 
-const Var speaker_name{"speaker_name"}, sound_alpha{"sound_alpha"}, spee{"spee"}, targ_x{"targ_x"}, targ_y{"targ_y"},
+const Var speaker_name{"speaker_name"}, sound_alpha{"sound_alpha"}, spee{"spee"},
     old_weapon{"old_weapon"}, ammo_backup{"ammo_backup"}, score_backup{"score_backup"}, look{"look"}, ydiss{"ydiss"},
     pause{"pause"}, duel_integrator{"duel_integrator"}, view_hvi{"view_hvi"}, view_wvi{"view_wvi"};
 
@@ -159,8 +159,8 @@ void o_player_create(Instance& self) {
     self[speaker_name] = "NA";
     self.depth = -13;  // above enemies (-10), below roofs (-22)
     self[spee] = 1;
-    self[targ_x] = self.x;
-    self[targ_y] = self.y;
+    self[gv::targ_x] = self.x;
+    self[gv::targ_y] = self.y;
     self[old_weapon] = global(weapon);
     self[ammo_backup] = global(ammo);
     self[score_backup] = score();

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "engine/names.h"
+#include "shared/game_vars.h"
 
 namespace player_vars {
 
 inline const eng::Var control{"control"};        // 1 while the hero obeys the keys
 inline const eng::Var con{"con"};                // ray length of the walk's wall test
-inline const eng::Var xoffs{"xoffs"}, yoffs{"yoffs"};  // his sprite's origin
+using gv::xoffs, gv::yoffs;  // his sprite's origin
 inline const eng::Var spd_default{"spd_default"};
 inline const eng::Var sneaking{"sneaking"};
 inline const eng::Var duel{"duel"};

@@ -81,6 +81,11 @@ inline const eng::Var hand_pos{"hand_pos"};    // how far the weapon is raised, 
 inline const eng::Var reloading{"reloading"};  // 1 while the cylinder is open
 inline const eng::Var nearest{"nearest"};      // the enemy nearest a weapon that has just fired
 inline const eng::Var enemy{"enemy"};          // on a bullet: 1 passes through enemies
+inline const eng::Var newbullet{"newbullet"};  // on a gun: the bullet it fired last
+inline const eng::Var xoffs{"xoffs"}, yoffs{"yoffs"};  // a sprite's origin, kept by its holder
+inline const eng::Var targ_x{"targ_x"}, targ_y{"targ_y"};  // a point others walk to
+inline const eng::Var ang{"ang"};              // a drift's direction: smoke's swing, a body's jets
+inline const eng::Var i{"i"};                  // a counter: shadow copies drawn, a flow's size
 
 }  // namespace gv
 

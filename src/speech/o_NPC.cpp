@@ -17,7 +17,8 @@ using namespace speech_vars;
 using gv::mainbody;
 using gv::seed;
 
-const eng::Var xoffs{"xoffs"}, yoffs{"yoffs"};
+using gv::xoffs;
+using gv::yoffs;
 
 constexpr double kReach = 300;        // px: the grumble's and the facing's reach, unless set otherwise
 constexpr double kScale = 0.8;        // the sway breathes ±1/150 around it

@@ -17,7 +17,7 @@ using world_vars::shad;
 const Var slow{"slow"};  // drag, growing every step
 using world_vars::flag;
 using gv::s;
-const Var size_i{"i"};   // a flow's size, in hundredths of a scale step
+const Var& size_i = gv::i;   // a flow's size, in hundredths of a scale step
 
 constexpr double kWhite = 16777215;
 constexpr double kFuseScale = 1.43;

@@ -15,7 +15,8 @@ using world_vars::ang;
 using world_vars::ang0;
 using world_vars::dalph;
 
-const eng::Var dscale{"dscale"}, grav{"grav"};
+using world_vars::dscale;
+using world_vars::grav;
 
 constexpr double kBudget = 100;
 

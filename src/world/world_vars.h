@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/names.h"
+#include "shared/game_vars.h"
 
 namespace world_vars {
 
@@ -12,7 +13,7 @@ inline const eng::Var start{"start"};  // a door's rest angle, centre of the swi
 inline const eng::Var dscale{"dscale"};  // growth of its scale a step
 inline const eng::Var dalph{"dalph"};    // loss of alpha a step
 inline const eng::Var ang0{"ang0"};      // the drift's base direction
-inline const eng::Var ang{"ang"};        // the drift's swing about it
+using gv::ang;  // the drift's swing about it
 inline const eng::Var grav{"grav"};      // the drift's strength
 
 // A blood drop: 1 once big enough to fuse. Its growth bonus is gv::s.
