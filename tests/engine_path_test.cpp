@@ -307,6 +307,70 @@ TEST(GridPaths, RouteLengthsMatchAPlainSearchOverManySearchesOnOneGrid) {
     EXPECT_GT(failures, 20);
 }
 
+TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAFreshSearch) {
+    // Searches that share a goal over unchanged cells reuse what the first ones
+    // learnt; each must read back exactly the route a search on its own finds.
+    // A fresh search is forced by clearing the already free goal cell, which
+    // counts as a change to the grid.
+    std::mt19937 rng(11);
+    int compared = 0, unreachable = 0;
+    for (int map = 0; map < 12; ++map) {
+        const int hc = 8 + map * 3, vc = 6 + map * 2, pct = 10 + map * 3;
+        std::vector<std::string> rows(vc, std::string(hc, '.'));
+        for (std::string& row : rows)
+            for (char& c : row) c = int(rng() % 100) < pct ? '#' : '.';
+        Map m(rows);
+        auto free_cells = [&] {
+            std::vector<std::pair<int, int>> out;
+            for (int v = 0; v < vc; ++v)
+                for (int h = 0; h < hc; ++h)
+                    if (rows[v][h] == '.') out.emplace_back(h, v);
+            return out;
+        }();
+        ASSERT_FALSE(free_cells.empty());
+        auto points = [&] {
+            std::vector<double> out;
+            for (double k = 0; k < path_get_number(m.path); ++k)
+                out.push_back(path_get_point_x(m.path, k)), out.push_back(path_get_point_y(m.path, k));
+            return out;
+        };
+        for (int goal = 0; goal < 6; ++goal) {
+            auto [gh, gv] = free_cells[rng() % free_cells.size()];
+            const double gx = gh * 32 + 3, gy = gv * 32 + 29;
+            for (bool diag : {true, false}) {
+                std::vector<std::pair<double, double>> starts;
+                std::vector<std::vector<double>> alone;  // each route found by a fresh search, empty for none
+                for (int chaser = 0; chaser < 15; ++chaser) {
+                    auto [sh, sv] = free_cells[rng() % free_cells.size()];
+                    starts.emplace_back(sh * 32 + 17, sv * 32 + 9);
+                    mp_grid_clear_cell(m.grid, gh, gv);
+                    bool ok = mp_grid_path(m.grid, m.path, starts.back().first, starts.back().second, gx, gy, diag);
+                    alone.push_back(ok ? points() : std::vector<double>{});
+                }
+                // The same chasers one after another on the unchanged grid, with
+                // now and then a search for some other goal between them.
+                mp_grid_clear_cell(m.grid, gh, gv);
+                for (std::size_t k = 0; k < starts.size(); ++k) {
+                    bool ok = mp_grid_path(m.grid, m.path, starts[k].first, starts[k].second, gx, gy, diag);
+                    ASSERT_EQ(ok, !alone[k].empty()) << "map " << map << " goal " << goal << " chaser " << k;
+                    if (ok) {
+                        EXPECT_EQ(points(), alone[k]) << "map " << map << " goal " << goal << " chaser " << k;
+                        ++compared;
+                    } else {
+                        ++unreachable;
+                    }
+                    if (k % 4 == 3) {
+                        auto [oh, ov] = free_cells[rng() % free_cells.size()];
+                        mp_grid_path(m.grid, m.path, starts[k].first, starts[k].second, oh * 32, ov * 32, !diag);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);  // both outcomes exercised
+    EXPECT_GT(unreachable, 50);
+}
+
 TEST(GridPaths, InstancesMarkTheCellsTheyReachInto) {
     fixture::Catalogue cat;
     int s = cat.sprite("s", 32, 32, 0, 0);

@@ -35,9 +35,23 @@ struct MpGrid {
     int hc = 0, vc = 0;
     std::vector<std::uint32_t> cells;
     std::uint32_t base = 1;  // stamps below it are from earlier searches
+    // Steps from every cell to one goal, kept while the cells stay as they are,
+    // for the many chasers that hunt the same point.
+    std::uint64_t version = 0;  // counts changes to the blocked cells
+    struct GoalKey {
+        int goal = -1;
+        bool diag = false;
+        std::uint64_t version = 0;
+        bool operator==(const GoalKey&) const = default;
+    };
+    GoalKey asked, mapped;  // the last goal asked for; the goal `to_goal` holds
+    std::vector<std::uint32_t> to_goal;
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
-    void set_blocked(int i, bool b) { cells[i] = b ? kWall : 0; }
+    void set_blocked(int i, bool b) {
+        cells[i] = b ? kWall : 0;
+        ++version;
+    }
 };
 
 struct CollisionWorld {

@@ -34,6 +34,90 @@ bool cell_at(const MpGrid& g, double x, double y, int& h, int& v) {
     return true;
 }
 
+// The search: W, E, N, S, then SW, NW, SE, NE, each diagonal with the two
+// straight cells beside it free. The border cells are blocked, so no bounds
+// checks. On a grid of scattered blocks every test would be a coin toss for
+// the branch predictor, so a cell's neighbours are taken without branches:
+// each is written back, with the new stamp only when it is new. `admit` may
+// refuse a cell besides (it is told the cell and its stamp). Returns whether
+// the goal was reached; leaves `base` above the stamps it wrote.
+template <class Admit>
+bool stamp_from(MpGrid& g, int* queue, int start, int goal, bool allowdiag, Admit admit) {
+    const int W = g.hc + 2;
+    std::uint32_t* cell = g.cells.data();
+    const std::uint32_t base = g.base;
+    std::uint32_t top_stamp = base;
+    cell[start] = base;
+    std::size_t tail = 0;
+    queue[tail++] = start;
+    auto reach = [&](int n, std::uint32_t seen, bool open, std::uint32_t stamp) {
+        const bool fresh = open & (seen < base) & admit(n, stamp);
+        cell[n] = fresh ? stamp : seen;
+        queue[tail] = n;
+        tail += fresh;
+    };
+    bool found = start == goal;
+    for (std::size_t head = 0; head < tail && !found; ++head) {
+        const int c = queue[head];
+        const std::uint32_t stamp = cell[c] + 1;
+        top_stamp = stamp;
+        const std::uint32_t sw = cell[c - 1], se = cell[c + 1], sn = cell[c - W], ss = cell[c + W];
+        // A blocked cell holds kWall, which no search stamp reaches, so it is never fresh.
+        reach(c - 1, sw, true, stamp);
+        reach(c + 1, se, true, stamp);
+        reach(c - W, sn, true, stamp);
+        reach(c + W, ss, true, stamp);
+        if (allowdiag) {
+            const bool fw = sw != MpGrid::kWall, fe = se != MpGrid::kWall, fn = sn != MpGrid::kWall,
+                       fs = ss != MpGrid::kWall;
+            const std::uint32_t dsw = cell[c + W - 1], dnw = cell[c - W - 1], dse = cell[c + W + 1],
+                                dne = cell[c - W + 1];
+            reach(c + W - 1, dsw, fw & fs, stamp);
+            reach(c - W - 1, dnw, fw & fn, stamp);
+            reach(c + W + 1, dse, fe & fs, stamp);
+            reach(c - W + 1, dne, fe & fn, stamp);
+        }
+        found = cell[goal] >= base;
+    }
+    g.base = top_stamp + 1;
+    return found;
+}
+
+// Steps from every cell to `goal` into g.to_goal, kUnreached where none lead.
+constexpr std::uint32_t kUnreached = 0xffffffffu;
+
+void map_to_goal(MpGrid& g, int* queue, int goal, bool allowdiag) {
+    const int W = g.hc + 2;
+    const std::uint32_t* cell = g.cells.data();
+    g.to_goal.assign(g.cells.size(), kUnreached);
+    std::uint32_t* dist = g.to_goal.data();
+    dist[goal] = 0;
+    std::size_t tail = 0;
+    queue[tail++] = goal;
+    auto reach = [&](int n, bool open, std::uint32_t d) {
+        const bool fresh = open & (cell[n] != MpGrid::kWall) & (dist[n] == kUnreached);
+        dist[n] = fresh ? d : dist[n];
+        queue[tail] = n;
+        tail += fresh;
+    };
+    for (std::size_t head = 0; head < tail; ++head) {
+        const int c = queue[head];
+        const std::uint32_t d = dist[c] + 1;
+        reach(c - 1, true, d);
+        reach(c + 1, true, d);
+        reach(c - W, true, d);
+        reach(c + W, true, d);
+        if (allowdiag) {
+            const bool fw = cell[c - 1] != MpGrid::kWall, fe = cell[c + 1] != MpGrid::kWall,
+                       fn = cell[c - W] != MpGrid::kWall, fs = cell[c + W] != MpGrid::kWall;
+            reach(c + W - 1, fw & fs, d);
+            reach(c - W - 1, fw & fn, d);
+            reach(c + W + 1, fe & fs, d);
+            reach(c - W + 1, fe & fn, d);
+        }
+    }
+}
+
 }  // namespace
 
 double mp_grid_create(double left, double top, double hcells, double vcells, double cellw, double cellh) {
@@ -142,45 +226,26 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     if (w.bfs_queue.size() < size + 1) w.bfs_queue.resize(size + 1);
     int* queue = w.bfs_queue.data();
 
-    // The search: W, E, N, S, then SW, NW, SE, NE, each diagonal with the two
-    // straight cells beside it free. The border cells are blocked, so no bounds
-    // checks. On a grid of scattered blocks every test would be a coin toss for
-    // the branch predictor, so a cell's neighbours are taken without branches:
-    // each is written back, with the new stamp only when it is new.
-    std::uint32_t top_stamp = base;
-    cell[start] = base;
-    std::size_t tail = 0;
-    queue[tail++] = start;
-    auto reach = [&](int n, std::uint32_t seen, bool open, std::uint32_t stamp) {
-        const bool fresh = open & (seen < base);
-        cell[n] = fresh ? stamp : seen;
-        queue[tail] = n;
-        tail += fresh;
-    };
-    bool found = start == goal;
-    for (std::size_t head = 0; head < tail && !found; ++head) {
-        const int c = queue[head];
-        const std::uint32_t stamp = cell[c] + 1;
-        top_stamp = stamp;
-        const std::uint32_t sw = cell[c - 1], se = cell[c + 1], sn = cell[c - W], ss = cell[c + W];
-        // A blocked cell holds kWall, which no search stamp reaches, so it is never fresh.
-        reach(c - 1, sw, true, stamp);
-        reach(c + 1, se, true, stamp);
-        reach(c - W, sn, true, stamp);
-        reach(c + W, ss, true, stamp);
-        if (allowdiag) {
-            const bool fw = sw != MpGrid::kWall, fe = se != MpGrid::kWall, fn = sn != MpGrid::kWall,
-                       fs = ss != MpGrid::kWall;
-            const std::uint32_t dsw = cell[c + W - 1], dnw = cell[c - W - 1], dse = cell[c + W + 1],
-                                dne = cell[c - W + 1];
-            reach(c + W - 1, dsw, fw & fs, stamp);
-            reach(c - W - 1, dnw, fw & fn, stamp);
-            reach(c + W + 1, dse, fe & fs, stamp);
-            reach(c - W + 1, dne, fe & fn, stamp);
-        }
-        found = cell[goal] >= base;
+    // A second search for the same goal over the same cells maps the steps to
+    // that goal once for all who follow. Then a search from the start need only
+    // stamp the cells on some shortest route (steps from the start plus steps
+    // to the goal make the route's length), and among those it stamps each with
+    // its true distance from the start. Reading back only ever steps onto such
+    // a cell, so the route is the very one a full search reads back.
+    const MpGrid::GoalKey key{goal, allowdiag, g->version};
+    bool found;
+    if (key == g->mapped || key == g->asked) {
+        if (!(key == g->mapped)) map_to_goal(*g, queue, goal, allowdiag), g->mapped = key;
+        const std::uint32_t length = g->to_goal[start];
+        if (length == kUnreached) return false;
+        const std::uint64_t sum = std::uint64_t(base) + length;  // stamp + steps to goal on a shortest route
+        const std::uint32_t* to_goal = g->to_goal.data();
+        found = stamp_from(*g, queue, start, goal, allowdiag,
+                           [=](int n, std::uint32_t stamp) { return to_goal[n] + std::uint64_t(stamp) == sum; });
+    } else {
+        g->asked = key;
+        found = stamp_from(*g, queue, start, goal, allowdiag, [](int, std::uint32_t) { return true; });
     }
-    g->base = top_stamp + 1;
     if (!found) return false;
 
     // Back from the goal, each time to the first neighbour one step nearer: W, E, N, S, SW, SE, NW, NE.
