@@ -31,7 +31,7 @@ using gv::spd;
 
 // Cartridges and coins on the ground.
 inline const eng::Var took{"took"};    // 1 once picked up
-inline const eng::Var value{"value"};  // a coin's worth in cents
+using gv::value;  // a coin's worth in cents
 
 // The bullet.
 inline const eng::Var bleed{"bleed"};  // 1 while it passes through flesh
