@@ -214,6 +214,21 @@ TEST(WeaponsDynamite, TheFlashFadesOutInItsTwentySixthStep) {
     EXPECT_EQ(L.count(o_exp_part), 0) << "every particle is spent long before";
 }
 
+TEST(WeaponsDynamite, EveryEnemyHearsTheBangAndOneInTheFlashBurns) {
+    Level L(yard());
+    Instance& near = L.r().create(2000, 2000, o_enemy);
+    Instance& far = L.r().create(200, 1900, o_enemy);
+    L.frames(1);
+    const double hp0 = near[gv::hp].r();
+    L.r().create(2000, 2000, o_ezplosion);
+    EXPECT_EQ(near[gv::Hear_zone].r(), 2900);
+    EXPECT_EQ(far[gv::Hear_zone].r(), 2900) << "regardless of distance";
+    const double far_hp = far[gv::hp].r();
+    L.frames(1);
+    EXPECT_LE(near[gv::hp].r(), hp0 - 10) << "the flash, and whatever particles hit";
+    EXPECT_EQ(far[gv::hp].r(), far_hp);
+}
+
 TEST(WeaponsDynamite, ABlastAtHisFeetHurtsTheHero) {
     Level L(yard());
     L.r().create(1000, 1000, o_ezplosion);
