@@ -209,7 +209,8 @@ TEST(WorldDoor, BulletsAndBlastParticlesTurnItByTheirOwnPush) {
     } cases[] = {
         // It flies its power in a step and loses 1 % of it before it meets the leaf.
         {"a bullet right of the hinge: its power / 6, clockwise", o_bullet, 120, -120 / 1.01 / 6, -1},
-        {"a blast particle: its speed, and it keeps two thirds", o_exp_part, 9, -9, 6},
+        // Its own step slows it by 1.2 first (36 to 30, the least it lives with).
+        {"a blast particle: its speed, and it keeps two thirds", o_exp_part, 36, -30, 20},
     };
     for (const Case& c : cases) {
         eng::RoomInfo room = game_room::empty_room();
@@ -222,6 +223,7 @@ TEST(WorldDoor, BulletsAndBlastParticlesTurnItByTheirOwnPush) {
             pusher[gv::sp] = c.power;
             pusher.set_direction(270);  // coming down onto the leaf
         } else {
+            pusher[world_vars::max_speed] = c.power;
             pusher.set_speed(c.power);
             pusher.set_direction(90);  // along the hinge line, still over the leaf
         }

@@ -103,7 +103,11 @@ void o_player_user_0(Instance& self) {
 void o_player_key_press_q(Instance& self) {
     if (!(self[hp] > Value(0.0))) return;
     Value rounds = get(self[self_weapon], bullets);
-    if (instance_exists(o_TNT_armed)) instance_create(self.x, self.y, o_TNT);
+    // The stick dropped at his feet is the entry he held: it leaves the list.
+    if (instance_exists(o_TNT_armed)) {
+        instance_create(self.x, self.y, o_TNT);
+        game::remove_dynamite_entry(self);
+    }
     with(self[self_weapon].r(), [](Instance& w) {
         instance_change(w.object_index == o_knife ? static_cast<int>(game::carried_weapon(global(weapon).r())) : o_knife,
                         true);

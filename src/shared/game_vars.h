@@ -35,6 +35,7 @@ inline const eng::Var think{"think"};
 inline const eng::Var thinking_text{"thinking_text"};
 inline const eng::Var thing_scale{"thing_scale"};
 inline const eng::Var quest{"quest"};
+inline const eng::Var value{"value"};  // a coin's worth in cents, set by whoever pays it
 inline const eng::Var amunition{"amunition"};  // list of carried weapon objects
 inline const eng::Var ammo_pos{"ammo_pos"};
 inline const eng::Var self_weapon{"self_weapon"};

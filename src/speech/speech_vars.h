@@ -29,6 +29,14 @@ inline const eng::Var hand{"hand"};                  // the hand prop made
 // Usable things, as the prompts read them.
 inline const eng::Var can_get{"can_get"};  // the hero can use it now
 inline const eng::Var draw{"draw"};        // the mouse is over it
+
+// The fetch quest: a giver's wanted count is gv::quest, as is the hero's carried count.
+inline const eng::Var complete_text{"complete_text"};  // once the hero carries enough
+inline const eng::Var final_text{"final_text"};        // after the hand-over
+inline const eng::Var lootsize{"lootsize"};            // the reward in cents
+inline const eng::Var paid{"paid"};                    // 1 once the giver has paid
+inline const eng::Var get{"get"};                      // an item: 1 once taken
+inline const eng::Var mass{"mass"};                    // an item: divides its slide and spin
 inline const eng::Var opened{"opened"};
 inline const eng::Var can_open{"can_open"};
 

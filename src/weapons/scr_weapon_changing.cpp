@@ -39,4 +39,13 @@ void scr_weapon_changing(eng::Instance& hero) {
     fresh[hand_pos] = 0;
 }
 
+void remove_dynamite_entry(eng::Instance& hero) {
+    double list = hero[gv::amunition].r();
+    double at = eng::ds_list_find_index(list, o_TNT_armed);
+    if (at < 0) return;
+    eng::ds_list_delete(list, at);
+    hero[gv::ammo_pos] -= 1;
+    if (hero[gv::ammo_pos] < 0) hero[gv::ammo_pos] = eng::ds_list_size(list) - 1;
+}
+
 }  // namespace game

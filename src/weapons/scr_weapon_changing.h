@@ -15,4 +15,8 @@ double weapon_list_create(double carried);
 // by a fresh instance of the selected entry.
 void scr_weapon_changing(eng::Instance& hero);
 
+// A stick leaves the hand (thrown or dropped): the first dynamite entry goes
+// from the list and ammo_pos steps back to the entry before, wrapped.
+void remove_dynamite_entry(eng::Instance& hero);
+
 }  // namespace game

@@ -26,9 +26,12 @@ inline const eng::Var diss{"diss"};          // the weapon's shake while R is he
 inline const eng::Var backpull{"backpull"};  // recoil, halved each step
 inline const eng::Var xx{"xx"}, yy{"yy"};
 
+// Held dynamite: the speed a thrown stick leaves the hand with.
+using gv::spd;
+
 // Cartridges and coins on the ground.
 inline const eng::Var took{"took"};    // 1 once picked up
-inline const eng::Var value{"value"};  // a coin's worth in cents
+using gv::value;  // a coin's worth in cents
 
 // The bullet.
 inline const eng::Var bleed{"bleed"};  // 1 while it passes through flesh

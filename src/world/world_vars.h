@@ -16,6 +16,9 @@ inline const eng::Var ang0{"ang0"};      // the drift's base direction
 using gv::ang;  // the drift's swing about it
 inline const eng::Var grav{"grav"};      // the drift's strength
 
+// A blast particle: its starting speed, against which it fades.
+inline const eng::Var max_speed{"max_speed"};
+
 // A blood drop: 1 once big enough to fuse. Its growth bonus is gv::s.
 inline const eng::Var flag{"flag"};
 
