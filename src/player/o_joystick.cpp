@@ -11,7 +11,8 @@ namespace {
 
 using eng::Instance;
 
-const eng::Var maxdist{"maxdist"}, dist{"dist"};
+const eng::Var maxdist{"maxdist"};
+using gv::dist;
 
 constexpr double kTravel = 40;     // px the knob may move from its start
 constexpr double kPerSpeed = 50;   // px of travel per px a step of the hero

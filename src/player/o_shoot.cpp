@@ -10,7 +10,7 @@ namespace {
 
 using eng::Instance;
 
-const eng::Var newbullet{"newbullet"};
+using gv::newbullet;
 
 constexpr double kViewX = 704, kViewY = 480;  // its place in the view
 constexpr double kSpread = 10;                // degrees, centred on the weapon's direction

@@ -86,6 +86,7 @@ inline const eng::Var newbullet{"newbullet"};  // on a gun: the bullet it fired 
 inline const eng::Var xoffs{"xoffs"}, yoffs{"yoffs"};  // a sprite's origin, kept by its holder
 inline const eng::Var targ_x{"targ_x"}, targ_y{"targ_y"};  // a point others walk to
 inline const eng::Var ang{"ang"};              // a drift's direction: smoke's swing, a body's jets
+inline const eng::Var dist{"dist"};            // a length: a shadow streak's, the joystick knob's pull
 inline const eng::Var i{"i"};                  // a counter: shadow copies drawn, a flow's size
 
 }  // namespace gv

@@ -9,7 +9,8 @@ namespace game {
 
 // Left on the drawn instance: the last shadow copy drawn, and the streak's length and heading.
 inline const eng::Var& mb_copy = gv::i;
-inline const eng::Var mb_dist{"dist"}, mb_dire{"dire"};
+inline const eng::Var& mb_dist = gv::dist;
+inline const eng::Var mb_dire{"dire"};
 
 // Draws `self` with its layered shadow (or, at low quality, one hard shadow),
 // unless it lies far outside the view.

@@ -9,13 +9,14 @@
 #include "shared/scr_mb.h"
 #include "speech/speech_vars.h"
 #include "weapons/scr_weapon_changing.h"
+#include "weapons/weapon_vars.h"
 
 namespace {
 
 using eng::Instance;
 using speech_vars::can_get;
 
-const eng::Var place_type{"place_type"};
+using weapon_vars::place_type;
 
 constexpr double kDrag = 1.1;
 constexpr double kShrink = 0.01;

@@ -39,7 +39,7 @@ using weapon_vars::yy;
 
 const eng::Var mouse{"mouse"}, max_bullts{"max_bullts"}, b{"b"};
 const eng::Var max_pos{"max_pos"}, handscale{"handscale"};
-const eng::Var place_type{"place_type"};
+using weapon_vars::place_type;
 using gv::newbullet;
 const eng::Var v_image_alpha{eng::b_image_alpha}, v_image_angle{eng::b_image_angle};
 const eng::Var v_image_xscale{eng::b_image_xscale}, v_image_yscale{eng::b_image_yscale};
