@@ -28,8 +28,10 @@ using weapon_vars::other_description_sprite;
 using weapon_vars::reloading;
 using weapon_vars::targ_cur;
 
-const eng::Var gun_type{"gun_type"}, mass{"mass"}, get_v{"get"}, getting_increment{"getting_increment"};
-const eng::Var place_type{"place_type"};
+const eng::Var gun_type{"gun_type"}, getting_increment{"getting_increment"};
+using speech_vars::mass;
+const eng::Var& get_v = speech_vars::get;
+using weapon_vars::place_type;
 const eng::Var v_visible{eng::b_visible};
 
 constexpr double kSlide = 6;

@@ -37,7 +37,7 @@ using weapon_vars::tension;
 using weapon_vars::xx;
 using weapon_vars::yy;
 
-const eng::Var mouse{"mouse"}, max_bullts{"max_bullts"}, b{"b"};
+using weapon_vars::b, weapon_vars::max_bullts, weapon_vars::mouse;
 const eng::Var max_pos{"max_pos"}, handscale{"handscale"};
 using weapon_vars::place_type;
 using gv::newbullet;

@@ -16,6 +16,7 @@
 #include "shared/speed_factor.h"
 #include "speech/line_sets.h"
 #include "speech/scr_dialog.h"
+#include "speech/speech_vars.h"
 #include "weapons/weapon_vars.h"
 
 namespace {
@@ -31,8 +32,9 @@ using weapon_vars::hand_pos;
 using weapon_vars::other_description;
 using weapon_vars::other_description_sprite;
 
-const eng::Var attack{"attack"}, D{"D"}, kill{"kill"}, inst{"inst"}, cur_dess{"cur_dess"}, a_var{"a"};
-const eng::Var place_type{"place_type"};
+const eng::Var attack{"attack"}, D{"D"}, kill{"kill"}, inst{"inst"}, cur_dess{"cur_dess"};
+const eng::Var& a_var = speech_vars::a;
+using weapon_vars::place_type;
 const eng::Var v_visible{eng::b_visible}, v_image_angle{eng::b_image_angle};
 
 constexpr double kScale = 0.3;

@@ -22,7 +22,8 @@ using weapon_vars::hand_pos;
 using weapon_vars::press;
 using weapon_vars::reloading;
 
-const eng::Var mouse{"mouse"}, max_bullts{"max_bullts"}, b{"b"}, place_type{"place_type"}, i_var{"i"};
+using weapon_vars::b, weapon_vars::max_bullts, weapon_vars::mouse, weapon_vars::place_type;
+const eng::Var& i_var = gv::i;
 const eng::Var v_visible{eng::b_visible};
 
 constexpr int kShells = 2;

@@ -10,6 +10,7 @@ namespace weapon_vars {
 // The held weapon and the hand that works it.
 inline const eng::Var alarming{"alarming"};  // the hammer's travel
 inline const eng::Var press{"press"};
+inline const eng::Var mouse{"mouse"}, max_bullts{"max_bullts"}, b{"b"};  // the firearms' aim, cylinder size, hand
 inline const eng::Var place_type{"place_type"};  // what a thrown or shot thing lands against
 using gv::reloading;
 inline const eng::Var armed{"armed"};
