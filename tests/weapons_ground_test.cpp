@@ -97,6 +97,29 @@ TEST(WeaponsGround, TakingExchangesTheHeldWeaponOneForOne) {
     }
 }
 
+// Dynamite in hand is traded as the stick it is: no revolver from nowhere, and
+// its entry leaves the list, so the pickup is one weapon for one.
+TEST(WeaponsGround, DynamiteInHandGoesDownAsItsStick) {
+    Ground g(o_gun, 6);
+    g.L.r().create(1000, 1000, o_TNT);
+    g.L.r().input.key_down('E');
+    g.L.frames(1);
+    g.L.r().input.key_up('E');
+    g.L.frames(2);
+    ASSERT_EQ(g.L.held().object_index, o_TNT_armed);
+    const double list = g.L.hero()[gv::amunition].r();
+    ASSERT_GE(eng::ds_list_find_index(list, o_TNT_armed), 0);
+
+    const double pid = g.lay(o_ammo_shotgun, 2).id;
+    g.release_e();
+    ASSERT_TRUE(g.L.r().running()) << g.L.r().error();
+    EXPECT_EQ(g.L.held().object_index, o_shotgun);
+    EXPECT_EQ(g.L.held()[gv::bullets].r(), 2);
+    EXPECT_TRUE(g.lying(pid).empty()) << "nothing but the stick goes down";
+    EXPECT_EQ(g.L.count(o_TNT), 1);
+    EXPECT_LT(eng::ds_list_find_index(list, o_TNT_armed), 0);
+}
+
 TEST(WeaponsGround, HiddenOrMissingWeaponLosesNothing) {
     {
         Ground g(o_gun, 4);

@@ -13,6 +13,7 @@
 #include "shared/speed_factor.h"
 #include "speech/line_sets.h"
 #include "speech/speech_vars.h"
+#include "weapons/scr_weapon_changing.h"
 #include "weapons/weapon_vars.h"
 
 namespace {
@@ -93,7 +94,11 @@ void take(Instance& self) {
     const int kind = static_cast<int>(self[gun_type].r());
     if (held) {
         const Value theirs = (*held)[gv::bullets];
-        Instance& dropped = eng::instance_create(self.x, self.y, static_cast<int>((*held)[place_type].r()));
+        // Dynamite in hand goes down as the stick it is, and leaves the list with it.
+        const bool stick = held->object_index == o_TNT_armed;
+        if (stick) game::remove_dynamite_entry(*hero);
+        Instance& dropped =
+            eng::instance_create(self.x, self.y, stick ? o_TNT : static_cast<int>((*held)[place_type].r()));
         dropped.set_speed(kThrown);
         dropped.set_direction(hero->image_angle);
         dropped.image_angle = static_cast<float>(eng::random(360));
