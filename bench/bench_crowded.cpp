@@ -16,8 +16,7 @@ namespace {
 const eng::Var bullets_var{"bullets"};
 
 bool load(eng::Catalogue& cat, eng::RoomInfo& room, std::string& err) {
-    return assets::load_catalogue(FRONTIER_DATA_DIR, cat, err) &&
-           assets::load_room_file(std::string(FRONTIER_SOURCE_DIR) + "/tests/fixtures/crowded.json", cat, room, err);
+    return bench_level::load("tests/fixtures/crowded.json", cat, room, err);
 }
 
 std::unique_ptr<eng::Runner> start_crowded(eng::Catalogue cat, const eng::RoomInfo& room) {

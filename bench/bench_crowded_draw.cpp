@@ -24,8 +24,7 @@ std::unique_ptr<eng::Runner> crowded_room(benchmark::State& state, int w = 1920,
     eng::Catalogue cat;
     eng::RoomInfo room;
     std::string err;
-    if (!assets::load_catalogue(FRONTIER_DATA_DIR, cat, err) ||
-        !assets::load_room_file(FRONTIER_SOURCE_DIR "/bench/crowded_window.json", cat, room, err)) {
+    if (!bench_level::load("bench/crowded_window.json", cat, room, err)) {
         state.SkipWithError(err.c_str());
         return nullptr;
     }

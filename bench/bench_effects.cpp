@@ -14,8 +14,7 @@ void BM_FixtureFrameWithEffectsAtTheirCaps(benchmark::State& state) {
     eng::Catalogue cat;
     eng::RoomInfo room;
     std::string err;
-    if (!assets::load_catalogue(FRONTIER_DATA_DIR, cat, err) ||
-        !assets::load_room_file(std::string(FRONTIER_SOURCE_DIR) + "/tests/fixtures/level.json", cat, room, err)) {
+    if (!bench_level::load("tests/fixtures/level.json", cat, room, err)) {
         state.SkipWithError(err.c_str());
         return;
     }

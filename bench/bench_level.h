@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "asset_ids.h"
+#include "assets/catalogue_loader.h"
 #include "engine/api.h"
 #include "engine/ini.h"
 #include "flow/new_game.h"
@@ -14,6 +15,12 @@
 #include "shared/game_vars.h"
 
 namespace bench_level {
+
+// The shipped data and a room file of the source tree (`file` relative to it).
+inline bool load(const std::string& file, eng::Catalogue& cat, eng::RoomInfo& room, std::string& err) {
+    return assets::load_catalogue(FRONTIER_DATA_DIR, cat, err) &&
+           assets::load_room_file(std::string(FRONTIER_SOURCE_DIR) + "/" + file, cat, room, err);
+}
 
 inline std::unique_ptr<eng::Runner> start(eng::Catalogue cat, const eng::RoomInfo& room,
                                           const std::function<void(eng::Runner&)>& before_start = {}) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "enemies/death_vars.h"
+#include "enemies/enemy_vars.h"
 #include "game_room.h"
 
 using eng::Instance;
@@ -19,8 +20,8 @@ using death_vars::corpse;
 using death_vars::targ_x;
 using death_vars::targ_y;
 
-const eng::Var self_gun{"self_gun"}, handself{"handself"}, body{"body"}, inc{"inc"};
-const eng::Var talking{"talking"}, death_talk{"death_talk"}, death_text{"death_text"};
+using enemy_vars::body, enemy_vars::death_talk, enemy_vars::death_text, enemy_vars::handself;
+using enemy_vars::inc, enemy_vars::self_gun, enemy_vars::talking;
 
 constexpr double kHeroX = 500, kHeroY = 500;
 constexpr double kEnemyX = 1200, kEnemyY = 600;

@@ -9,6 +9,7 @@
 #include "engine/runner.h"
 #include "game_room.h"
 #include "speech/scr_th.h"
+#include "speech/speech_vars.h"
 
 using eng::Instance;
 using game_room::Level;
@@ -56,12 +57,12 @@ struct Case {
 };
 
 void fields(Instance& t, double draw, double can_get) {
-    t[eng::Var("draw")] = draw;
-    t[eng::Var("can_get")] = can_get;
+    t[speech_vars::draw] = draw;
+    t[speech_vars::can_get] = can_get;
 }
 
 TEST(SpeechPrompts, EachThingItsTextReachAndForm) {
-    const eng::Var opened{"opened"}, can_open{"can_open"};
+    using speech_vars::can_open, speech_vars::opened;
     const Case cases[] = {
         {"pistol hovered", o_ammo_pistol, 1200, 900,
          [](Instance& t) { fields(t, 1, 0), t[gv::text] = "Револьвер: ", t[gv::bullets] = 4; }, "Револьвер: 4", A, 0.7, 0.7},
@@ -75,17 +76,17 @@ TEST(SpeechPrompts, EachThingItsTextReachAndForm) {
          [](Instance& t) { fields(t, 0.5, 0), t[gv::text] = "x", t[gv::bullets] = 1; }, nullptr, A, 0, 0},
         {"quest thing", o_quest_thing, 1300, 800, [](Instance& t) { fields(t, 1, 0), t[gv::text] = "Текила"; },
          "Текила", A, 0.7, 0.7},
-        {"quest giver", o_quest_NPC, 1500, 1500, [](Instance& t) { t[eng::Var("can_get")] = 1; }, "Е - отдать", A,
+        {"quest giver", o_quest_NPC, 1500, 1500, [](Instance& t) { t[speech_vars::can_get] = 1; }, "Е - отдать", A,
          0.7, 0.5, true},
         {"cupboard hovered", o_cupboard, 1400, 1400,
-         [&](Instance& t) { t[eng::Var("draw")] = 1, t[opened] = 0, t[can_open] = 0; }, "Можно обыскать", B, 0.9, 0.5},
+         [&](Instance& t) { t[speech_vars::draw] = 1, t[opened] = 0, t[can_open] = 0; }, "Можно обыскать", B, 0.9, 0.5},
         {"cupboard in reach", o_cupboard, 1400, 1400,
-         [&](Instance& t) { t[eng::Var("draw")] = 0, t[opened] = 0, t[can_open] = 1; }, "Е - обыскать", B, 0.7, 0.5},
+         [&](Instance& t) { t[speech_vars::draw] = 0, t[opened] = 0, t[can_open] = 1; }, "Е - обыскать", B, 0.7, 0.5},
         {"cupboard searched", o_cupboard, 1400, 1400,
-         [&](Instance& t) { t[eng::Var("draw")] = 1, t[opened] = 1, t[can_open] = 1; }, nullptr, B, 0, 0},
-        {"dynamite", o_TNT, 1100, 1100, [](Instance& t) { t[eng::Var("can_get")] = 1; }, "Е - взять", B, 0.7, 0.5},
+         [&](Instance& t) { t[speech_vars::draw] = 1, t[opened] = 1, t[can_open] = 1; }, nullptr, B, 0, 0},
+        {"dynamite", o_TNT, 1100, 1100, [](Instance& t) { t[speech_vars::can_get] = 1; }, "Е - взять", B, 0.7, 0.5},
         {"exit", o_selection_room, 900, 1100,
-         [](Instance& t) { t[eng::Var("can_get")] = 1, t[gv::text] = "Идти дальше?"; }, "Е - Идти дальше?", B, 0.9, 0.5},
+         [](Instance& t) { t[speech_vars::can_get] = 1, t[gv::text] = "Идти дальше?"; }, "Е - Идти дальше?", B, 0.9, 0.5},
         {"cannon within 400", o_big_gun, kHeroX + 399, kHeroY, [](Instance&) {}, "Е - залп", B, 0.7, 0.5},
         {"cannon at 400", o_big_gun, kHeroX + 400, kHeroY, [](Instance&) {}, nullptr, B, 0, 0},
     };
@@ -121,10 +122,10 @@ TEST(SpeechPrompts, EachThingItsTextReachAndForm) {
 TEST(SpeechPrompts, AThoughtHidesThemAndTwoThingsShowBothInOrder) {
     Level L = hero_level();
     Instance& exit = L.r().create(900, 1100, o_selection_room);
-    exit[eng::Var("can_get")] = 1;
+    exit[speech_vars::can_get] = 1;
     exit[gv::text] = "Выход";
     Instance& tnt = L.r().create(900, 1100, o_TNT);
-    tnt[eng::Var("can_get")] = 1;
+    tnt[speech_vars::can_get] = 1;
     Drawn both = draw_prompts(L);
     ASSERT_EQ(both.texts.size(), 2u);
     EXPECT_EQ(both.texts[0].text, "Е - взять");

@@ -6,6 +6,7 @@
 
 #include "engine/api.h"
 #include "game_room.h"
+#include "weapons/weapon_vars.h"
 #include "speech/speech_vars.h"
 #include "weapons/scr_weapon_changing.h"
 #include "world/world_vars.h"
@@ -15,7 +16,7 @@ using game_room::Level;
 
 namespace {
 
-const eng::Var place_type{"place_type"};
+using weapon_vars::place_type;
 
 // A level room at the game's own speed, so the fuse is its 35 steps.
 eng::RoomInfo yard() {

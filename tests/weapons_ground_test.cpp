@@ -12,7 +12,8 @@ using game_room::Level;
 
 namespace {
 
-const eng::Var getting_increment{"getting_increment"}, place_type{"place_type"};
+const eng::Var getting_increment{"getting_increment"};
+using weapon_vars::place_type;
 
 // The hero stands on the pickup; the room holds nothing else.
 struct Ground {

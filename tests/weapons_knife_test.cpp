@@ -12,7 +12,8 @@ using game_room::Level;
 
 namespace {
 
-const eng::Var attack{"attack"}, kill{"kill"}, place_type{"place_type"};
+const eng::Var attack{"attack"}, kill{"kill"};
+using weapon_vars::place_type;
 
 void carry(eng::Runner& r, double weapon) {
     game_room::Carried c;

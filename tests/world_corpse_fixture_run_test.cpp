@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "enemies/death_vars.h"
+#include "enemies/enemy_vars.h"
 #include "game_room.h"
 
 using eng::Instance;
@@ -18,18 +19,9 @@ using death_vars::corpse;
 using death_vars::targ_x;
 using death_vars::targ_y;
 
-const eng::Var self_gun{"self_gun"};
+using enemy_vars::self_gun;
 
 constexpr double kFinding = 700;  // px: how near a body must lie for an enemy to find it
-
-// His step runs the death once his health is below 0; where no step does it
-// yet, this does, as the step would, once.
-void run_deaths(Level& L) {
-    std::vector<Instance*> enemies;
-    L.r().collect(o_enemy, enemies);
-    for (Instance* e : enemies)
-        if (e->var(gv::hp) < Value(0.0) && e->var(gv::death) == Value(0.0)) L.r().perform(*e, eng::ev_user(0));
-}
 
 TEST(EnemyDeathFixtureRun, AShotEnemyLeavesHisBodyRevolverAndCoinsAndMarksWhereTheHeroStood) {
     Level L(game_room::fixture_room("corpse.json"));
@@ -52,7 +44,6 @@ TEST(EnemyDeathFixtureRun, AShotEnemyLeavesHisBodyRevolverAndCoinsAndMarksWhereT
     for (int k = 0; k < 60 && target[gv::death] == Value(0.0); ++k) {
         if (L.r().find_id(gun.id)) rounds = gun[gv::bullets].r();
         L.frames(1);
-        run_deaths(L);
     }
     ASSERT_EQ(target[gv::death], Value(1.0)) << "the shot killed him";
     EXPECT_EQ(near[gv::death], Value(0.0));
@@ -75,7 +66,6 @@ TEST(EnemyDeathFixtureRun, AShotEnemyLeavesHisBodyRevolverAndCoinsAndMarksWhereT
     EXPECT_GT(eng::point_distance(far.x, far.y, body->x, body->y), kFinding) << "the farther one cannot";
 
     L.frames(static_cast<int>(eng::room_speed()));
-    run_deaths(L);
     EXPECT_GT(body->image_yscale, 1) << "fallen to full length";
     EXPECT_EQ(body->var(targ_x), Value(double(body->x))) << "then at itself";
     EXPECT_EQ(body->var(targ_y), Value(double(body->y)));
