@@ -6,6 +6,7 @@
 #include "shared/registry.h"
 #include "speech/line_sets.h"
 #include "speech/scr_th.h"
+#include "world/hero_distance.h"
 
 namespace {
 
@@ -13,10 +14,7 @@ using namespace eng;
 using gv::text;
 using gv::distance;
 using gv::number;
-
-double distance_to_hero(const Instance& self) {
-    return point_distance(self.x, self.y, get(o_player, Var(b_x), 0.0).r(), get(o_player, Var(b_y), 0.0).r());
-}
+using game::distance_to_hero;
 
 // A wall shows its first frame, whatever its sprite holds.
 void o_wall_create(Instance& self) {

@@ -22,4 +22,19 @@ inline const eng::Var max_speed{"max_speed"};
 // A blood drop: 1 once big enough to fuse. Its growth bonus is gv::s.
 inline const eng::Var flag{"flag"};
 
+// A bottle: the sense of its spin (1 or -1), 1 once shattered, the shard just made.
+inline const eng::Var rotate_factor{"rotate_factor"};
+inline const eng::Var broken{"broken"};
+inline const eng::Var part{"part"};
+
+// A roof: 1 fades as the hero comes near, 0 stays opaque.
+inline const eng::Var floating_alpha{"floating_alpha"};
+
+// A cupboard's doors: their swing in degrees.
+inline const eng::Var opening{"opening"};
+
+// The chest: its lid's opening in radians, and the lid.
+inline const eng::Var opend{"opend"};
+inline const eng::Var self_roof{"self_roof"};
+
 }  // namespace world_vars
