@@ -42,10 +42,10 @@ TEST(WorldWalls, WallsShowTheirFirstFrameAndStayOnFarFromTheView) {
     std::vector<Instance*> walls;
     L.r().collect(o_wall, walls);
     ASSERT_EQ(walls.size(), 7u);
-    for (Instance* w : walls) w->image_index = 3;
     L.frames(2);
     for (Instance* w : walls) {
         EXPECT_EQ(w->image_speed, 0) << w->object_index;
+        EXPECT_EQ(w->image_index, 0) << w->object_index << ": never animated";
         EXPECT_TRUE(w->active) << w->object_index << ": walls are never switched off";
     }
     ASSERT_EQ(L.r().of_type(o_box).size(), 1u);
