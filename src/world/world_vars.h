@@ -22,4 +22,7 @@ inline const eng::Var max_speed{"max_speed"};
 // A blood drop: 1 once big enough to fuse. Its growth bonus is gv::s.
 inline const eng::Var flag{"flag"};
 
+// A refuge piece's name, shown in its bubble.
+inline const eng::Var decsription{"decsription"};
+
 }  // namespace world_vars
