@@ -55,13 +55,6 @@ eng::RoomInfo refuge(int piece, double hero_off, const std::vector<std::pair<int
 // The clock stands at 0, so no bubble wobbles.
 void stop_clock(Level& L) { L.r().clock = [] { return 0.0; }; }
 
-void press_e(Level& L) {
-    L.r().input.key_down('E');
-    L.frames(1);
-    L.r().input.key_up('E');
-    L.frames(1);
-}
-
 TEST(WorldRefuge, EachPieceShowsItsNameWhileTheMouseIsOverIt) {
     struct Case {
         int piece;
@@ -142,7 +135,7 @@ TEST(WorldRefuge, ACupboardGivesItsOwnKindOnceAndIsSpentOnlyByGiving) {
         L.frames(1);
         EXPECT_EQ(cupboard.var(speech_vars::can_get).r(), 1) << c.what;
 
-        press_e(L);
+        L.tap('E');
         EXPECT_EQ(exact(L, c.gift), before + (c.gives ? 1 : 0)) << c.what;
         EXPECT_EQ(cupboard.var(speech_vars::get).r(), c.gives ? 1 : 0) << c.what;
         EXPECT_EQ(cupboard.var(speech_vars::can_get).r(), c.gives ? 0 : 1) << c.what << ": a spent one is out of reach";
@@ -158,7 +151,7 @@ TEST(WorldRefuge, ACupboardGivesItsOwnKindOnceAndIsSpentOnlyByGiving) {
         L.r().with(c.gift, [&](Instance& i) { if (!c.gives && i.object_index == c.gift) L.r().destroy(i); });
         L.hero().x = kPieceX + 150;
         L.frames(1);
-        press_e(L);
+        L.tap('E');
         EXPECT_EQ(exact(L, c.gift), c.gives ? before + 1 : 1) << c.what;
         EXPECT_EQ(cupboard.var(speech_vars::get).r(), 1) << c.what;
     }
@@ -168,7 +161,7 @@ TEST(WorldRefuge, OutOfReachOrWithNoHeroACupboardGivesNothing) {
     {
         Level L(refuge(o_demo_cast_cupboard, 300));  // reach ends short of 300 px
         stop_clock(L);
-        press_e(L);
+        L.tap('E');
         EXPECT_EQ(L.count(o_ammo_pistol), 0);
         EXPECT_EQ(L.first(o_demo_cast_cupboard)->var(speech_vars::can_get).r(), 0);
         EXPECT_EQ(L.first(o_demo_cast_cupboard)->var(speech_vars::get).r(), 0);
@@ -177,7 +170,7 @@ TEST(WorldRefuge, OutOfReachOrWithNoHeroACupboardGivesNothing) {
         Level L(refuge(o_demo_cast_sg_cupboard, 100));
         stop_clock(L);
         L.r().destroy(L.hero());
-        press_e(L);
+        L.tap('E');
         EXPECT_EQ(L.count(o_ammo_pistol), 0);
         EXPECT_EQ(L.first(o_demo_cast_sg_cupboard)->var(speech_vars::can_get).r(), 0);
     }
@@ -194,7 +187,7 @@ TEST(WorldRefuge, InReachACupboardOffersTheSearchInsteadOfItsName) {
     EXPECT_EQ(d.bubbles[0].yscale, 0.5);
 
     // Spent, it names itself again while hovered.
-    press_e(L);
+    L.tap('E');
     EXPECT_EQ(drawn(L).lines(), (std::vector<std::string>{"Револьверный шкаф", "E - взять"}));
 }
 
@@ -204,7 +197,7 @@ TEST(WorldRefuge, TheNamedPiecesDoNothingOnE) {
         stop_clock(L);
         L.aim(kPieceX, kPieceY);
         L.frames(1);
-        press_e(L);
+        L.tap('E');
         EXPECT_EQ(L.count(o_ammo_pistol), 0) << game_room::catalogue().objects.at(piece).name;
         EXPECT_FALSE(L.first(piece)->has(speech_vars::can_get)) << game_room::catalogue().objects.at(piece).name;
     }

@@ -289,6 +289,9 @@ TEST(WorldBathAndWell, ChangeFrameEveryThirtyStepsTheFirstTimeSevenIn) {
         }
         EXPECT_EQ(changes, (std::vector<int>{7, 37, 67, 97})) << game_room::catalogue().objects.at(object).name;
         EXPECT_EQ(thing.image_index, 4);
+        auto shown = game_room::room_draws(L.r(), eng::DrawCmd::Kind::Sprite, int(thing.sprite_index));
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back()->frame, 0) << "the fifth frame of four shows the first";
     }
     // The well's stone ring is drawn under it.
     Level L(room_with(o_well, 1300, 900));
