@@ -146,6 +146,13 @@ struct Level {
         runner->input.button_up(eng::mb_left);
         frames(1);
     }
+    // One press of a key: down in one frame, up in the next.
+    void tap(int key) {
+        runner->input.key_down(key);
+        frames(1);
+        runner->input.key_up(key);
+        frames(1);
+    }
     // The mouse pinned to a room position, as the scripted input does it.
     void aim(double x, double y) {
         runner->input.room_pinned = true;

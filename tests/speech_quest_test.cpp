@@ -13,13 +13,6 @@ using namespace speech_vars;
 
 namespace {
 
-void tap_e(Level& L) {
-    L.r().input.key_down('E');
-    L.frames(1);
-    L.r().input.key_up('E');
-    L.frames(1);
-}
-
 TEST(SpeechQuest, HoldingETakesAnItemOnceAndItVanishesInTwoSteps) {
     Level L(game_room::room_with_hero());
     L.r().input.key_down('E');  // held from before the touch
@@ -50,7 +43,7 @@ TEST(SpeechQuest, TheGiverPaysOneCoinOnceForEverythingCarried) {
     EXPECT_EQ(giver[can_get].r(), 1);
     EXPECT_EQ(giver[talking_text].str(), "done");
     L.r().score = 0;
-    tap_e(L);
+    L.tap('E');
     EXPECT_EQ(L.hero()[gv::quest].r(), 0) << "both items go";
     EXPECT_EQ(giver[talking_text].str(), "thanks");
     ASSERT_EQ(L.count(o_coins), 1);
@@ -64,7 +57,7 @@ TEST(SpeechQuest, TheGiverPaysOneCoinOnceForEverythingCarried) {
     L.hero()[gv::quest] = 1;
     L.frames(1);
     EXPECT_EQ(giver[can_get].r(), 0);
-    tap_e(L);
+    L.tap('E');
     EXPECT_EQ(L.hero()[gv::quest].r(), 1);
     L.frames(3);
     EXPECT_EQ(L.r().score, 250);
@@ -85,7 +78,7 @@ TEST(SpeechQuest, TheOfferAndItsPromptHoldOnlyWithinReach) {
     for (const eng::DrawCmd* c : game_room::room_draws(L.r(), eng::DrawCmd::Kind::Text))
         prompt = prompt || c->text == "Е - отдать";
     EXPECT_FALSE(prompt);
-    tap_e(L);
+    L.tap('E');
     EXPECT_EQ(L.hero()[gv::quest].r(), 1) << "E out of reach hands nothing over";
     EXPECT_EQ(L.count(o_coins), 0);
 }

@@ -68,6 +68,7 @@ inline const eng::Var distance{"distance"};
 inline const eng::Var number{"number"};
 inline const eng::Var scale{"scale"};
 inline const eng::Var smoke{"smoke"};
+inline const eng::Var diss{"diss"};  // a weapon's shake; the floor-decal drawer's margin
 
 // On enemies, as far as the hero touches them.
 inline const eng::Var current_target_x{"current_target_x"};

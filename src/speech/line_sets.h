@@ -17,6 +17,9 @@ inline constexpr const char* kLineSets[] = {
     "prompt_volley", "quest_thing_label", "quest_thing_pick", "quest_thing_key", "chest_prompt", "chest_item", "cupboard_found", "npc_grumbles", "fixture_monologue", "fixture_chatter",
     "enemy_hunt", "enemy_corpse",
     "enemy_last_words", "no_enemies_left",
+    "refuge_label_weapon_cupboard", "refuge_label_counter", "refuge_label_skills", "refuge_label_weapon_table",
+    "refuge_label_growth", "refuge_label_explosives", "refuge_label_revolvers", "refuge_label_guns",
+    "refuge_not_yet", "refuge_take", "refuge_search",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.

@@ -24,7 +24,7 @@ inline const eng::Var equal{"equal"};        // 1 while the compare card shows
 inline const eng::Var draw_cur{"draw_cur"};  // 1: the weapon draws the cursor
 inline const eng::Var targ_cur{"targ_cur"};  // above 0: the crosshair whatever the cylinder shows
 inline const eng::Var tension{"tension"};    // steps R has been held
-inline const eng::Var diss{"diss"};          // the weapon's shake while R is held
+using gv::diss;                              // the weapon's shake while R is held
 inline const eng::Var backpull{"backpull"};  // recoil, halved each step
 inline const eng::Var xx{"xx"}, yy{"yy"};
 

@@ -37,4 +37,7 @@ inline const eng::Var opening{"opening"};
 inline const eng::Var opend{"opend"};
 inline const eng::Var self_roof{"self_roof"};
 
+// A refuge piece's name, shown in its bubble.
+inline const eng::Var decsription{"decsription"};
+
 }  // namespace world_vars
