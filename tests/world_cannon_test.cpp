@@ -44,12 +44,7 @@ struct Fort {
         L().r().input.key_up('E');
         L().frames(1);
     }
-    int sounds(const std::vector<std::string>& names) {
-        int n = 0;
-        for (const eng::LoggedEvent& e : L().r().event_log)
-            for (const std::string& name : names) n += e.type == "sound" && e.text == name;
-        return n;
-    }
+    int sounds(std::initializer_list<const char*> names) { return game_room::sounds_started(L().r(), names); }
     int shots() { return sounds({"shoot1", "shoot2", "shoot3"}); }
 };
 

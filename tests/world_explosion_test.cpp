@@ -16,12 +16,6 @@ namespace {
 
 constexpr double kX = 1500, kY = 1500;
 
-int sounds(Level& L, const std::string& name) {
-    int n = 0;
-    for (const eng::LoggedEvent& e : L.r().event_log) n += e.type == "sound" && e.text == name;
-    return n;
-}
-
 // A blast particle at (x, y) going its way, whose own step will slow it to `after`.
 Instance& particle(Level& L, double x, double y, double direction, double after) {
     Instance& p = L.r().create(x, y, o_exp_part);
@@ -110,7 +104,7 @@ TEST(WorldExplosion, EveryEnemyOfEveryKindHearsTheOneBangAndAnEmptyRoomIsNoFault
         EXPECT_EQ(near[gv::Hear_zone].r(), 2900);
         EXPECT_EQ(post[gv::Hear_zone].r(), 2900) << "a variant, across the room";
         L.frames(2);
-        EXPECT_EQ(sounds(L, "snd_explosion"), 1);
+        EXPECT_EQ(game_room::sounds_started(L.r(), {"snd_explosion"}), 1);
         EXPECT_LT(near[gv::Hear_zone].r(), 2900) << "and it fades as any noise";
     }
     {
@@ -120,7 +114,7 @@ TEST(WorldExplosion, EveryEnemyOfEveryKindHearsTheOneBangAndAnEmptyRoomIsNoFault
         L.r().create(kX, kY, o_ezplosion);
         L.frames(30);
         EXPECT_TRUE(L.r().running()) << L.r().error();
-        EXPECT_EQ(sounds(L, "snd_explosion"), 1);
+        EXPECT_EQ(game_room::sounds_started(L.r(), {"snd_explosion"}), 1);
         EXPECT_EQ(L.count(o_ezplosion), 0);
     }
 }

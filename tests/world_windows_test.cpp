@@ -64,11 +64,7 @@ struct Room {
     }
 
     int shards() { return L.count(o_glass_part); }
-    int breaks() {
-        int n = 0;
-        for (const eng::LoggedEvent& e : L.r().event_log) n += e.type == "sound" && e.text == "snd_window_broke";
-        return n;
-    }
+    int breaks() { return game_room::sounds_started(L.r(), {"snd_window_broke"}); }
     bool broken() { return L.count(o_glass) == 0 && L.count(o_soft_glass) == 1; }
 };
 
