@@ -79,11 +79,11 @@ TEST(WorldDebrisRun, AStickThrownAtAnEnemyKillsHimWithinFourSteps) {
 }
 
 TEST(WorldDebrisRun, TheCannonsVolleyKillsTheGovernorAndShowsTheHiddenExit) {
-    // The live cannon is 316 px from the hero, a spent one 360 px; E held, then pressed again.
+    // The live cannon is 316 px from the hero, a spent one 360 px; E held for 20 steps, then pressed again.
     const char* const script =
         "1 mouse room 1300 1100\n"
-        "5 key down E\n12 key up E\n"
-        "20 key down E\n21 key up E\n";
+        "5 key down E\n25 key up E\n"
+        "27 key down E\n28 key up E\n";
     Recording run("cannon", "cannon.json", script, 30, "o_big_gun,o_governor,o_selection_room,o_ezplosion,o_smoke");
     ASSERT_EQ(run.frames.size(), 30u);
     EXPECT_TRUE(run.events_of("error").empty());
