@@ -182,4 +182,22 @@ TEST(WorldWindow, EdgeShardsLieAlongThePanesLongAxis) {
     }
 }
 
+TEST(WorldWindow, AStabShattersItAndAKnifeAtRestDoesNot) {
+    eng::RoomInfo room = game_room::room_with_hero(1000, 1000);
+    game_room::place(room, o_glass, 1100, 1000);
+    Level L(room, [](eng::Runner& r) {
+        game_room::Carried c;
+        c.weapon = o_knife;
+        c.set(r);
+    });
+    L.aim(2000, 1000);
+    L.frames(30);
+    ASSERT_EQ(L.held().object_index, o_knife);
+    EXPECT_EQ(L.count(o_glass_part), 0) << "held against the pane, but not thrust";
+    L.click_left();
+    L.frames(12);
+    EXPECT_EQ(L.count(o_glass_part), 82);
+    EXPECT_EQ(L.count(o_soft_glass), 1);
+}
+
 }  // namespace

@@ -17,7 +17,7 @@ constexpr double kWhole = 0, kBroken = 1;  // the frames of s_glass
 constexpr double kWeakBullet = 5;          // at this power or less a bullet only bumps the glass
 constexpr int kBurst = 22;                 // shards at the point of impact
 constexpr int kBulletExtra = 8;            // more from a bullet's hole
-// The pane is 376 px long; one shard every 4 px covers it from the origin out.
+// One shard every 4 px, 30 to a side on a full-width pane: 116 px either way of the origin.
 constexpr double kEdgeShardsPerScale = 30;
 constexpr double kEdgeSpacing = 4;
 
