@@ -141,4 +141,25 @@ TEST(WorldCannon, OnlyAReadyCannonCloseByFires) {
     }
 }
 
+TEST(WorldCannon, AReadyCannonNearTheHeroIsHeldWhereItStood) {
+    struct Case {
+        const char* what;
+        double hero_x;
+        bool spent, held;
+    } cases[] = {
+        {"ready, hero near", kHeroX, false, true},
+        {"ready, hero far", kGunX - 400, false, false},
+        {"spent, hero near", kHeroX, true, false},
+    };
+    for (const Case& c : cases) {
+        Fort fort(c.hero_x, true, c.spent);
+        fort.L().hero().y = kGunY;
+        Instance& gun = *fort.cannon;
+        fort.L().frames(1);
+        gun.x += 50;  // as if something earlier in the step had moved it
+        ASSERT_TRUE(fort.L().r().perform(gun, eng::ev_step));
+        EXPECT_EQ(gun.x, c.held ? kGunX : kGunX + 50) << c.what;
+    }
+}
+
 }  // namespace
