@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -76,6 +77,14 @@ inline std::vector<const eng::DrawCmd*> room_draws(const eng::Runner& r, eng::Dr
         for (const eng::DrawCmd& c : f->cmds)
             if (!c.gui && c.kind == kind && (sprite < 0 || c.sprite == sprite)) out.push_back(&c);
     return out;
+}
+
+// How many times any of these sounds started in the run so far (the runner must log events).
+inline int sounds_started(const eng::Runner& r, std::initializer_list<const char*> names) {
+    int n = 0;
+    for (const eng::LoggedEvent& e : r.event_log)
+        for (const char* name : names) n += e.type == "sound" && e.text == name;
+    return n;
 }
 
 // What the save carries between levels, as the globals hold it before a room is entered.

@@ -128,7 +128,8 @@ TEST_F(Hit, EveryBulletHurtsTheHero) {
 }
 
 // For one contact only the handler for the nearest kind on the prop's parent
-// chain runs: tables and the bar have empty ones in front of c_wood's.
+// chain runs: tables and the bar have empty ones in front of c_wood's; a window's own
+// one ends the bullet in its wood as well.
 TEST(WeaponsBullet, EachKindOfPropGetsItsOwnHandler) {
     struct Case {
         int prop;
@@ -140,7 +141,7 @@ TEST(WeaponsBullet, EachKindOfPropGetsItsOwnHandler) {
         {o_table, false, 1, false},       {o_table_2, false, 1, false}, {o_table_3, false, 1, false},
         {o_chair_3, false, 1, false},     {o_bar, false, 1, false},     {o_invisible_wall, false, 1, false},
         {o_broken_table, false, 1.0 / 6, true}, {o_door, false, 1, true},  {o_fence_1, false, 1, true},
-        {o_glass, false, 1, false},       {o_pig, false, 1, false},     {o_bullet, false, 1, false},
+        {o_glass, true, 0, false},        {o_pig, false, 1, false},     {o_bullet, false, 1, false},
     };
     Level L(game_room::empty_room());
     for (const Case& c : cases) {

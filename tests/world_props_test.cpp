@@ -218,14 +218,15 @@ TEST(WorldDoor, BulletsAndBlastParticlesTurnItByTheirOwnPush) {
         Level L(room);
         Instance& door = *L.first(o_door);
         const bool bullet = c.object == o_bullet;
-        Instance& pusher = L.r().create(1060, bullet ? 1000 - c.power : 1000, c.object);
+        // The particle comes up from below and ends its step on the leaf.
+        Instance& pusher = L.r().create(1060, bullet ? 1000 - c.power : 1000 + 30, c.object);
         if (bullet) {
             pusher[gv::sp] = c.power;
             pusher.set_direction(270);  // coming down onto the leaf
         } else {
             pusher[world_vars::max_speed] = c.power;
             pusher.set_speed(c.power);
-            pusher.set_direction(90);  // along the hinge line, still over the leaf
+            pusher.set_direction(90);
         }
         L.frames(1);
         EXPECT_NEAR(door.image_angle, c.turn, kSway + 1e-4) << c.what;

@@ -52,12 +52,20 @@ void fixture_kit_pouch() {
     eng::global(gv::ammo) = 7;
 }
 
+// cannon.json: a cannon that has fired already, as most of the fort's are.
+void fixture_spent_cannon(Instance& self) { self[gv::execute] = 1; }
+
+// cannon.json: an exit kept hidden until the volley uncovers it.
+void fixture_hidden_exit(Instance& self) { self.visible = false; }
+
 void register_test_rooms(eng::Runner& r) {
     r.add_routine("fixture_talk_speaker", fixture_talk_speaker);
     r.add_routine("fixture_hurt_hero", fixture_hurt_hero);
     r.add_routine("fixture_monologue_talker", fixture_monologue_talker);
     r.add_routine("fixture_chatter_enemy", fixture_chatter_enemy);
     r.add_routine("fixture_keen_ears_enemy", fixture_keen_ears_enemy);
+    r.add_routine("fixture_spent_cannon", fixture_spent_cannon);
+    r.add_routine("fixture_hidden_exit", fixture_hidden_exit);
     r.add_room_routine("fixture_kit_pouch", fixture_kit_pouch);
 }
 FRONTIER_REGISTER(register_test_rooms);

@@ -123,10 +123,13 @@ void o_bullet_collision_o_door(Instance& self) {
     self.set_direction(self.direction() + eng::random(60) - 30);
 }
 
-// Glass breaks by itself; the bullet flies on.
+// The pane breaks by itself (or puts a weak bullet back); the bullet raises its
+// dust and then ends in the pane's wood, as on any prop: it never flies on past
+// a window. Only one handler answers a contact, so this one does the wood's part too.
 void o_bullet_collision_o_glass(Instance& self) {
     self.set_speed(self.speed() / 1.2);
     game::scr_dust(self);
+    o_bullet_collision_c_wood(self);
 }
 
 void o_bullet_collision_o_fauna(Instance& self) {

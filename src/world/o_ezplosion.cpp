@@ -23,6 +23,11 @@ constexpr double kParticleScale = 0.1;
 constexpr double kSpent = 30;
 constexpr double kEnemyHurt = 1.2;
 
+// Only a target whose health holds a number is hurt: anything else is left as it is.
+void hurt(Instance& target, double amount) {
+    if (target.has(gv::hp) && target.var(gv::hp).is_real()) target[gv::hp] -= amount;
+}
+
 void o_ezplosion_create(Instance& self) {
     eng::audio_play_sound(snd_explosion, 1, false);
     if (eng::instance_exists(o_enemy)) eng::set(o_enemy, gv::Hear_zone, kHeardEverywhere);
@@ -46,7 +51,7 @@ void o_ezplosion_step(Instance& self) {
     if (self.image_alpha < kGone) eng::instance_destroy(self);
 }
 
-void o_ezplosion_collision_o_enemy(Instance&) { eng::other()[gv::hp] -= kFlashBurn; }
+void o_ezplosion_collision_o_enemy(Instance&) { hurt(eng::other(), kFlashBurn); }
 
 void o_exp_part_create(Instance& self) {
     self.image_xscale = kParticleScale;
@@ -63,7 +68,7 @@ void o_exp_part_step(Instance& self) {
 }
 
 void o_exp_part_collision_o_player(Instance& self) {
-    eng::other()[gv::hp] -= self.speed();
+    hurt(eng::other(), self.speed());
     self.set_speed(self.speed() / kFade);
 }
 
@@ -82,7 +87,7 @@ void o_exp_part_collision_o_enemy(Instance& self) {
         drop.set_speed(eng::random(sp));
         drop.set_direction(dir + eng::random(180) - 90);
     }
-    if (enemy[gv::hp].is_real()) enemy[gv::hp] -= kEnemyHurt * sp;
+    hurt(enemy, kEnemyHurt * sp);
     enemy[gv::lastdir] = dir;
     self.set_speed(sp / kFade);
 }

@@ -7,6 +7,7 @@
 #include "shared/registry.h"
 #include "shared/scr_mb.h"
 #include "shared/speed_factor.h"
+#include "world/decal_scripts.h"
 #include "world/particle_optimization.h"
 #include "world/world_vars.h"
 
@@ -44,6 +45,7 @@ void o_garbage_step(Instance& self) {
         self[t] = self[t].r() + 0.2;
         self.set_speed(self.speed() / (self.image_yscale / 3 + 0.85));
     } else {
+        if (self.speed() != 0) game::scr_mark_n();
         self.set_speed(0);
     }
     game::particle_optimization(kBudget);
