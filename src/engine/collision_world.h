@@ -46,6 +46,9 @@ struct MpGrid {
     };
     GoalKey asked, mapped;  // the last goal asked for; the goal `to_goal` holds
     std::vector<std::uint32_t> to_goal;
+    // Per cell, one bit per step (in the search's order) that leads one step
+    // nearer that goal: the cells on a shortest route are these steps' ends.
+    std::vector<std::uint8_t> toward_goal;
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
     void set_blocked(int i, bool b) {
