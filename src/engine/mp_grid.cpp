@@ -36,59 +36,11 @@ bool cell_at(const MpGrid& g, double x, double y, int& h, int& v) {
     return true;
 }
 
-// The search: W, E, N, S, then SW, NW, SE, NE, each diagonal with the two
-// straight cells beside it free. The border cells are blocked, so no bounds
-// checks. On a grid of scattered blocks every test would be a coin toss for
-// the branch predictor, so a cell's neighbours are taken without branches:
-// each is written back, with the new stamp only when it is new. Returns
-// whether the goal was reached; leaves `base` above the stamps it wrote.
-bool stamp_from(MpGrid& g, int* queue, int start, int goal, bool allowdiag) {
-    const int W = g.hc + 2;
-    std::uint32_t* cell = g.cells.data();
-    const std::uint32_t base = g.base;
-    std::uint32_t top_stamp = base;
-    cell[start] = base;
-    std::size_t tail = 0;
-    queue[tail++] = start;
-    auto reach = [&](int n, std::uint32_t seen, bool open, std::uint32_t stamp) {
-        const bool fresh = open & (seen < base);
-        cell[n] = fresh ? stamp : seen;
-        queue[tail] = n;
-        tail += fresh;
-    };
-    bool found = start == goal;
-    for (std::size_t head = 0; head < tail && !found; ++head) {
-        const int c = queue[head];
-        const std::uint32_t stamp = cell[c] + 1;
-        top_stamp = stamp;
-        const std::uint32_t sw = cell[c - 1], se = cell[c + 1], sn = cell[c - W], ss = cell[c + W];
-        // A blocked cell holds kWall, which no search stamp reaches, so it is never fresh.
-        reach(c - 1, sw, true, stamp);
-        reach(c + 1, se, true, stamp);
-        reach(c - W, sn, true, stamp);
-        reach(c + W, ss, true, stamp);
-        if (allowdiag) {
-            const bool fw = sw != MpGrid::kWall, fe = se != MpGrid::kWall, fn = sn != MpGrid::kWall,
-                       fs = ss != MpGrid::kWall;
-            const std::uint32_t dsw = cell[c + W - 1], dnw = cell[c - W - 1], dse = cell[c + W + 1],
-                                dne = cell[c - W + 1];
-            reach(c + W - 1, dsw, fw & fs, stamp);
-            reach(c - W - 1, dnw, fw & fn, stamp);
-            reach(c + W + 1, dse, fe & fs, stamp);
-            reach(c - W + 1, dne, fe & fn, stamp);
-        }
-        found = cell[goal] >= base;
-    }
-    g.base = top_stamp + 1;
-    return found;
-}
-
-// Steps from every cell to `goal` into g.to_goal, kUnreached where none lead,
-// and into g.toward_goal each cell's steps that lead one nearer.
 constexpr std::uint32_t kUnreached = 0xffffffffu;
 
 // The search's steps in its order, W, E, N, S, SW, NW, SE, NE, with the two
-// straight cells a diagonal passes (none for a straight step).
+// straight cells a diagonal passes (none for a straight step). A diagonal is
+// open only past two free sides, so every step is open both ways.
 struct Move {
     int d, side1, side2;
 };
@@ -97,53 +49,55 @@ std::array<Move, 8> moves(int W) {
              {W - 1, -1, W}, {-W - 1, -1, -W}, {W + 1, 1, W}, {-W + 1, 1, -W}}};
 }
 
-void map_to_goal(MpGrid& g, int* queue, int goal, bool allowdiag) {
+void start_flood(MpGrid& g, int goal) {
+    const std::size_t size = g.cells.size();
+    g.to_goal.assign(size, kUnreached);
+    g.toward_goal.assign(size, 0);
+    g.flood.resize(size);
+    g.to_goal[goal] = 0;
+    g.flood[0] = goal;
+    g.flood_head = 0, g.flood_tail = 1;
+}
+
+// Takes the next cell out of the flood: its new neighbours join it one step
+// further, and its neighbours one step nearer (all known by now, the flood
+// going out a step at a time) are its steps toward the goal. The border cells
+// are blocked, so no bounds checks; no branch on the scattered blocks.
+void flood_one(MpGrid& g, bool allowdiag) {
     const int W = g.hc + 2;
     const std::uint32_t* cell = g.cells.data();
-    g.to_goal.assign(g.cells.size(), kUnreached);
     std::uint32_t* dist = g.to_goal.data();
-    dist[goal] = 0;
-    std::size_t tail = 0;
-    queue[tail++] = goal;
-    auto reach = [&](int n, bool open, std::uint32_t d) {
-        const bool fresh = open & (cell[n] != MpGrid::kWall) & (dist[n] == kUnreached);
-        dist[n] = fresh ? d : dist[n];
+    int* queue = g.flood.data();
+    const int c = queue[g.flood_head++];
+    const std::uint32_t d = dist[c];
+    const std::array<Move, 8> step = moves(W);
+    std::size_t tail = g.flood_tail;
+    unsigned bits = 0;
+    const int count = allowdiag ? 8 : 4;
+    for (int m = 0; m < count; ++m) {
+        const Move& mv = step[m];
+        const int n = c + mv.d;
+        const bool open = (m < 4 || ((cell[c + mv.side1] != MpGrid::kWall) & (cell[c + mv.side2] != MpGrid::kWall))) &
+                          (cell[n] != MpGrid::kWall);
+        const std::uint32_t seen = dist[n];
+        const bool fresh = open & (seen == kUnreached);
+        dist[n] = fresh ? d + 1 : seen;
         queue[tail] = n;
         tail += fresh;
-    };
-    for (std::size_t head = 0; head < tail; ++head) {
-        const int c = queue[head];
-        const std::uint32_t d = dist[c] + 1;
-        reach(c - 1, true, d);
-        reach(c + 1, true, d);
-        reach(c - W, true, d);
-        reach(c + W, true, d);
-        if (allowdiag) {
-            const bool fw = cell[c - 1] != MpGrid::kWall, fe = cell[c + 1] != MpGrid::kWall,
-                       fn = cell[c - W] != MpGrid::kWall, fs = cell[c + W] != MpGrid::kWall;
-            reach(c + W - 1, fw & fs, d);
-            reach(c - W - 1, fw & fn, d);
-            reach(c + W + 1, fe & fs, d);
-            reach(c - W + 1, fe & fn, d);
-        }
+        bits |= unsigned(open & (d != 0) & (seen == d - 1)) << m;
     }
-    // A step between two cells is open both ways, so the steps nearer the goal
-    // are read off the distances of the cells the flood reached.
-    g.toward_goal.assign(g.cells.size(), 0);
-    std::uint8_t* toward = g.toward_goal.data();
-    const std::array<Move, 8> step = moves(W);
-    const int count = allowdiag ? 8 : 4;
-    for (std::size_t k = 0; k < tail; ++k) {
-        const int c = queue[k];
-        const std::uint32_t nearer = dist[c] - 1;
-        std::uint8_t bits = 0;
-        for (int m = 0; m < count; ++m) {
-            const Move& mv = step[m];
-            const bool open = m < 4 || (cell[c + mv.side1] != MpGrid::kWall && cell[c + mv.side2] != MpGrid::kWall);
-            bits |= static_cast<std::uint8_t>((open && dist[c + mv.d] == nearer) << m);
-        }
-        toward[c] = dist[c] == 0 ? 0 : bits;
-    }
+    g.toward_goal[c] = static_cast<std::uint8_t>(bits);
+    g.flood_tail = tail;
+}
+
+// Grows the flood until it has taken out every cell no further from the goal
+// than `start` is. Returns whether a route from `start` exists.
+bool flood_past(MpGrid& g, int start, bool allowdiag) {
+    const std::uint32_t* dist = g.to_goal.data();
+    while (dist[start] == kUnreached && g.flood_head < g.flood_tail) flood_one(g, allowdiag);
+    if (dist[start] == kUnreached) return false;
+    while (g.flood_head < g.flood_tail && dist[g.flood[g.flood_head]] <= dist[start]) flood_one(g, allowdiag);
+    return true;
 }
 
 // The search over the cells on some shortest route to the mapped goal: from
@@ -285,22 +239,16 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     if (w.bfs_queue.size() < size + 1) w.bfs_queue.resize(size + 1);
     int* queue = w.bfs_queue.data();
 
-    // A second search for the same goal over the same cells maps the steps to
-    // that goal once for all who follow. Then a search from the start need only
-    // take, from each cell, the steps that lead one nearer the goal: it stamps
-    // the cells on some shortest route, each with its true distance from the
-    // start. Reading back only ever steps onto such a cell, so the route is the
-    // very one a full search reads back.
+    // One flood from the goal serves every search for it while the cells stay
+    // as they are. A search from the start then need only take, from each
+    // cell, the steps that lead one nearer the goal: it stamps the cells on
+    // some shortest route, each with its true distance from the start. Reading
+    // back only ever steps onto such a cell, so the route is the very one a
+    // search over the whole grid reads back.
     const MpGrid::GoalKey key{goal, allowdiag, g->version};
-    bool found;
-    if (key == g->mapped || key == g->asked) {
-        if (!(key == g->mapped)) map_to_goal(*g, queue, goal, allowdiag), g->mapped = key;
-        if (g->to_goal[start] == kUnreached) return false;
-        found = stamp_toward(*g, queue, start, goal);
-    } else {
-        g->asked = key;
-        found = stamp_from(*g, queue, start, goal, allowdiag);
-    }
+    if (!(key == g->mapped)) start_flood(*g, goal), g->mapped = key;
+    if (!flood_past(*g, start, allowdiag)) return false;
+    const bool found = stamp_toward(*g, queue, start, goal);
     if (!found) return false;
 
     // Back from the goal, each time to the first neighbour one step nearer: W, E, N, S, SW, SE, NW, NE.
