@@ -35,8 +35,8 @@ struct MpGrid {
     int hc = 0, vc = 0;
     std::vector<std::uint32_t> cells;
     std::uint32_t base = 1;  // stamps below it are from earlier searches
-    // A flood from one goal, grown only as far as the searches for it have
-    // needed, kept while the cells stay as they are, for the many chasers that
+    // A flood from the goal asked for twice running, grown only as far as the
+    // searches for it have needed, kept while the cells stay as they are, for the many chasers that
     // hunt the same point. Every cell it has taken out of `flood` holds its
     // steps to the goal in `to_goal` and, in `toward_goal`, one bit per step
     // (in the search's order) that leads one nearer.
@@ -47,7 +47,7 @@ struct MpGrid {
         std::uint64_t version = 0;
         bool operator==(const GoalKey&) const = default;
     };
-    GoalKey mapped;
+    GoalKey asked, mapped;  // the last goal asked for; the goal of the flood
     std::vector<std::uint32_t> to_goal;
     std::vector<std::uint8_t> toward_goal;
     std::vector<int> flood;

@@ -36,6 +36,53 @@ bool cell_at(const MpGrid& g, double x, double y, int& h, int& v) {
     return true;
 }
 
+// The search: W, E, N, S, then SW, NW, SE, NE, each diagonal with the two
+// straight cells beside it free. The border cells are blocked, so no bounds
+// checks. On a grid of scattered blocks every test would be a coin toss for
+// the branch predictor, so a cell's neighbours are taken without branches:
+// each is written back, with the new stamp only when it is new. Returns
+// whether the goal was reached; leaves `base` above the stamps it wrote.
+bool stamp_from(MpGrid& g, int* queue, int start, int goal, bool allowdiag) {
+    const int W = g.hc + 2;
+    std::uint32_t* cell = g.cells.data();
+    const std::uint32_t base = g.base;
+    std::uint32_t top_stamp = base;
+    cell[start] = base;
+    std::size_t tail = 0;
+    queue[tail++] = start;
+    auto reach = [&](int n, std::uint32_t seen, bool open, std::uint32_t stamp) {
+        const bool fresh = open & (seen < base);
+        cell[n] = fresh ? stamp : seen;
+        queue[tail] = n;
+        tail += fresh;
+    };
+    bool found = start == goal;
+    for (std::size_t head = 0; head < tail && !found; ++head) {
+        const int c = queue[head];
+        const std::uint32_t stamp = cell[c] + 1;
+        top_stamp = stamp;
+        const std::uint32_t sw = cell[c - 1], se = cell[c + 1], sn = cell[c - W], ss = cell[c + W];
+        // A blocked cell holds kWall, which no search stamp reaches, so it is never fresh.
+        reach(c - 1, sw, true, stamp);
+        reach(c + 1, se, true, stamp);
+        reach(c - W, sn, true, stamp);
+        reach(c + W, ss, true, stamp);
+        if (allowdiag) {
+            const bool fw = sw != MpGrid::kWall, fe = se != MpGrid::kWall, fn = sn != MpGrid::kWall,
+                       fs = ss != MpGrid::kWall;
+            const std::uint32_t dsw = cell[c + W - 1], dnw = cell[c - W - 1], dse = cell[c + W + 1],
+                                dne = cell[c - W + 1];
+            reach(c + W - 1, dsw, fw & fs, stamp);
+            reach(c - W - 1, dnw, fw & fn, stamp);
+            reach(c + W + 1, dse, fe & fs, stamp);
+            reach(c - W + 1, dne, fe & fn, stamp);
+        }
+        found = cell[goal] >= base;
+    }
+    g.base = top_stamp + 1;
+    return found;
+}
+
 constexpr std::uint32_t kUnreached = 0xffffffffu;
 
 // The search's steps in its order, W, E, N, S, SW, NW, SE, NE, with the two
@@ -59,45 +106,44 @@ void start_flood(MpGrid& g, int goal) {
     g.flood_head = 0, g.flood_tail = 1;
 }
 
-// Takes the next cell out of the flood: its new neighbours join it one step
-// further, and its neighbours one step nearer (all known by now, the flood
-// going out a step at a time) are its steps toward the goal. The border cells
-// are blocked, so no bounds checks; no branch on the scattered blocks.
-void flood_one(MpGrid& g, bool allowdiag) {
-    const int W = g.hc + 2;
+// Grows the flood until it has taken out every cell no further from the goal
+// than `start` is; returns whether a route from `start` exists. Each cell
+// taken out gives its new neighbours one step more, and its neighbours one
+// step nearer (all known by then, the flood going out a step at a time) are
+// its steps toward the goal. The border cells are blocked, so no bounds
+// checks; no branch on the scattered blocks.
+bool flood_past(MpGrid& g, int start, bool allowdiag) {
     const std::uint32_t* cell = g.cells.data();
     std::uint32_t* dist = g.to_goal.data();
+    std::uint8_t* toward = g.toward_goal.data();
     int* queue = g.flood.data();
-    const int c = queue[g.flood_head++];
-    const std::uint32_t d = dist[c];
-    const std::array<Move, 8> step = moves(W);
-    std::size_t tail = g.flood_tail;
-    unsigned bits = 0;
+    const std::array<Move, 8> step = moves(g.hc + 2);
     const int count = allowdiag ? 8 : 4;
-    for (int m = 0; m < count; ++m) {
-        const Move& mv = step[m];
-        const int n = c + mv.d;
-        const bool open = (m < 4 || ((cell[c + mv.side1] != MpGrid::kWall) & (cell[c + mv.side2] != MpGrid::kWall))) &
-                          (cell[n] != MpGrid::kWall);
-        const std::uint32_t seen = dist[n];
-        const bool fresh = open & (seen == kUnreached);
-        dist[n] = fresh ? d + 1 : seen;
-        queue[tail] = n;
-        tail += fresh;
-        bits |= unsigned(open & (d != 0) & (seen == d - 1)) << m;
-    }
-    g.toward_goal[c] = static_cast<std::uint8_t>(bits);
-    g.flood_tail = tail;
-}
-
-// Grows the flood until it has taken out every cell no further from the goal
-// than `start` is. Returns whether a route from `start` exists.
-bool flood_past(MpGrid& g, int start, bool allowdiag) {
-    const std::uint32_t* dist = g.to_goal.data();
-    while (dist[start] == kUnreached && g.flood_head < g.flood_tail) flood_one(g, allowdiag);
-    if (dist[start] == kUnreached) return false;
-    while (g.flood_head < g.flood_tail && dist[g.flood[g.flood_head]] <= dist[start]) flood_one(g, allowdiag);
-    return true;
+    std::size_t head = g.flood_head, tail = g.flood_tail;
+    auto take_one = [&] {
+        const int c = queue[head++];
+        const std::uint32_t d = dist[c];
+        unsigned bits = 0;
+        for (int m = 0; m < count; ++m) {
+            const Move& mv = step[m];
+            const int n = c + mv.d;
+            const bool open =
+                (m < 4 || ((cell[c + mv.side1] != MpGrid::kWall) & (cell[c + mv.side2] != MpGrid::kWall))) &
+                (cell[n] != MpGrid::kWall);
+            const std::uint32_t seen = dist[n];
+            const bool fresh = open & (seen == kUnreached);
+            dist[n] = fresh ? d + 1 : seen;
+            queue[tail] = n;
+            tail += fresh;
+            bits |= unsigned(open & (d != 0) & (seen == d - 1)) << m;
+        }
+        toward[c] = static_cast<std::uint8_t>(bits);
+    };
+    while (dist[start] == kUnreached && head < tail) take_one();
+    const bool reached = dist[start] != kUnreached;
+    while (reached && head < tail && dist[queue[head]] <= dist[start]) take_one();
+    g.flood_head = head, g.flood_tail = tail;
+    return reached;
 }
 
 // The search over the cells on some shortest route to the mapped goal: from
@@ -239,16 +285,23 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     if (w.bfs_queue.size() < size + 1) w.bfs_queue.resize(size + 1);
     int* queue = w.bfs_queue.data();
 
-    // One flood from the goal serves every search for it while the cells stay
-    // as they are. A search from the start then need only take, from each
-    // cell, the steps that lead one nearer the goal: it stamps the cells on
-    // some shortest route, each with its true distance from the start. Reading
-    // back only ever steps onto such a cell, so the route is the very one a
-    // search over the whole grid reads back.
+    // A second search for the same goal over the same cells starts a flood
+    // from that goal, kept for all who follow and grown only as far as they
+    // need. A search from the start then need only take, from each cell, the
+    // steps that lead one nearer the goal: it stamps the cells on some
+    // shortest route, each with its true distance from the start. Reading back
+    // only ever steps onto such a cell, so the route is the very one a full
+    // search reads back.
     const MpGrid::GoalKey key{goal, allowdiag, g->version};
-    if (!(key == g->mapped)) start_flood(*g, goal), g->mapped = key;
-    if (!flood_past(*g, start, allowdiag)) return false;
-    const bool found = stamp_toward(*g, queue, start, goal);
+    bool found;
+    if (key == g->mapped || key == g->asked) {
+        if (!(key == g->mapped)) start_flood(*g, goal), g->mapped = key;
+        if (!flood_past(*g, start, allowdiag)) return false;
+        found = stamp_toward(*g, queue, start, goal);
+    } else {
+        g->asked = key;
+        found = stamp_from(*g, queue, start, goal, allowdiag);
+    }
     if (!found) return false;
 
     // Back from the goal, each time to the first neighbour one step nearer: W, E, N, S, SW, SE, NW, NE.
