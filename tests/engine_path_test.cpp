@@ -307,11 +307,58 @@ TEST(GridPaths, RouteLengthsMatchAPlainSearchOverManySearchesOnOneGrid) {
     EXPECT_GT(failures, 20);
 }
 
-TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAFreshSearch) {
+// The route as the rule states it, by the plainest means: steps from the start
+// to every cell by a flood of the whole grid, then back from the goal, each
+// time to the first neighbour one step nearer (W, E, N, S, SW, SE, NW, NE), a
+// diagonal only past two free sides. The exact start, the cells' centres
+// between, the exact goal; empty when no route exists.
+std::vector<double> plain_route(const std::vector<std::string>& rows, double sx, double sy, double gx, double gy,
+                                bool diag) {
+    const int hc = int(rows[0].size()), vc = int(rows.size());
+    auto free = [&](int h, int v) { return h >= 0 && v >= 0 && h < hc && v < vc && rows[v][h] != '#'; };
+    auto open = [&](int h, int v, int dh, int dv) {
+        return free(h + dh, v + dv) && (dh == 0 || dv == 0 || (free(h + dh, v) && free(h, v + dv)));
+    };
+    const int sh = int(std::trunc(sx)) / 32, sv = int(std::trunc(sy)) / 32;
+    const int gh = int(std::trunc(gx)) / 32, gv = int(std::trunc(gy)) / 32;
+    const int steps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    const int count = diag ? 8 : 4;
+    std::vector<int> dist(std::size_t(hc * vc), -1);
+    std::vector<std::pair<int, int>> queue{{sh, sv}};
+    dist[std::size_t(sv * hc + sh)] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        auto [h, v] = queue[head];
+        for (int k = 0; k < count; ++k) {
+            int nh = h + steps[k][0], nv = v + steps[k][1];
+            if (!open(h, v, steps[k][0], steps[k][1]) || dist[std::size_t(nv * hc + nh)] >= 0) continue;
+            dist[std::size_t(nv * hc + nh)] = dist[std::size_t(v * hc + h)] + 1;
+            queue.emplace_back(nh, nv);
+        }
+    }
+    if (dist[std::size_t(gv * hc + gh)] < 0) return {};
+    std::vector<std::pair<int, int>> back{{gh, gv}};
+    for (int h = gh, v = gv; h != sh || v != sv;) {
+        for (int k = 0; k < count; ++k) {
+            int nh = h + steps[k][0], nv = v + steps[k][1];
+            if (open(h, v, steps[k][0], steps[k][1]) &&
+                dist[std::size_t(nv * hc + nh)] == dist[std::size_t(v * hc + h)] - 1) {
+                h = nh, v = nv;
+                break;
+            }
+        }
+        back.emplace_back(h, v);
+    }
+    std::vector<double> out{sx, sy};
+    for (std::size_t k = back.size() - 2; k >= 1 && k < back.size(); --k)
+        out.push_back(back[k].first * 32 + 16), out.push_back(back[k].second * 32 + 16);
+    out.push_back(gx), out.push_back(gy);
+    return out;
+}
+
+TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAPlainSearch) {
     // Searches that share a goal over unchanged cells reuse what the first ones
-    // learnt; each must read back exactly the route a search on its own finds.
-    // A fresh search is forced by clearing the already free goal cell, which
-    // counts as a change to the grid.
+    // learnt; each must read back exactly the route the rule gives, searched
+    // for alone over the whole grid.
     std::mt19937 rng(11);
     int compared = 0, unreachable = 0;
     for (int map = 0; map < 12; ++map) {
@@ -343,13 +390,10 @@ TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAFreshSearch) {
                 for (int chaser = 0; chaser < 15; ++chaser) {
                     auto [sh, sv] = free_cells[rng() % free_cells.size()];
                     starts.emplace_back(sh * 32 + 17, sv * 32 + 9);
-                    mp_grid_clear_cell(m.grid, gh, gv);
-                    bool ok = mp_grid_path(m.grid, m.path, starts.back().first, starts.back().second, gx, gy, diag);
-                    alone.push_back(ok ? points() : std::vector<double>{});
+                    alone.push_back(plain_route(rows, starts.back().first, starts.back().second, gx, gy, diag));
                 }
-                // The same chasers one after another on the unchanged grid, with
-                // now and then a search for some other goal between them.
-                mp_grid_clear_cell(m.grid, gh, gv);
+                // The chasers one after another on the unchanged grid, with now
+                // and then a search for some other goal between them.
                 for (std::size_t k = 0; k < starts.size(); ++k) {
                     bool ok = mp_grid_path(m.grid, m.path, starts[k].first, starts[k].second, gx, gy, diag);
                     ASSERT_EQ(ok, !alone[k].empty()) << "map " << map << " goal " << goal << " chaser " << k;

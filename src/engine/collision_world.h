@@ -35,8 +35,11 @@ struct MpGrid {
     int hc = 0, vc = 0;
     std::vector<std::uint32_t> cells;
     std::uint32_t base = 1;  // stamps below it are from earlier searches
-    // Steps from every cell to one goal, kept while the cells stay as they are,
-    // for the many chasers that hunt the same point.
+    // A flood from the goal asked for twice running, grown only as far as the
+    // searches for it have needed, kept while the cells stay as they are, for the many chasers that
+    // hunt the same point. Every cell it has taken out of `flood` holds its
+    // steps to the goal in `to_goal` and, in `toward_goal`, one bit per step
+    // (in the search's order) that leads one nearer.
     std::uint64_t version = 0;  // counts changes to the blocked cells
     struct GoalKey {
         int goal = -1;
@@ -44,8 +47,11 @@ struct MpGrid {
         std::uint64_t version = 0;
         bool operator==(const GoalKey&) const = default;
     };
-    GoalKey asked, mapped;  // the last goal asked for; the goal `to_goal` holds
+    GoalKey asked, mapped;  // the last goal asked for; the goal of the flood
     std::vector<std::uint32_t> to_goal;
+    std::vector<std::uint8_t> toward_goal;
+    std::vector<int> flood;
+    std::size_t flood_head = 0, flood_tail = 0;
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
     void set_blocked(int i, bool b) {

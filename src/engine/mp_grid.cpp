@@ -1,6 +1,8 @@
 #include "engine/mp_grid.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -38,11 +40,9 @@ bool cell_at(const MpGrid& g, double x, double y, int& h, int& v) {
 // straight cells beside it free. The border cells are blocked, so no bounds
 // checks. On a grid of scattered blocks every test would be a coin toss for
 // the branch predictor, so a cell's neighbours are taken without branches:
-// each is written back, with the new stamp only when it is new. `admit` may
-// refuse a cell besides (it is told the cell and its stamp). Returns whether
-// the goal was reached; leaves `base` above the stamps it wrote.
-template <class Admit>
-bool stamp_from(MpGrid& g, int* queue, int start, int goal, bool allowdiag, Admit admit) {
+// each is written back, with the new stamp only when it is new. Returns
+// whether the goal was reached; leaves `base` above the stamps it wrote.
+bool stamp_from(MpGrid& g, int* queue, int start, int goal, bool allowdiag) {
     const int W = g.hc + 2;
     std::uint32_t* cell = g.cells.data();
     const std::uint32_t base = g.base;
@@ -51,7 +51,7 @@ bool stamp_from(MpGrid& g, int* queue, int start, int goal, bool allowdiag, Admi
     std::size_t tail = 0;
     queue[tail++] = start;
     auto reach = [&](int n, std::uint32_t seen, bool open, std::uint32_t stamp) {
-        const bool fresh = open & (seen < base) & admit(n, stamp);
+        const bool fresh = open & (seen < base);
         cell[n] = fresh ? stamp : seen;
         queue[tail] = n;
         tail += fresh;
@@ -83,39 +83,99 @@ bool stamp_from(MpGrid& g, int* queue, int start, int goal, bool allowdiag, Admi
     return found;
 }
 
-// Steps from every cell to `goal` into g.to_goal, kUnreached where none lead.
 constexpr std::uint32_t kUnreached = 0xffffffffu;
 
-void map_to_goal(MpGrid& g, int* queue, int goal, bool allowdiag) {
-    const int W = g.hc + 2;
+// The search's steps in its order, W, E, N, S, SW, NW, SE, NE, with the two
+// straight cells a diagonal passes (none for a straight step). A diagonal is
+// open only past two free sides, so every step is open both ways.
+struct Move {
+    int d, side1, side2;
+};
+std::array<Move, 8> moves(int W) {
+    return {{{-1, 0, 0}, {1, 0, 0}, {-W, 0, 0}, {W, 0, 0},
+             {W - 1, -1, W}, {-W - 1, -1, -W}, {W + 1, 1, W}, {-W + 1, 1, -W}}};
+}
+
+void start_flood(MpGrid& g, int goal) {
+    const std::size_t size = g.cells.size();
+    g.to_goal.assign(size, kUnreached);
+    g.toward_goal.assign(size, 0);
+    g.flood.resize(size);
+    g.to_goal[goal] = 0;
+    g.flood[0] = goal;
+    g.flood_head = 0, g.flood_tail = 1;
+}
+
+// Grows the flood until it has taken out every cell no further from the goal
+// than `start` is; returns whether a route from `start` exists. Each cell
+// taken out gives its new neighbours one step more, and its neighbours one
+// step nearer (all known by then, the flood going out a step at a time) are
+// its steps toward the goal. The border cells are blocked, so no bounds
+// checks; no branch on the scattered blocks.
+bool flood_past(MpGrid& g, int start, bool allowdiag) {
     const std::uint32_t* cell = g.cells.data();
-    g.to_goal.assign(g.cells.size(), kUnreached);
     std::uint32_t* dist = g.to_goal.data();
-    dist[goal] = 0;
-    std::size_t tail = 0;
-    queue[tail++] = goal;
-    auto reach = [&](int n, bool open, std::uint32_t d) {
-        const bool fresh = open & (cell[n] != MpGrid::kWall) & (dist[n] == kUnreached);
-        dist[n] = fresh ? d : dist[n];
-        queue[tail] = n;
-        tail += fresh;
-    };
-    for (std::size_t head = 0; head < tail; ++head) {
-        const int c = queue[head];
-        const std::uint32_t d = dist[c] + 1;
-        reach(c - 1, true, d);
-        reach(c + 1, true, d);
-        reach(c - W, true, d);
-        reach(c + W, true, d);
-        if (allowdiag) {
-            const bool fw = cell[c - 1] != MpGrid::kWall, fe = cell[c + 1] != MpGrid::kWall,
-                       fn = cell[c - W] != MpGrid::kWall, fs = cell[c + W] != MpGrid::kWall;
-            reach(c + W - 1, fw & fs, d);
-            reach(c - W - 1, fw & fn, d);
-            reach(c + W + 1, fe & fs, d);
-            reach(c - W + 1, fe & fn, d);
+    std::uint8_t* toward = g.toward_goal.data();
+    int* queue = g.flood.data();
+    const std::array<Move, 8> step = moves(g.hc + 2);
+    const int count = allowdiag ? 8 : 4;
+    std::size_t head = g.flood_head, tail = g.flood_tail;
+    auto take_one = [&] {
+        const int c = queue[head++];
+        const std::uint32_t d = dist[c];
+        unsigned bits = 0;
+        for (int m = 0; m < count; ++m) {
+            const Move& mv = step[m];
+            const int n = c + mv.d;
+            const bool open =
+                (m < 4 || ((cell[c + mv.side1] != MpGrid::kWall) & (cell[c + mv.side2] != MpGrid::kWall))) &
+                (cell[n] != MpGrid::kWall);
+            const std::uint32_t seen = dist[n];
+            const bool fresh = open & (seen == kUnreached);
+            dist[n] = fresh ? d + 1 : seen;
+            queue[tail] = n;
+            tail += fresh;
+            bits |= unsigned(open & (d != 0) & (seen == d - 1)) << m;
         }
+        toward[c] = static_cast<std::uint8_t>(bits);
+    };
+    while (dist[start] == kUnreached && head < tail) take_one();
+    const bool reached = dist[start] != kUnreached;
+    while (reached && head < tail && dist[queue[head]] <= dist[start]) take_one();
+    g.flood_head = head, g.flood_tail = tail;
+    return reached;
+}
+
+// The search over the cells on some shortest route to the mapped goal: from
+// each such cell only its steps nearer the goal, so every cell it stamps lies
+// on a shortest route, with its true distance from the start, and it stamps
+// every such cell as a full search would. Returns whether the goal was
+// reached; leaves `base` above the stamps it wrote.
+bool stamp_toward(MpGrid& g, int* queue, int start, int goal) {
+    std::uint32_t* cell = g.cells.data();
+    const std::uint8_t* toward = g.toward_goal.data();
+    const std::array<Move, 8> step = moves(g.hc + 2);
+    const std::uint32_t base = g.base;
+    std::uint32_t top_stamp = base;
+    cell[start] = base;
+    std::size_t tail = 0;
+    queue[tail++] = start;
+    bool found = start == goal;
+    for (std::size_t head = 0; head < tail && !found; ++head) {
+        const int c = queue[head];
+        const std::uint32_t stamp = cell[c] + 1;
+        top_stamp = stamp;
+        for (unsigned bits = toward[c]; bits; bits &= bits - 1) {
+            const int n = c + step[static_cast<unsigned>(std::countr_zero(bits))].d;
+            const bool fresh = cell[n] < base;
+            cell[n] = fresh ? stamp : cell[n];
+            queue[tail] = n;
+            tail += fresh;
+        }
+        found = cell[goal] >= base;
     }
+    g.base = top_stamp + 1;
+    return found;
 }
 
 }  // namespace
@@ -222,38 +282,31 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
             if (c != MpGrid::kWall) c = 0;
         g->base = 1;
     }
-    const std::uint32_t base = g->base;
     if (w.bfs_queue.size() < size + 1) w.bfs_queue.resize(size + 1);
     int* queue = w.bfs_queue.data();
 
-    // A second search for the same goal over the same cells maps the steps to
-    // that goal once for all who follow. Then a search from the start need only
-    // stamp the cells on some shortest route (steps from the start plus steps
-    // to the goal make the route's length), and among those it stamps each with
-    // its true distance from the start. Reading back only ever steps onto such
-    // a cell, so the route is the very one a full search reads back.
+    // A second search for the same goal over the same cells starts a flood
+    // from that goal, kept for all who follow and grown only as far as they
+    // need. A search from the start then need only take, from each cell, the
+    // steps that lead one nearer the goal: it stamps the cells on some
+    // shortest route, each with its true distance from the start. Reading back
+    // only ever steps onto such a cell, so the route is the very one a full
+    // search reads back.
     const MpGrid::GoalKey key{goal, allowdiag, g->version};
     bool found;
     if (key == g->mapped || key == g->asked) {
-        if (!(key == g->mapped)) map_to_goal(*g, queue, goal, allowdiag), g->mapped = key;
-        const std::uint32_t length = g->to_goal[start];
-        if (length == kUnreached) return false;
-        const std::uint64_t sum = std::uint64_t(base) + length;  // stamp + steps to goal on a shortest route
-        const std::uint32_t* to_goal = g->to_goal.data();
-        found = stamp_from(*g, queue, start, goal, allowdiag,
-                           [=](int n, std::uint32_t stamp) { return to_goal[n] + std::uint64_t(stamp) == sum; });
+        if (!(key == g->mapped)) start_flood(*g, goal), g->mapped = key;
+        if (!flood_past(*g, start, allowdiag)) return false;
+        found = stamp_toward(*g, queue, start, goal);
     } else {
         g->asked = key;
-        found = stamp_from(*g, queue, start, goal, allowdiag, [](int, std::uint32_t) { return true; });
+        found = stamp_from(*g, queue, start, goal, allowdiag);
     }
     if (!found) return false;
 
     // Back from the goal, each time to the first neighbour one step nearer: W, E, N, S, SW, SE, NW, NE.
-    struct Step {
-        int d, side1, side2;
-    };
     const int steps = allowdiag ? 8 : 4;
-    const Step back[8] = {{-1, 0, 0},       {1, 0, 0},        {-W, 0, 0},     {W, 0, 0},
+    const Move back[8] = {{-1, 0, 0},       {1, 0, 0},        {-W, 0, 0},     {W, 0, 0},
                           {W - 1, -1, W},   {W + 1, 1, W},    {-W - 1, -1, -W}, {-W + 1, 1, -W}};
     std::vector<int> route{goal};
     for (int c = goal; c != start;) {
