@@ -15,7 +15,7 @@ inline const eng::Var self_gun{"self_gun"};
 inline const eng::Var talk_controller{"talk_controller"};
 using speech_vars::talking_emitter;  // on the speech controller: whom it speaks for
 inline const eng::Var en{"en"};                        // on the gun: its owner
-inline const eng::Var path{"path"};                    // his own path, for chases and the walk home
+using gv::path;                                         // his own path, for chases and the walk home
 
 // Health and death.
 inline const eng::Var inc{"inc"};  // the dead body's swell
