@@ -49,7 +49,7 @@ double quarry_y() { return eng::get(o_enemy, v_y).r(); }
 
 std::string taunt() {
     std::string line = game::one_line("killer_taunts");
-    const std::string age = eng::string(eng::current_time());
+    const std::string age = eng::string(eng::floor(eng::current_time()));  // whole milliseconds
     for (auto at = line.find(kAgeMark); at != std::string::npos; at = line.find(kAgeMark, at + age.size()))
         line.replace(at, kAgeMark.size(), age);
     return line;
