@@ -249,15 +249,20 @@ TEST_F(Killer, DeadHeRidesHisBodyAndBothLeaveOnceItHasFallen) {
         k[gv::hp] = -1;
         L.frames(1);
         EXPECT_EQ(k[gv::death].r(), 1);
-        if (c.others) EXPECT_FALSE(L.r().find_id(gun_id));  // alone, he had already switched it off
+        if (c.others) {
+            EXPECT_FALSE(L.r().find_id(gun_id));  // alone, he had already switched it off
+        }
         Instance* body_now = L.r().find_id(k[death_vars::corpse].r());
         ASSERT_TRUE(body_now);
         EXPECT_TRUE(kinds.count(body_now->object_index));
         EXPECT_EQ((*body_now)[gv::owner].r(), id);
         EXPECT_NEAR(body_now->image_yscale, k.image_yscale, 0.02) << "it starts at his scale";
         const std::string thought = L.hero()[gv::thinking_text].str();
-        if (c.others) EXPECT_TRUE(kDeathLines.count(thought)) << thought;
-        else EXPECT_EQ(thought, kAllGone);
+        if (c.others) {
+            EXPECT_TRUE(kDeathLines.count(thought)) << thought;
+        } else {
+            EXPECT_EQ(thought, kAllGone);
+        }
 
         const double body_id = body_now->id;
         int steps = 0;

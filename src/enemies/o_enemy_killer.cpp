@@ -56,15 +56,7 @@ std::string taunt() {
 }
 
 void o_enemy_killer_create(Instance& self) {
-    self.image_speed = 0;
-    self.image_index = eng::random(3);
-    self.image_xscale = 0.8;
-    self.image_yscale = 0.8;
-    self[patrolling_start_delay] = 0;
-    self[cicle] = 1;
-    self[patrolling_path] = game::no_path;
-    self[gv::dir] = double(self.image_angle);
-    self[gv::seed] = eng::random(10);
+    game::enemy_looks_and_no_patrol(self);
     self[gv::hp] = kHp;
     self[gv::sp] = 0;
     self[have_target] = 0;

@@ -17,7 +17,7 @@ inline constexpr const char* kLineSets[] = {
     "prompt_volley", "quest_thing_label", "quest_thing_pick", "quest_thing_key", "npc_grumbles", "fixture_monologue", "fixture_chatter",
     "enemy_hunt", "enemy_corpse",
     "enemy_last_words", "no_enemies_left",
-    "killer_taunts", "killer_last_words", "killer_no_enemies_left",
+    "sleeper_last_words", "killer_taunts", "killer_last_words", "killer_no_enemies_left",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
