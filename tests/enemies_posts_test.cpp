@@ -149,6 +149,28 @@ TEST_F(Posts, ARiflemanIsDeafUntilANoiseAndHearsLessEachStep) {
     EXPECT_LT(e[gv::Hear_zone].r(), 1);  // no floor
 }
 
+TEST_F(Posts, AGunmanDropsHisRevolverAtDeathAndARiflemanLeavesASoldiersBody) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool revolver, soldiers_body;
+    } cases[] = {{"stationary gunman", o_stand_enemy, true, false}, {"rifleman", o_rifleman, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Instance& e = make(c.kind, kHeroX + 400, kHeroY);  // in view: what he leaves stays on
+        e[gv::hp] = -1;
+        L.frames(1);
+        EXPECT_EQ(e[gv::death].r(), 1);
+        EXPECT_EQ(L.count(o_ammo_pistol), c.revolver ? 1 : 0);
+        Instance* body = L.r().find_id(e[corpse].r());
+        ASSERT_TRUE(body);
+        const bool soldiers = body->sprite_index == s_corpse_6 || body->sprite_index == s_corpse_7;
+        EXPECT_EQ(soldiers, c.soldiers_body);
+        EXPECT_EQ(e.alarm[1], 5) << "held off for good: his tick never runs again";
+        if (Instance* drop = L.first(o_ammo_pistol)) eng::instance_destroy(*drop);
+    }
+}
+
 struct Tower : Posts {
     Instance& tower = L.r().create(1500, 1500, o_tower);
     void tower_step() { ASSERT_TRUE(L.r().perform(tower, eng::ev_step)) << L.r().error(); }
