@@ -43,7 +43,7 @@ for i in range(620):
     items.append(place(props[i % len(props)], x, y, **extra))
 for i in range(30):
     x, y = spot()
-    items.append(place("o_stand_enemy", x, y, angle=rnd.randrange(0, 360)))
+    items.append(place("o_enemy", x, y, angle=rnd.randrange(0, 360)))
 items.append(place("o_player", *HERO))
 
 room = {

@@ -55,6 +55,7 @@ TEST_F(Gun, AShotIsHeardByEveryEnemyAndItsBulletsPassThroughThem) {
     Instance& far = L.r().create(2900, 2900, o_enemy);
     Instance& hunter = L.r().create(2000, 2900, o_enemy_killer);
     for (Instance* e : {&owner, &far}) (*e)[gv::Hear_zone] = 140;
+    owner.image_angle = 30;  // the gun has no turning to do before it fires
     gun.set_direction(30);
     request();
     EXPECT_EQ(owner[gv::Hear_zone].r(), 1200);  // the shooter too

@@ -81,7 +81,7 @@ const char* const kMonologue =
     "72 key down D\n";
 
 TEST(SpeechFixtureRun, AMonologueHoldsTheHeroUntilItsLastLine) {
-    Recording run("monologue", "monologue.json", kMonologue, 90, "o_player,o_talker,o_stand_enemy,o_bullet");
+    Recording run("monologue", "monologue.json", kMonologue, 90, "o_player,o_talker,o_enemy,o_bullet");
     ASSERT_EQ(run.frames.size(), 90u);
     auto hero = [&](int step) { return Recording::of(run.at(step), "o_player")[0]; };
     auto talker = [&](int step) { return Recording::of(run.at(step), "o_talker"); };
@@ -103,7 +103,7 @@ TEST(SpeechFixtureRun, AMonologueHoldsTheHeroUntilItsLastLine) {
         EXPECT_EQ(hero(s)["x"], first["x"]);    // D is held, yet he stands
         EXPECT_EQ(hero(s)["vars"]["hp"], first["vars"]["hp"]);  // no healing
         EXPECT_EQ(hero(s)["speed"], 0);
-        const json enemy = Recording::of(run.at(s), "o_stand_enemy")[0];
+        const json enemy = Recording::of(run.at(s), "o_enemy")[0];
         EXPECT_EQ(enemy["alarms"]["1"], 3);  // his tick held off
         ASSERT_EQ(talker(s).size(), 1u);
     }
@@ -135,14 +135,14 @@ TEST(SpeechFixtureRun, AMonologueHoldsTheHeroUntilItsLastLine) {
 // The enemy's line, set by his creation routine: in range from the first step,
 // shown after its 10 steps of delay for its 30 steps, freeze or not.
 TEST(SpeechFixtureRun, TheEnemyCallsOutAfterHisDelayForHisTime) {
-    Recording run("chatter", "monologue.json", "", 60, "o_stand_enemy");
+    Recording run("chatter", "monologue.json", "", 60, "o_enemy");
     std::vector<int> steps;
     for (const json& e : run.events_of("text_room"))
         if (e["text"] == "Эй, ты!") steps.push_back(e["step"].get<int>());
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front(), 11);
     EXPECT_LE(steps.back(), 40);
-    EXPECT_EQ(Recording::of(run.at(60), "o_stand_enemy")[0]["vars"]["talking"], 0);
+    EXPECT_EQ(Recording::of(run.at(60), "o_enemy")[0]["vars"]["talking"], 0);
     EXPECT_TRUE(run.events_of("error").empty());
 }
 

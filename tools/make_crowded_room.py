@@ -21,9 +21,9 @@ def outside_corridor(margin):
 
 
 placed = [{"object": "o_player", "x": 1700, "y": 300}]
-for i in range(30):  # enemies along both sides of the corridor, facing it
+for i in range(30):  # walking enemies along both sides of the corridor, facing it: gunmen at posts would shoot the hero before he is far in
     left = i % 2 == 0
-    placed.append({"object": "o_stand_enemy", "x": 1300 if left else 2100, "y": 600 + i * 290,
+    placed.append({"object": "o_enemy", "x": 1300 if left else 2100, "y": 600 + i * 290,
                    "angle": 0 if left else 180})
 for i in range(240):  # wall pieces, some long, some tall
     wide = i % 3 != 0

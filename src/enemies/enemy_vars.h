@@ -41,6 +41,7 @@ using speech_vars::talking_delay, speech_vars::talking_time;
 // A corpse's point of search, and a bed's waking.
 using gv::targ_x, gv::targ_y;
 inline const eng::Var resize{"resize"};
+inline const eng::Var head{"head"};  // on a bed: the enemy it made, asleep on it
 
 // The gun.
 inline const eng::Var shoot{"shoot"};  // 1: serve one shot request this step

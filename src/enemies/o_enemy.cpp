@@ -9,6 +9,23 @@
 #include "shared/scr_mb.h"
 #include "shared/speed_factor.h"
 #include "enemies/enemy_vars.h"
+#include "enemies/patrolling.h"
+
+namespace game {
+
+void enemy_looks_and_no_patrol(eng::Instance& self) {
+    self.image_speed = 0;
+    self.image_index = eng::random(3);
+    self.image_xscale = 0.8;
+    self.image_yscale = 0.8;
+    self[enemy_vars::patrolling_start_delay] = 0;
+    self[enemy_vars::cicle] = 1;
+    self[enemy_vars::patrolling_path] = no_path;
+    self[gv::dir] = double(self.image_angle);
+    self[gv::seed] = eng::random(10);
+}
+
+}  // namespace game
 
 namespace {
 
@@ -32,16 +49,7 @@ void o_enemy_create(Instance& self) {
     self[trail] = 1;
     self[inc] = 0;
 
-    self.image_speed = 0;
-    self.image_index = eng::random(3);
-    self.image_xscale = 0.8;
-    self.image_yscale = 0.8;
-
-    self[patrolling_start_delay] = 0;
-    self[cicle] = 1;
-    self[patrolling_path] = game::no_path;
-    self[gv::dir] = double(self.image_angle);
-    self[gv::seed] = eng::random(10);
+    game::enemy_looks_and_no_patrol(self);
 
     self[gv::max_hp] = kHp;
     self[deadly] = 5 * game::speed_factor();

@@ -6,6 +6,7 @@
 
 #include "asset_ids.h"
 #include "enemies/death_vars.h"
+#include "enemies/enemy_death.h"
 #include "enemies/enemy_vars.h"
 #include "engine/api.h"
 #include "engine/audio.h"
@@ -14,6 +15,20 @@
 #include "shared/registry.h"
 #include "speech/line_sets.h"
 #include "speech/scr_th.h"
+
+namespace game {
+
+// The dead stay in the room as their bodies' heads, so they are not counted.
+bool others_alive(const eng::Instance& self) {
+    bool found = false;
+    eng::with(o_enemy, [&](eng::Instance& e) {
+        const bool dead = e.has(gv::death) && e.var(gv::death) == eng::Value(1.0);
+        if (&e != &self && !dead) found = true;
+    });
+    return found;
+}
+
+}  // namespace game
 
 namespace {
 
@@ -37,16 +52,6 @@ constexpr double kLastLineSeconds = 4;
 void destroy_linked(double ref) {
     if (ref < eng::kFirstId || !eng::instance_exists(ref)) return;
     eng::with(ref, [](Instance& i) { eng::instance_destroy(i); });
-}
-
-// Another enemy still standing: the dead stay in the room as their bodies' heads.
-bool others_alive(const Instance& self) {
-    bool found = false;
-    eng::with(o_enemy, [&](Instance& e) {
-        const bool dead = e.has(death) && e.var(death) == eng::Value(1.0);
-        if (&e != &self && !dead) found = true;
-    });
-    return found;
 }
 
 void o_enemy_user_0(Instance& self) {
@@ -101,7 +106,7 @@ void o_enemy_user_0(Instance& self) {
         const double show = eng::choose({1.0, 0.0, 0.0});
         game::scr_th(eng::Value(line), show, 1);
     }
-    if (!others_alive(self)) game::scr_th(eng::Value(game::one_line("no_enemies_left")), 1, kLastLineSeconds);
+    if (!game::others_alive(self)) game::scr_th(eng::Value(game::one_line("no_enemies_left")), 1, kLastLineSeconds);
     destroy_linked(self[self_gun].r());
 }
 

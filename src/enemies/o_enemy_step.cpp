@@ -47,6 +47,12 @@ void patrolling(Instance& self) {
     self[gv::trails] = self[gv::trails].r() + self.path_speed;
 }
 
+// 0.8 to 1.2 times his speed.
+double walk_speed(const Instance& self) {
+    double spd = self.var(gv::spd).r();
+    return spd + spd / 5 * eng::cos(eng::current_time() / 60);
+}
+
 }  // namespace game
 
 namespace {
@@ -55,12 +61,6 @@ using eng::Instance;
 using namespace enemy_vars;
 
 constexpr double kAlertReach = 800;  // px: how far a hunting enemy passes his point on
-
-// 0.8 to 1.2 times his speed, fixed by the clock as the walk starts.
-double walk_speed(const Instance& self) {
-    double spd = self.var(gv::spd).r();
-    return spd + spd / 5 * eng::cos(eng::current_time() / 60);
-}
 
 // The nearest enemy other than him, the dead ones included; ties go to the
 // first in instance order.
@@ -141,12 +141,12 @@ void o_enemy_alarm_9(Instance& self) {
         self[patrolling_start_delay] = 0;
         return;
     }
-    eng::path_start(self[patrolling_path].r(), walk_speed(self), self[cicle].r(), true);
+    eng::path_start(self[patrolling_path].r(), game::walk_speed(self), self[cicle].r(), true);
 }
 
 // With no route home he stays where he searched.
 void o_enemy_alarm_6(Instance& self) {
-    if (game::plan_route(self, self.xstart, self.ystart)) eng::path_start(self[path].r(), walk_speed(self), 0, false);
+    if (game::plan_route(self, self.xstart, self.ystart)) eng::path_start(self[path].r(), game::walk_speed(self), 0, false);
 }
 
 void register_o_enemy_step(eng::Runner& r) {

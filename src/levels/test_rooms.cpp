@@ -46,6 +46,12 @@ void fixture_keen_ears_enemy(Instance& self) {
     self[enemy_vars::Min_Hear_zone] = 400;
 }
 
+// sleeper.json's bed: the last words the rooms give some of their sleepers.
+void fixture_last_words_bed(Instance& self) {
+    self[enemy_vars::death_talk] = 1;
+    self[enemy_vars::death_text] = game::one_line("sleeper_last_words");
+}
+
 // kit.json: the revolver holding four of its six and seven spare cartridges in the pouch.
 void fixture_kit_pouch() {
     eng::set(o_gun, gv::bullets, 4);
@@ -66,6 +72,7 @@ void register_test_rooms(eng::Runner& r) {
     r.add_routine("fixture_keen_ears_enemy", fixture_keen_ears_enemy);
     r.add_routine("fixture_spent_cannon", fixture_spent_cannon);
     r.add_routine("fixture_hidden_exit", fixture_hidden_exit);
+    r.add_routine("fixture_last_words_bed", fixture_last_words_bed);
     r.add_room_routine("fixture_kit_pouch", fixture_kit_pouch);
 }
 FRONTIER_REGISTER(register_test_rooms);

@@ -20,6 +20,7 @@ inline constexpr const char* kLineSets[] = {
     "refuge_label_weapon_cupboard", "refuge_label_counter", "refuge_label_skills", "refuge_label_weapon_table",
     "refuge_label_growth", "refuge_label_explosives", "refuge_label_revolvers", "refuge_label_guns",
     "refuge_not_yet", "refuge_take", "refuge_search",
+    "sleeper_last_words", "killer_taunts", "killer_last_words", "killer_no_enemies_left",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
