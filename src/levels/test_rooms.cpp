@@ -4,6 +4,7 @@
 #include "asset_ids.h"
 #include "enemies/enemy_vars.h"
 #include "engine/api.h"
+#include "levels/routines.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "speech/line_sets.h"
@@ -52,7 +53,23 @@ void fixture_kit_pouch() {
     eng::global(gv::ammo) = 7;
 }
 
+// A line said for ten "seconds": 900 steps placed before the hero, 350 after.
+void fixture_ten_second_chatter(Instance& self) {
+    levels::chatter(self, game::one_line("fixture_chatter"), 2000, 0, levels::seconds(10));
+}
+
+// A seated card player with no patrol, who turns into a fort soldier last.
+void fixture_seated_soldier(Instance& self) {
+    levels::patrol(self, game::no_path, levels::seconds(1), 1);
+    levels::death_line(self, game::one_line("fixture_chatter"));
+    levels::looks(self, s_enemy_officer, s_army_body);
+    levels::enemy_hand_prop(self, o_hand_cards);
+    levels::soldier_conversion(self);
+}
+
 void register_test_rooms(eng::Runner& r) {
+    r.add_routine("fixture_ten_second_chatter", fixture_ten_second_chatter);
+    r.add_routine("fixture_seated_soldier", fixture_seated_soldier);
     r.add_routine("fixture_talk_speaker", fixture_talk_speaker);
     r.add_routine("fixture_hurt_hero", fixture_hurt_hero);
     r.add_routine("fixture_monologue_talker", fixture_monologue_talker);
