@@ -60,6 +60,31 @@ TEST(LevelsRoutines, FamiliesOfSettingsLandWhereTheTargetsReadThem) {
     EXPECT_EQ(double(e->y), y);
 }
 
+// Talking with no distance to talk within shows no bubble, beside the same line
+// given one; a character whose hand is a fly gets a fly one step after the room starts.
+TEST(LevelsRoutines, MuteChatterAndAFlyForAHand) {
+    const std::string line = game_room::catalogue().text_set("fixture_chatter")->lines.at(0).text;
+    for (const char* routine : {"fixture_mute_chatter", "fixture_ten_second_chatter"}) {
+        SCOPED_TRACE(routine);
+        eng::RoomInfo room = game_room::empty_room();
+        game_room::place(room, o_player, 1000, 1000);
+        game_room::place(room, o_enemy, 1200, 1000, routine);
+        game_room::place(room, o_NPC, 800, 1000, "fixture_fly_hand");
+        Level L(room);
+        EXPECT_EQ(L.count(o_fly), 0);
+        L.frames(1);
+        EXPECT_EQ(L.count(o_fly), 1);
+        EXPECT_EQ(L.count(o_hand_cards) + L.count(o_hand_drink) + L.count(o_hand_smoke), 0);
+        bool said = false;
+        for (int k = 0; k < 60; ++k) {
+            L.frames(1);
+            for (const eng::DrawCmd* t : game_room::room_draws(L.r(), eng::DrawCmd::Kind::Text))
+                if (std::string(t->text).find(line) != std::string::npos) said = true;
+        }
+        EXPECT_EQ(said, std::string(routine) != "fixture_mute_chatter");
+    }
+}
+
 // A persistent room entered again keeps its instances as they were and runs no routine.
 TEST(LevelsRoutines, APersistentRoomRunsNoRoutineOnAReturn) {
     Level L(rm_worldmap_0);

@@ -67,7 +67,17 @@ void fixture_seated_soldier(Instance& self) {
     levels::soldier_conversion(self);
 }
 
+// A line with no distance to say it within: never said.
+void fixture_mute_chatter(Instance& self) {
+    levels::chatter(self, game::one_line("fixture_chatter"), 0, 0, levels::seconds(5));
+}
+
+// A character's hand prop is only named; his first alarm makes it, here a fly.
+void fixture_fly_hand(Instance& self) { self[speech_vars::handself] = o_fly; }
+
 void register_test_rooms(eng::Runner& r) {
+    r.add_routine("fixture_mute_chatter", fixture_mute_chatter);
+    r.add_routine("fixture_fly_hand", fixture_fly_hand);
     r.add_routine("fixture_ten_second_chatter", fixture_ten_second_chatter);
     r.add_routine("fixture_seated_soldier", fixture_seated_soldier);
     r.add_routine("fixture_talk_speaker", fixture_talk_speaker);
