@@ -1,6 +1,8 @@
 // o_text_drawner: a story page. A picture, a page typed beside it one letter a
 // frame, and under both, where the room gives one, a tip. A click completes the
 // page being typed, the next turns it, and a click on the last page leaves.
+#include <string>
+
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "engine/draw.h"
