@@ -340,7 +340,7 @@ TEST_F(BrokenData, EachFaultGivesOneMessageNamingFileAndEntry) {
          R"([{"name": "think_a", "kind": "thoughts", "lines": ["a"]}, {"name": "think_a", "kind": "thoughts", "lines": ["b"]}])",
          {"talk.json: entry 1 \"think_a\": duplicate name (also", "entry 0 \"think_a\")"}},
         {"unknown kind of set", "dialogs/talk.json", R"([{"name": "think_a", "kind": "song", "lines": ["a"]}])",
-         {"talk.json: entry 0 \"think_a\"", "kind must be \"conversation\", \"thoughts\" or \"captions\""}},
+         {"talk.json: entry 0 \"think_a\"", "kind must be \"conversation\", \"thoughts\", \"captions\" or \"pages\""}},
         {"shadow layers out of range", "objects.json",
          R"([{"index": 0, "name": "o_base", "shadow_layers": 300}, {"index": 1, "name": "o_child"}, {"index": 2, "name": "o_player"}])",
          {"objects.json", "entry 0 \"o_base\"", "shadow_layers must lie between 0 and 100"}},

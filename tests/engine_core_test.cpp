@@ -339,10 +339,13 @@ TEST_F(Core, PersistentRoomsKeepTheirInstances) {
     r.start(0);
     r.frame();
     r.room_speed = 35;  // kept with the room
+    const double stored_w = r.views[0].wview;
+    r.views[0].wview = stored_w * 2;  // and so is a view its handlers changed
     r.room_goto(1);
     r.frame();
     EXPECT_EQ(instance_number(traveller), 1);  // travels from room to room
     EXPECT_EQ(get(a, Var(b_x)), Value(7));
+    EXPECT_EQ(r.views[0].wview, stored_w);
     r.room_goto(0);
     r.frame();  // the change lands when this frame's first stage ends
     Instance* i = r.first(a);
@@ -350,6 +353,7 @@ TEST_F(Core, PersistentRoomsKeepTheirInstances) {
     EXPECT_EQ(i->var(n), Value(1));
     EXPECT_EQ(i->alarm[0], 9);  // frozen while its room was away
     EXPECT_EQ(r.room_speed, 35);
+    EXPECT_EQ(r.views[0].wview, stored_w * 2);
     EXPECT_EQ(instance_number(traveller), 1);
     r.frame();
     EXPECT_EQ(i->var(n), Value(2));

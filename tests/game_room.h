@@ -108,20 +108,16 @@ struct Level {
     std::filesystem::path save_dir;
 
     explicit Level(eng::RoomInfo room, const std::function<void(eng::Runner&)>& before_start = {}) {
-        save_dir = std::filesystem::temp_directory_path() /
-                   ("frontier_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
-        std::filesystem::create_directories(save_dir);
-        eng::ini_set_directory(save_dir.string());
         eng::Catalogue cat = catalogue();
         int index = static_cast<int>(cat.rooms.size());
         runner = std::make_unique<eng::Runner>(std::move(cat));
         runner->set_room(index, std::move(room));
-        game::register_all(*runner);
-        game::logo_leaves(*runner);
-        game::new_game(*runner);
-        if (before_start) before_start(*runner);
-        runner->start(index);
-        EXPECT_TRUE(runner->running()) << runner->error();
+        begin(index, before_start);
+    }
+    // A shipped room at its own index, so that it leads where it leads in the game.
+    explicit Level(int shipped_room, const std::function<void(eng::Runner&)>& before_start = {}) {
+        runner = std::make_unique<eng::Runner>(catalogue());
+        begin(shipped_room, before_start);
     }
     ~Level() {
         runner.reset();
@@ -129,6 +125,21 @@ struct Level {
         std::filesystem::remove_all(save_dir, ec);
     }
 
+private:
+    void begin(int index, const std::function<void(eng::Runner&)>& before_start) {
+        save_dir = std::filesystem::temp_directory_path() /
+                   ("frontier_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        std::filesystem::create_directories(save_dir);
+        eng::ini_set_directory(save_dir.string());
+        game::register_all(*runner);
+        game::logo_leaves(*runner);
+        game::new_game(*runner);
+        if (before_start) before_start(*runner);
+        runner->start(index);
+        EXPECT_TRUE(runner->running()) << runner->error();
+    }
+
+public:
     eng::Runner& r() { return *runner; }
     eng::Instance* first(int object) { return runner->first(object); }
     // A missing hero fails the test that asked, rather than crashing the whole run.

@@ -52,8 +52,9 @@ std::vector<eng::TextSet> read_dialogs(const std::string& folder, const eng::Cat
             set.name = e.name();
             Entry named(doc[k], e.where() + " \"" + set.name + "\"");
             set.kind = named.text("kind");
-            if (set.kind != "conversation" && set.kind != "thoughts" && set.kind != "captions")
-                named.fail("kind must be \"conversation\", \"thoughts\" or \"captions\", not \"" + set.kind + "\"");
+            if (set.kind != "conversation" && set.kind != "thoughts" && set.kind != "captions" && set.kind != "pages")
+                named.fail("kind must be \"conversation\", \"thoughts\", \"captions\" or \"pages\", not \"" + set.kind +
+                           "\"");
             const json& lines = named.array("lines");
             if (lines.empty()) named.fail("a set needs at least one line");
             for (std::size_t n = 0; n < lines.size(); ++n)

@@ -108,7 +108,7 @@ struct TextLine {
 
 struct TextSet {
     std::string name;
-    std::string kind;  // "conversation", "thoughts" or "captions"
+    std::string kind;  // "conversation", "thoughts", "captions" or "pages"
     std::vector<TextLine> lines;
 };
 

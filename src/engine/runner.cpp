@@ -574,6 +574,7 @@ void Runner::leave_room() {
     }
     st.kept = keep;
     st.speed = room_speed;
+    st.views = views;
     owned_ = std::move(travellers);
     order_.clear();
     for (auto& list : by_type_) list.clear();
@@ -598,8 +599,10 @@ void Runner::enter_room(int room) {
     log("room", room_def_.name);
     RoomState& st = room_states_[room];
     if (st.kept) {
-        // Back in a persistent room: everything as it was left, no Create and no routine.
+        // Back in a persistent room: everything as it was left, no Create and no
+        // routine, and its views too, since no Create will set them again.
         room_speed = st.speed;
+        views = st.views;
         for (auto& p : st.instances) {
             std::size_t slot = static_cast<std::size_t>(p->id - kFirstId);
             if (by_id_.size() <= slot) by_id_.resize(slot + 1, nullptr);

@@ -220,6 +220,7 @@ private:
         bool kept = false;
         std::vector<std::unique_ptr<Instance>> instances;
         double speed = 0;
+        std::vector<ViewInfo> views;  // as the room's handlers left them
     };
 
     static std::uint64_t key(Event e) { return (std::uint64_t(e.kind) << 32) | std::uint32_t(e.num); }

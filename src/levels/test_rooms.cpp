@@ -4,6 +4,7 @@
 #include "asset_ids.h"
 #include "enemies/enemy_vars.h"
 #include "engine/api.h"
+#include "levels/routines.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "speech/line_sets.h"
@@ -63,8 +64,33 @@ void fixture_spent_cannon(Instance& self) { self[gv::execute] = 1; }
 
 // cannon.json: an exit kept hidden until the volley uncovers it.
 void fixture_hidden_exit(Instance& self) { self.visible = false; }
+// A line said for ten "seconds": 900 steps placed before the hero, 350 after.
+void fixture_ten_second_chatter(Instance& self) {
+    levels::chatter(self, game::one_line("fixture_chatter"), 2000, 0, levels::seconds(10));
+}
+
+// A seated card player with no patrol, who turns into a fort soldier last.
+void fixture_seated_soldier(Instance& self) {
+    levels::patrol(self, game::no_path, levels::seconds(1), 1);
+    levels::death_line(self, game::one_line("fixture_chatter"));
+    levels::looks(self, s_enemy_officer, s_army_body);
+    levels::enemy_hand_prop(self, o_hand_cards);
+    levels::soldier_conversion(self);
+}
+
+// A line with no distance to say it within: never said.
+void fixture_mute_chatter(Instance& self) {
+    levels::chatter(self, game::one_line("fixture_chatter"), 0, 0, levels::seconds(5));
+}
+
+// A character's hand prop is only named; his first alarm makes it, here a fly.
+void fixture_fly_hand(Instance& self) { self[speech_vars::handself] = o_fly; }
 
 void register_test_rooms(eng::Runner& r) {
+    r.add_routine("fixture_mute_chatter", fixture_mute_chatter);
+    r.add_routine("fixture_fly_hand", fixture_fly_hand);
+    r.add_routine("fixture_ten_second_chatter", fixture_ten_second_chatter);
+    r.add_routine("fixture_seated_soldier", fixture_seated_soldier);
     r.add_routine("fixture_talk_speaker", fixture_talk_speaker);
     r.add_routine("fixture_hurt_hero", fixture_hurt_hero);
     r.add_routine("fixture_monologue_talker", fixture_monologue_talker);

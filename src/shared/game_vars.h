@@ -90,6 +90,8 @@ inline const eng::Var ang{"ang"};              // a drift's direction: smoke's s
 inline const eng::Var dist{"dist"};            // a length: a shadow streak's, the joystick knob's pull
 inline const eng::Var i{"i"};                  // a counter: shadow copies drawn, a flow's size
 inline const eng::Var path{"path"};            // a walker's own path: an enemy's chases and walk home, a rat's runs
+inline const eng::Var description{"description"};  // a weapon's card, a map marker's name
+inline const eng::Var xx{"xx"}, yy{"yy"};      // a point aimed at: the weapon's, the map walker's target
 
 }  // namespace gv
 

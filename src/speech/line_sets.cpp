@@ -36,8 +36,10 @@ void fill_conversation(eng::Instance& speaker, const char* name) {
     }
 }
 
-void fill_monologue(eng::Instance& talker, const char* name) {
-    for (const eng::TextLine& line : line_set(name).lines) eng::ds_list_add(talker[speech_vars::talking_list].r(), line.text);
+void fill_monologue(eng::Instance& talker, const char* name) { fill_list(talker[speech_vars::talking_list].r(), name); }
+
+void fill_list(double list, const char* name) {
+    for (const eng::TextLine& line : line_set(name).lines) eng::ds_list_add(list, line.text);
 }
 
 }  // namespace game

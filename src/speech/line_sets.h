@@ -21,6 +21,10 @@ inline constexpr const char* kLineSets[] = {
     "refuge_label_growth", "refuge_label_explosives", "refuge_label_revolvers", "refuge_label_guns",
     "refuge_not_yet", "refuge_take", "refuge_search",
     "sleeper_last_words", "killer_taunts", "killer_last_words", "killer_no_enemies_left",
+    "page_hint_heading", "page_tutor_open", "page_tutor_closed", "page_prolog", "page_story_1", "page_story_2", "page_story_3",
+    "page_story_4", "page_story_5", "page_story_6", "page_story_final",
+    "hint_story_1", "hint_story_2", "hint_story_3", "hint_story_4", "hint_story_5", "hint_story_6",
+    "map_default_name", "map_refuge", "map_palau", "map_laredo", "map_caravan",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
@@ -39,5 +43,8 @@ void fill_conversation(eng::Instance& speaker, const char* name);
 
 // Appends a set's lines, in order, to a monologue box's `talking_list`.
 void fill_monologue(eng::Instance& talker, const char* name);
+
+// Appends a set's lines, in order, to the list in `list`: a story page's pages.
+void fill_list(double list, const char* name);
 
 }  // namespace game

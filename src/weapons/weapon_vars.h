@@ -15,7 +15,7 @@ inline const eng::Var place_type{"place_type"};  // what a thrown or shot thing 
 using gv::reloading;
 inline const eng::Var armed{"armed"};
 using gv::hand_pos;
-inline const eng::Var description{"description"};  // the weapon's card
+using gv::description;  // the weapon's card
 inline const eng::Var description_sprite{"description_sprite"};
 inline const eng::Var description_inc{"description_inc"};  // the compare card's fade-in
 inline const eng::Var other_description{"other_description"};  // the card of the weapon compared with
@@ -26,7 +26,7 @@ inline const eng::Var targ_cur{"targ_cur"};  // above 0: the crosshair whatever 
 inline const eng::Var tension{"tension"};    // steps R has been held
 using gv::diss;                              // the weapon's shake while R is held
 inline const eng::Var backpull{"backpull"};  // recoil, halved each step
-inline const eng::Var xx{"xx"}, yy{"yy"};
+using gv::xx, gv::yy;
 
 // Held dynamite: the speed a thrown stick leaves the hand with.
 using gv::spd;
