@@ -7,6 +7,7 @@
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "speech/line_sets.h"
+#include "speech/scr_dialog.h"
 #include "speech/speech_vars.h"
 
 namespace {
@@ -19,8 +20,7 @@ using eng::Instance;
 void fixture_talk_speaker(Instance& self) {
     game::fill_conversation(self, "fixture_talk");
     self[speech_vars::lissen_avatar] = eng::ds_list_create();
-    eng::set(o_player, gv::dialog_emitter, self.id);
-    eng::set(o_player, gv::dialog, 1);
+    game::start_conversation(self);
     self[gv::execute] = 1;
 }
 

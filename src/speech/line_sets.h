@@ -16,7 +16,10 @@ inline constexpr const char* kLineSets[] = {
     "prompt_no_rounds", "prompt_give", "prompt_searchable", "prompt_search", "prompt_take", "prompt_go",
     "prompt_volley", "quest_thing_label", "quest_thing_pick", "quest_thing_key", "npc_grumbles", "fixture_monologue", "fixture_chatter",
     "enemy_hunt", "enemy_corpse",
-    "enemy_last_words", "no_enemies_left",
+    "enemy_last_words", "no_enemies_left", "exit_label",
+    "menu_continue", "menu_new_game", "menu_arena", "menu_exit", "menu_site", "menu_tutorial", "menu_creators",
+    "menu_credits", "menu_graphics_high", "menu_graphics_low", "menu_fullscreen_on", "menu_fullscreen_off",
+    "menu_music_on", "menu_music_off",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
