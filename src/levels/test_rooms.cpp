@@ -4,6 +4,7 @@
 #include "asset_ids.h"
 #include "enemies/enemy_vars.h"
 #include "engine/api.h"
+#include "flow/flow_vars.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "speech/line_sets.h"
@@ -52,7 +53,26 @@ void fixture_kit_pouch() {
     eng::global(gv::ammo) = 7;
 }
 
+// exit.json's exit: to the saloon, at a start point of its own.
+void fixture_exit_to_bar(Instance& self) {
+    self[flow_vars::room_to_go] = rm_bar;
+    self[gv::xstr] = 700;
+    self[gv::ystr] = 900;
+}
+
+// exit.json: the revolver holding four of its six.
+void fixture_four_loaded() { eng::set(o_gun, gv::bullets, 4); }
+
+// death.json: the hero falls as soon as he first comes in; the death card's
+// restart (the hero's last room is this one) finds him well.
+void fixture_doomed_hero(Instance& self) {
+    if (eng::global(gv::replay) != eng::Value(double(eng::room()))) self[gv::hp] = 0;
+}
+
 void register_test_rooms(eng::Runner& r) {
+    r.add_routine("fixture_exit_to_bar", fixture_exit_to_bar);
+    r.add_room_routine("fixture_four_loaded", fixture_four_loaded);
+    r.add_routine("fixture_doomed_hero", fixture_doomed_hero);
     r.add_routine("fixture_talk_speaker", fixture_talk_speaker);
     r.add_routine("fixture_hurt_hero", fixture_hurt_hero);
     r.add_routine("fixture_monologue_talker", fixture_monologue_talker);
