@@ -1,6 +1,7 @@
 // The logo and the main menu: the captions where the menu stands them, the
 // hover jitter, the three start buttons' shot and their start 12 steps later,
 // and the buttons that act at once.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,45 @@ TEST(FlowMenu, StartButtonsFireAndStartTwelveStepsLater) {
             shots += e.type == "sound" && e.text.rfind("shoot", 0) == 0 ? 1 : 0;
         EXPECT_EQ(shots, 1) << c.button;
     }
+}
+
+// Nothing guards a second press: it re-arms the action, which runs once, 12
+// steps after the last press, with a shot for each.
+TEST(FlowMenu, TwoPressesStartOnceAfterTheSecond) {
+    Menu M;
+    M.press(o_new_game);
+    M.frames(4);
+    M.press(o_new_game);
+    M.frames(11);
+    EXPECT_EQ(M.r().room(), rm_menu);
+    M.frames(1);
+    EXPECT_EQ(M.r().room(), rm_tutor_open);
+    int shots = 0, rooms = 0;
+    for (const eng::LoggedEvent& e : M.r().event_log) {
+        shots += e.type == "sound" && e.text.rfind("shoot", 0) == 0 ? 1 : 0;
+        rooms += e.type == "room" && e.text == "rm_tutor_open" ? 1 : 0;
+    }
+    EXPECT_EQ(shots, 2);
+    EXPECT_EQ(rooms, 1);
+}
+
+// Continue with a save the game wrote: the saved room, money, cartridges,
+// weapon and rounds, and the start point.
+TEST(FlowMenu, ContinueGoesToTheSavedRoomAtItsStartPoint) {
+    Menu M;
+    M.r().set_room(rm_bar, game_room::room_with_hero(2000, 1500));
+    std::ofstream(M.save_dir / "savedata.ini", std::ios::binary)
+        << "[save1]\r\nRoom=\"" << rm_bar << "\"\r\nMoney=\"1250\"\r\nAmmo=\"4\"\r\nWeapon=\"" << o_shotgun
+        << "\"\r\nBullets=\"1\"\r\nxstr=\"640\"\r\nystr=\"480\"\r\n";
+    M.press(o_menu_continiue);
+    M.frames(13);
+    ASSERT_EQ(M.r().room(), rm_bar);
+    EXPECT_EQ(M.r().score, 1250);
+    EXPECT_EQ(M.r().global(gv::ammo).r(), 4);
+    EXPECT_EQ(M.held().object_index, o_shotgun);
+    EXPECT_EQ(M.held()[gv::bullets].r(), 1);
+    EXPECT_EQ(M.hero().x, 640);
+    EXPECT_EQ(M.hero().y, 480);
 }
 
 TEST(FlowMenu, TheOtherButtonsActAtOnce) {
