@@ -144,6 +144,42 @@ TEST(FlowExit, TheFirearmGoesOnWithItsRounds) {
     }
 }
 
+// An exit that hands over a weapon of its own: a coach gun with one shell; one
+// that says so but names none hands over what he holds, and one that names
+// something he never carries gives the revolver.
+TEST(FlowExit, ASpecificExitHandsOverItsOwnWeapon) {
+    struct Case {
+        const char* what;
+        bool weapon_given;
+        double weapon, bullets;
+        double held, rounds;
+    } cases[] = {
+        {"a coach gun with one shell", true, o_shotgun, 1, o_shotgun, 1},
+        {"no weapon named", false, 0, 0, o_gun, 6},
+        {"an enemy named", true, o_enemy, 3, o_gun, 3},
+    };
+    for (const Case& c : cases) {
+        Level L = exit_level(room_with_exit("specific"), [&](eng::Runner& r) {
+            r.add_routine("specific", [&](Instance& s) {
+                exit_routine(s, rm_bar, false);
+                s[flow_vars::specific] = 1;
+                if (c.weapon_given) {
+                    s[gv::weapon] = c.weapon;
+                    s[gv::bullets] = c.bullets;
+                }
+            });
+        });
+        L.frames(2);
+        press_e(L);
+        testing::internal::CaptureStderr();
+        L.frames(40);
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(L.r().room(), rm_bar) << c.what;
+        EXPECT_EQ(L.held().object_index, c.held) << c.what;
+        EXPECT_EQ(L.held()[gv::bullets].r(), c.rounds) << c.what;
+    }
+}
+
 // A persistent room's patrols halt for the flash and go on when he comes back.
 TEST(FlowExit, PatrolsGoOnWhenTheHeroReturns) {
     eng::RoomInfo fort = room_with_exit("to_bar");
@@ -174,6 +210,7 @@ TEST(FlowExit, PatrolsGoOnWhenTheHeroReturns) {
     EXPECT_GT(enemy->path_position, walked) << "walking his patrol again";
     EXPECT_EQ(exit_of(L).visible, true) << "and the exit is there to use again";
     EXPECT_EQ(exit_of(L)[gv::execute].r(), 0);
+    EXPECT_LT(L.hero()[gv::dir].r(), 1) << "the hero left behind fades in from black";
 }
 
 }  // namespace

@@ -107,9 +107,11 @@ void o_selection_room_alarm_0(Instance& self) {
     self.visible = true;
     global(gv::xstr) = self[gv::xstr];
     global(gv::ystr) = self[gv::ystr];
+    // An exit that says `specific` but names no weapon hands over nothing new
+    // (the next hero's own check then holds whatever it does name).
     if (self[specific].truthy()) {
-        global(gv::weapon) = self[gv::weapon];
-        global(gv::bullets) = self[gv::bullets];
+        if (self.has(gv::weapon)) global(gv::weapon) = self[gv::weapon];
+        if (self.has(gv::bullets)) global(gv::bullets) = self[gv::bullets];
     }
     resume_enemies();
     room_goto(static_cast<int>(self[room_to_go].real("room_goto")));
