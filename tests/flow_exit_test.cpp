@@ -209,6 +209,7 @@ TEST(FlowExit, PatrolsGoOnWhenTheHeroReturns) {
     EXPECT_EQ(enemy->path_index, path44);
     EXPECT_GT(enemy->path_position, walked) << "walking his patrol again";
     EXPECT_EQ(exit_of(L).visible, true) << "and the exit is there to use again";
+    EXPECT_EQ(L.count(o_next_effect), 0) << "the flash went before the room was left";
     EXPECT_EQ(exit_of(L)[gv::execute].r(), 0);
     EXPECT_LT(L.hero()[gv::dir].r(), 1) << "the hero left behind fades in from black";
 }
