@@ -50,6 +50,9 @@ TEST(FlowExit, ERunsTheRoomChangeOneSecondLaterAtItsStartPoint) {
     L.frames(2);
     Instance& exit = exit_of(L);
     EXPECT_EQ(exit[speech_vars::can_get].r(), 1) << "the prompt shows while he stands on it";
+    bool prompt = false;
+    for (const eng::DrawCmd* t : game_room::room_draws(L.r(), eng::DrawCmd::Kind::Text)) prompt |= t->text == "Е - Идти дальше?";
+    EXPECT_TRUE(prompt);
     EXPECT_DOUBLE_EQ(exit.image_alpha, 1);
     const float angle = exit.image_angle;
     L.frames(1);

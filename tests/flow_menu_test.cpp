@@ -129,6 +129,43 @@ TEST(FlowMenu, StartButtonsFireAndStartTwelveStepsLater) {
     }
 }
 
+// The toggles flip at once, with no shot, and show the state in their caption;
+// the off state has a line across its foot.
+TEST(FlowMenu, TogglesFlipAtOnceAndSayTheirState) {
+    struct Case {
+        int button;
+        const char* on;
+        const char* off;
+    } cases[] = {
+        {o_menu_graphics, "Графика: Высок", "Графика: Низк"},
+        {o_menu_fullscreen, "Полный экран Вкл", "Полный экран Выкл"},
+        {o_menu_music, "Музыка: Вкл", "Музыка: Выкл"},
+    };
+    for (const Case& c : cases) {
+        Menu M;
+        M.press(c.button);
+        M.frames(1);
+        EXPECT_EQ(M.count(o_menu_bullet), 0) << c.off;
+        EXPECT_LT(M.button(c.button).alarm[0], 0) << c.off;
+        EXPECT_EQ(texts(M.r(), c.off).size(), 1u) << c.off;
+        Instance& b = M.button(c.button);
+        int marks = 0;
+        for (const eng::DrawCmd* d : game_room::room_draws(M.r(), eng::DrawCmd::Kind::Sprite, s_menu_line))
+            marks += d->x == b.x && d->y == b.y + 90 ? 1 : 0;
+        EXPECT_EQ(marks, 1) << c.off;
+        M.press(c.button);
+        M.frames(1);
+        EXPECT_EQ(texts(M.r(), c.on).size(), 1u) << c.on;
+    }
+    Menu M;
+    M.press(o_menu_graphics);
+    EXPECT_EQ(M.r().global(gv::graphics).r(), 0);
+    M.press(o_menu_music);
+    EXPECT_EQ(M.r().global(gv::play).r(), 0);
+    M.press(o_menu_fullscreen);
+    EXPECT_EQ(M.button(o_menu_fullscreen)[flow_vars::toggle].r(), 0);
+}
+
 // Nothing guards a second press: it re-arms the action, which runs once, 12
 // steps after the last press, with a shot for each.
 TEST(FlowMenu, TwoPressesStartOnceAfterTheSecond) {
