@@ -361,6 +361,38 @@ TEST_F(Core, PersistentRoomsKeepTheirInstances) {
     EXPECT_EQ(trace(), (std::vector<std::string>{"0:a:create", "2:a:create"}));  // no Create on the return
 }
 
+// A kept room forgotten is built again from its placements on its next entry,
+// and what its instances made is freed; its stored persistence comes back.
+TEST_F(Core, AForgottenRoomIsBuiltAfresh) {
+    int a = cat.object("a");
+    auto& home = cat.room("home");
+    home.persistent = true;
+    cat.place(home, a, 5);
+    cat.room("away");
+    Runner r(cat);
+    Var list("list");
+    r.on(a, ev_create, [&](Instance& s) {
+        note(r, s, "create");
+        s[list] = ds_list_create();
+        ds_list_add(s[list].r(), 1);
+    });
+    r.start(0);
+    r.frame();
+    r.first(a)->x = 50;
+    const double made = r.first(a)->var(list).r();
+    r.room_goto(1);
+    r.frame();
+    r.forget_room(0);
+    r.forget_room(1);  // the room being played: left alone
+    r.frame();
+    EXPECT_EQ(ds_list_size(made), 0) << "freed with its maker";
+    r.room_goto(0);
+    r.frame();
+    EXPECT_EQ(double(r.first(a)->x), 5);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"0:a:create", "4:a:create"}));  // made again in frame 4
+    EXPECT_TRUE(r.room_persistent());
+}
+
 // Lists, grids and paths belong to the instance whose event made them: a room
 // restarted any number of times holds as many as one entry made.
 TEST_F(Core, WhatAnInstanceMakesIsFreedWithIt) {

@@ -38,6 +38,12 @@ struct Recording {
                          objects, 7);
     }
 
+    // A run started with options of its own (`--room-file ...`, `--set ...`), or none: the logo.
+    static Recording with(const std::string& name, const std::string& options, const std::string& script, int steps,
+                          const std::string& objects) {
+        return Recording(Where{}, name, options, script, steps, objects, 7);
+    }
+
     ~Recording() {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

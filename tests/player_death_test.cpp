@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "flow/new_game.h"
 #include "game_room.h"
 
 using eng::Instance;
@@ -97,7 +98,9 @@ TEST(PlayerDeath, APersistentRoomIsRebuiltAndStaysPersistent) {
 
 TEST(PlayerDeath, ADamagedSaveRestartsWithSafeValues) {
     // What the card takes from a save edited by hand or cut short: only weapons the
-    // hero can hold, any count of rounds, and a start point only for this room.
+    // hero can hold, only rounds they hold, and a start point only for this room.
+    // A save that names no room of its own is not this room's: the card gives back
+    // what the hero entered with (here a new game's loaded revolver).
     struct Case {
         const char* what;
         std::string weapon, bullets, room, xstr, money;
@@ -108,14 +111,14 @@ TEST(PlayerDeath, ADamagedSaveRestartsWithSafeValues) {
         {"a negative object", "-3", "3", "this", "700", "100", o_gun, 3, 700},
         {"between two objects", std::to_string(o_shotgun) + ".5", "3", "this", "700", "100", o_gun, 3, 700},
         {"the largest real", "1e308", "3", "this", "700", "100", o_gun, 3, 700},
-        {"words", "shotgun", "words", "words", "words", "words", o_gun, 2, 1000},
+        {"words", "shotgun", "words", "words", "words", "words", o_gun, 6, 1000},
         {"the shotgun", std::to_string(o_shotgun), "1", "this", "700", "100", o_shotgun, 1, 700},
-        {"negative rounds", std::to_string(o_gun), "-5", "this", "700", "100", o_gun, -5, 700},
-        {"endless rounds", std::to_string(o_gun), "1e308", "this", "700", "100", o_gun, 1e308, 700},
-        {"another room's start point", std::to_string(o_gun), "3", "99999", "700", "100", o_gun, 3, 1000},
-        {"a negative room", std::to_string(o_gun), "3", "-1e308", "700", "100", o_gun, 3, 1000},
+        {"negative rounds", std::to_string(o_gun), "-5", "this", "700", "100", o_gun, 2, 700},
+        {"endless rounds", std::to_string(o_gun), "1e308", "this", "700", "100", o_gun, 2, 700},
+        {"another room's save", std::to_string(o_gun), "3", "99999", "700", "100", o_gun, 6, 1000},
+        {"a negative room", std::to_string(o_gun), "3", "-1e308", "700", "100", o_gun, 6, 1000},
         {"a start point outside the room", std::to_string(o_gun), "3", "this", "1e300", "1e300", o_gun, 3, 1000},
-        {"infinities", std::to_string(o_gun), "inf", "this", "inf", "-inf", o_gun, HUGE_VAL, 1000},
+        {"infinities", std::to_string(o_gun), "inf", "this", "inf", "-inf", o_gun, 2, 1000},
     };
     for (const Case& c : cases) {
         Level L(game_room::fixture_room("level.json"));
@@ -147,25 +150,78 @@ TEST(PlayerDeath, ADamagedSaveRestartsWithSafeValues) {
     }
 }
 
-TEST(PlayerDeath, WithoutASaveTheCardGivesTheDefaults) {
-    // The arena writes no save.
-    eng::RoomInfo arena = game_room::empty_room();
-    game_room::place(arena, o_player, 1500, 1500);
-    Level L(game_room::empty_room(), [&](eng::Runner& r) { r.set_room(rm_diligence, arena); });
-    L.r().room_goto(rm_diligence);
+// Rooms that write no save give back what they were entered with, whatever
+// the last save of the campaign holds, and the hero starts where he came in.
+TEST(PlayerDeath, TheTutorialAndTheArenaRestartAsTheyWereEntered) {
+    struct Case {
+        int room;
+        void (*start)(eng::Runner&);
+        double money, ammo;
+    } cases[] = {
+        {rm_diligence, game::arena_start, 700, 12},
+        {rm_tutorial, game::new_game, 0, 0},
+    };
+    for (const Case& c : cases) {
+        eng::RoomInfo room = game_room::empty_room();
+        game_room::place(room, o_player, 1500, 1500);
+        game_room::place(room, o_bottle_1, 2800, 2800);  // the tutorial ends once no bottle is left
+        Level L(game_room::empty_room(), [&](eng::Runner& r) { r.set_room(c.room, room); });
+        // A save of the campaign, written elsewhere: not this room's.
+        std::ofstream(L.save_dir / "savedata.ini", std::ios::binary)
+            << "[save1]\r\nRoom=\"" << rm_bar << "\"\r\nMoney=\"5000\"\r\nAmmo=\"9\"\r\nWeapon=\"" << o_shotgun
+            << "\"\r\nBullets=\"1\"\r\n";
+        L.r().score = 700;
+        c.start(L.r());
+        L.r().global(gv::xstr) = 400;
+        L.r().global(gv::ystr) = 600;
+        L.r().room_goto(c.room);
+        L.frames(2);
+        ASSERT_EQ(L.hero().x, 400);
+        L.r().score = 900;
+        L.r().global(gv::ammo) = 3;
+        L.hero().x = 2000;
+        L.hero()[gv::hp] = 0;
+        L.frames(2);
+        L.click_left();
+        L.frames(1);
+        EXPECT_EQ(L.r().room(), c.room);
+        EXPECT_EQ(L.count(o_news), 0);
+        EXPECT_DOUBLE_EQ(L.r().score, c.money) << c.room;
+        EXPECT_DOUBLE_EQ(L.r().global(gv::ammo).r(), c.ammo) << c.room;
+        EXPECT_EQ(L.held().object_index, o_gun) << c.room;
+        EXPECT_DOUBLE_EQ(L.held()[gv::bullets].r(), 6) << c.room;
+        EXPECT_DOUBLE_EQ(L.hero().x, 400) << c.room;
+        EXPECT_DOUBLE_EQ(L.hero().y, 600) << c.room;
+    }
+}
+
+// A persistent room come back to writes no save: the last save is another
+// room's, and the card gives back what the hero first came in with.
+TEST(PlayerDeath, APersistentRoomComeBackToRestartsAsFirstEntered) {
+    eng::RoomInfo fort = game_room::empty_room();
+    fort.persistent = true;
+    game_room::place(fort, o_player, 1500, 1500);
+    Level L(game_room::empty_room(), [&](eng::Runner& r) {
+        r.set_room(rm_6, fort);
+        r.set_room(rm_7, game_room::room_with_hero());
+    });
+    game_room::Carried{.money = 300, .ammo = 4, .weapon = o_gun, .bullets = 5}.set(L.r());
+    L.r().room_goto(rm_6);
     L.frames(2);
-    L.r().score = 900;
-    L.r().global(gv::ammo) = 12;
+    game_room::Carried{.money = 800, .ammo = 8, .weapon = o_shotgun, .bullets = 2}.set(L.r());
+    L.r().room_goto(rm_7);
+    L.frames(2);
+    L.r().room_goto(rm_6);
+    L.frames(2);
     L.hero()[gv::hp] = 0;
     L.frames(2);
     L.click_left();
     L.frames(1);
-    EXPECT_EQ(L.r().room(), rm_diligence);
-    EXPECT_DOUBLE_EQ(L.r().score, 0);
-    EXPECT_DOUBLE_EQ(L.r().global(gv::ammo).r(), 0);
-    EXPECT_DOUBLE_EQ(L.r().global(gv::weapon).r(), o_gun);
-    EXPECT_DOUBLE_EQ(L.r().global(gv::bullets).r(), 2);
-    EXPECT_FALSE(std::filesystem::exists(L.save_dir / "savedata.ini"));
+    EXPECT_EQ(L.r().room(), rm_6);
+    EXPECT_DOUBLE_EQ(L.r().score, 300);
+    EXPECT_DOUBLE_EQ(L.r().global(gv::ammo).r(), 4);
+    EXPECT_EQ(L.held().object_index, o_gun);
+    EXPECT_DOUBLE_EQ(L.held()[gv::bullets].r(), 5);
 }
 
 }  // namespace

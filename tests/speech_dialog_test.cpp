@@ -5,6 +5,8 @@
 
 #include "engine/draw.h"
 #include "game_room.h"
+#include "speech/line_sets.h"
+#include "speech/scr_dialog.h"
 #include "shared/game_vars.h"
 #include "speech/speech_vars.h"
 
@@ -90,6 +92,36 @@ TEST(SpeechDialog, LeftPressesPlayTheConversationToItsEnd) {
         EXPECT_EQ(L.count(o_bullet), 0);
         EXPECT_EQ(weapon(L)[gv::bullets].r(), 6);
     }
+}
+
+// A speaker that starts while another's conversation runs takes the box over
+// from its own first line, and past its last line the box closes.
+TEST(SpeechDialog, ASecondSpeakerTakesOverFromItsFirstLine) {
+    Level L(talk_room(), register_speaker);
+    L.frames(2);
+    L.click_left();
+    L.click_left();
+    ASSERT_EQ(weapon(L)[gv::dialog_number].r(), 2) << "two lines into the first";
+    double second = 0;
+    eng::with(L.hero().id, [&](Instance& hero) {
+        Instance& s = eng::instance_create(hero.x + 200, hero.y, object202);
+        game::fill_conversation(s, "fixture_talk");
+        second = s.id;
+        game::start_conversation(s);
+    });
+    EXPECT_EQ(L.hero()[gv::dialog_emitter].r(), second);
+    EXPECT_EQ(weapon(L)[gv::dialog_number].r(), 0);
+    EXPECT_EQ(L.hero()[gv::tf].r(), 0);
+    L.frames(1);
+    EXPECT_EQ(typed(L.r()).at(0), eng::string_copy(kLines[0], 1, 1));
+    // Starting again while shown keeps its place.
+    L.click_left();
+    eng::with(second, [](Instance& s) { game::start_conversation(s); });
+    EXPECT_EQ(weapon(L)[gv::dialog_number].r(), 1);
+    L.click_left();
+    L.click_left();
+    EXPECT_EQ(L.hero()[gv::dialog].r(), 0) << "closed after its three lines";
+    EXPECT_EQ(weapon(L)[gv::dialog_number].r(), 0);
 }
 
 TEST(SpeechDialog, AdvanceRestartsTheTypewriter) {

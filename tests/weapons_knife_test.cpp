@@ -18,7 +18,7 @@ using weapon_vars::place_type;
 void carry(eng::Runner& r, double weapon) {
     game_room::Carried c;
     c.weapon = weapon;
-    c.bullets = 3;
+    c.bullets = weapon == o_knife ? 0 : 1;  // what each holds: a knife none, the coach gun up to two
     c.set(r);
 }
 
@@ -130,7 +130,7 @@ TEST(WeaponsKnife, QFromTheCoachGunKeepsTheCoachGun) {
     L.r().input.key_up('Q');
     L.frames(1);
     EXPECT_EQ(L.held().object_index, o_shotgun);
-    EXPECT_EQ(L.held()[gv::bullets].r(), 3);
+    EXPECT_EQ(L.held()[gv::bullets].r(), 1);
 }
 
 TEST(WeaponsKnife, CompareCardDrawnBesideTheKnife) {

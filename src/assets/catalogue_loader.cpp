@@ -284,7 +284,7 @@ std::vector<eng::ObjectInfo> read_objects(const std::string& file, const NameTab
     for (const json& j : top_list(doc, file)) {
         Entry e(j, entry_label(file, pos++, j));
         e.allow_only({"index", "name", "parent", "sprite", "mask", "depth", "visible", "persistent", "shadow_layers",
-                      "dead_shadow_layers", "carried", "bullet_passes"});
+                      "dead_shadow_layers", "carried", "bullet_passes", "rounds"});
         eng::ObjectInfo o;
         o.index = e.integer("index");
         o.name = e.name();

@@ -12,6 +12,7 @@ enum ObjectFact {
     fact_dead_shadow_layers,  // the same once its hp is 0 or below (0: as alive)
     fact_carried,             // a weapon the hero can carry and the save may name
     fact_bullet_passes,       // a bullet flies through it
+    fact_rounds,              // a carried weapon: the most rounds it holds loaded
     kObjectFacts
 };
 
@@ -27,6 +28,7 @@ inline constexpr ObjectFactInfo kObjectFactInfo[kObjectFacts] = {
     {"dead_shadow_layers", 0, false, 100},
     {"carried", 0, true, 1},
     {"bullet_passes", 0, true, 1},
+    {"rounds", 0, false, 100},
 };
 
 // A type built in code carries no facts: every one reads as its fallback.

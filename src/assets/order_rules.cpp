@@ -40,6 +40,8 @@ const std::vector<OrderRule>& order_rules() {
          "the pane judges the bullet's power before the bullet's own handler acts on the pane"},
         {"Step", "o_joystick", false, "o_runner", false,
          "the joystick base moves before its knob follows it"},
+        {"Alarm 0", "o_next_effect", false, "o_selection_room", false,
+         "the exit's flash is gone before the exit changes the room, so none is left in a kept room"},
     };
     return rules;
 }

@@ -587,6 +587,15 @@ void Runner::leave_room() {
     dirty_types_.clear();
 }
 
+void Runner::forget_room(int room) {
+    if (room < 0 || static_cast<std::size_t>(room) >= room_states_.size() || room == room_) return;
+    RoomState& st = room_states_[room];
+    for (auto& p : st.instances) graveyard_.push_back(std::move(p));
+    st.instances.clear();
+    st.kept = false;
+    room_persistent_[room] = cat_.rooms[room].persistent;
+}
+
 void Runner::enter_room(int room) {
     room_ = room;
     room_def_ = cat_.rooms[room];

@@ -144,6 +144,10 @@ public:
     bool room_change_pending() const { return pending_room_ >= 0; }
     void set_room_persistent(bool p);
     bool room_persistent() const;
+    // Drops what a persistent room kept when it was left, so that its next
+    // entry builds it afresh from its placements, and gives it back the
+    // persistence its definition stores. The room being played is left alone.
+    void forget_room(int room);
     // Replaces a room's definition (a room read from its own file).
     void set_room(int index, RoomInfo info);
     // Routines named by rooms and placed instances; each name once.

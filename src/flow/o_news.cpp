@@ -1,5 +1,5 @@
-// o_news: the death card. A left press anywhere gives back what the save holds
-// and restarts the room.
+// o_news: the death card. A left press anywhere gives back what the room was
+// entered with and restarts it.
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "flow/save_file.h"
@@ -38,25 +38,39 @@ void o_news_step(Instance& self) {
     self.image_yscale = self.image_xscale;
 }
 
-void o_news_global_left_pressed(Instance& self) {
-    if (!(self.image_angle < 10) || R().room_persistent()) return;
-    ini_open(kSaveFile);
-    score() = ini_read_real(kSaveSection, "Money", 0);
-    global(gv::ammo) = ini_read_real(kSaveSection, "Ammo", 0);
-    global(gv::weapon) = carried_weapon(ini_read_real(kSaveSection, "Weapon", o_gun));
-    global(gv::bullets) = ini_read_real(kSaveSection, "Bullets", 2);
-    // The save written on entering this room holds where the exit put the hero;
-    // restarting from there keeps it for the restart's own save too.
-    // A point outside the room (a damaged file) would leave him where he can
-    // never come back from, so the room's own start is kept instead.
-    if (ini_read_real(kSaveSection, "Room", -1) == room()) {
-        double x = ini_read_real(kSaveSection, "xstr", no_start), y = ini_read_real(kSaveSection, "ystr", no_start);
-        if (x <= room_width() && y <= room_height()) {
-            global(gv::xstr) = x;
-            global(gv::ystr) = y;
+// What the room was entered with: the save, when this room wrote the last one;
+// otherwise (the tutorial, the arena, a persistent room come back to after
+// another level saved) what the hero noted on entering it.
+Saved entry_state() {
+    if (room_writes_save(room())) {
+        const Saved s = read_save();
+        if (s.room == room()) return s;
+    }
+    Saved s;
+    if (Instance* hero = find(double(o_player))) {
+        Instance& h = *hero;
+        if (h.has(gv::old_weapon)) {
+            s.money = h[gv::score_backup].r();
+            s.ammo = h[gv::ammo_backup].r();
+            s.weapon = h[gv::old_weapon].r();
+            s.bullets = h[gv::bullets_backup].r();
+            s.xstr = h[gv::xstr_backup].r();
+            s.ystr = h[gv::ystr_backup].r();
         }
     }
-    ini_close();
+    return s;
+}
+
+void o_news_global_left_pressed(Instance& self) {
+    if (!(self.image_angle < 10) || R().room_persistent()) return;
+    const Saved s = entry_state();
+    score() = s.money;
+    global(gv::ammo) = s.ammo;
+    global(gv::weapon) = s.weapon;
+    global(gv::bullets) = s.bullets;
+    // He starts again where he came in.
+    global(gv::xstr) = s.xstr;
+    global(gv::ystr) = s.ystr;
     room_restart();
 }
 

@@ -5,9 +5,11 @@
 #include "enemies/enemy_vars.h"
 #include "engine/api.h"
 #include "levels/routines.h"
+#include "flow/flow_vars.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
 #include "speech/line_sets.h"
+#include "speech/scr_dialog.h"
 #include "speech/speech_vars.h"
 
 namespace {
@@ -20,8 +22,7 @@ using eng::Instance;
 void fixture_talk_speaker(Instance& self) {
     game::fill_conversation(self, "fixture_talk");
     self[speech_vars::lissen_avatar] = eng::ds_list_create();
-    eng::set(o_player, gv::dialog_emitter, self.id);
-    eng::set(o_player, gv::dialog, 1);
+    game::start_conversation(self);
     self[gv::execute] = 1;
 }
 
@@ -86,11 +87,30 @@ void fixture_mute_chatter(Instance& self) {
 // A character's hand prop is only named; his first alarm makes it, here a fly.
 void fixture_fly_hand(Instance& self) { self[speech_vars::handself] = o_fly; }
 
+// exit.json's exit: to the saloon, at a start point of its own.
+void fixture_exit_to_bar(Instance& self) {
+    self[flow_vars::room_to_go] = rm_bar;
+    self[gv::xstr] = 700;
+    self[gv::ystr] = 900;
+}
+
+// exit.json: the revolver holding four of its six.
+void fixture_four_loaded() { eng::set(o_gun, gv::bullets, 4); }
+
+// death.json: the hero falls as soon as he first comes in; the death card's
+// restart (the hero's last room is this one) finds him well.
+void fixture_doomed_hero(Instance& self) {
+    if (eng::global(gv::replay) != eng::Value(double(eng::room()))) self[gv::hp] = 0;
+}
+
 void register_test_rooms(eng::Runner& r) {
     r.add_routine("fixture_mute_chatter", fixture_mute_chatter);
     r.add_routine("fixture_fly_hand", fixture_fly_hand);
     r.add_routine("fixture_ten_second_chatter", fixture_ten_second_chatter);
     r.add_routine("fixture_seated_soldier", fixture_seated_soldier);
+    r.add_routine("fixture_exit_to_bar", fixture_exit_to_bar);
+    r.add_room_routine("fixture_four_loaded", fixture_four_loaded);
+    r.add_routine("fixture_doomed_hero", fixture_doomed_hero);
     r.add_routine("fixture_talk_speaker", fixture_talk_speaker);
     r.add_routine("fixture_hurt_hero", fixture_hurt_hero);
     r.add_routine("fixture_monologue_talker", fixture_monologue_talker);

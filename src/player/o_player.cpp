@@ -1,4 +1,7 @@
 // o_player's Create: everything a level needs before its first step.
+#include <cstdio>
+#include <string>
+
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "flow/save_file.h"
@@ -64,7 +67,7 @@ using player_vars::xoffs;
 using player_vars::yoffs;
 
 const Var speaker_name{"speaker_name"}, sound_alpha{"sound_alpha"}, spee{"spee"},
-    old_weapon{"old_weapon"}, ammo_backup{"ammo_backup"}, score_backup{"score_backup"}, look{"look"}, ydiss{"ydiss"},
+    look{"look"}, ydiss{"ydiss"},
     pause{"pause"}, duel_integrator{"duel_integrator"}, view_hvi{"view_hvi"}, view_wvi{"view_wvi"};
 
 constexpr double kPlaySpeed = 35;     // play runs at 35 steps a second, whatever the room stores
@@ -112,8 +115,12 @@ void make_weapon(Instance& self) {
 void o_player_create(Instance& self) {
     room_speed() = kPlaySpeed;
     randomize();
-    // Only the hero's own weapons may come from the save; anything else is the revolver.
-    global(weapon) = game::carried_weapon(global(weapon).r());
+    // Only the hero's own weapons, holding no more than they can, come into his hand.
+    std::string refused;
+    const game::Carry carry = game::checked_carry(global(weapon).r(), global(bullets).r(), game::Saved{}.bullets, refused);
+    if (!refused.empty()) std::fprintf(stderr, "frontier: the hero cannot carry %s; he takes the defaults\n", refused.c_str());
+    global(weapon) = carry.weapon;
+    global(bullets) = carry.bullets;
 
     self[trails] = 0;
     self[trail] = 1;
@@ -161,9 +168,13 @@ void o_player_create(Instance& self) {
     self[spee] = 1;
     self[gv::targ_x] = self.x;
     self[gv::targ_y] = self.y;
-    self[old_weapon] = global(weapon);
-    self[ammo_backup] = global(ammo);
-    self[score_backup] = score();
+    // What he entered with, for a death card in a room that writes no save.
+    self[gv::old_weapon] = global(weapon);
+    self[gv::ammo_backup] = global(ammo);
+    self[gv::score_backup] = score();
+    self[gv::bullets_backup] = global(bullets);
+    self[gv::xstr_backup] = global(xstr);
+    self[gv::ystr_backup] = global(ystr);
     self[look] = 60;
     self[ydiss] = 0;
     self[pause] = 0;

@@ -49,6 +49,9 @@ inline const eng::Var steps{"steps"};
 inline const eng::Var trade{"trade"};
 inline const eng::Var lastdir{"lastdir"};
 inline const eng::Var weake{"weake"};
+// What the hero entered the room with: the death card gives it back where no save is written.
+inline const eng::Var score_backup{"score_backup"}, ammo_backup{"ammo_backup"}, old_weapon{"old_weapon"};
+inline const eng::Var bullets_backup{"bullets_backup"}, xstr_backup{"xstr_backup"}, ystr_backup{"ystr_backup"};
 
 // Shared by dependants and effects.
 inline const eng::Var owner{"owner"};
@@ -77,6 +80,9 @@ inline const eng::Var mainbody{"mainbody"};
 
 // On the held weapon.
 inline const eng::Var dialog_number{"dialog_number"};
+// On the hero: the firearm a switch last put away, and the rounds it held, so
+// that an exit taken with dynamite in hand carries that firearm on.
+inline const eng::Var put_away_weapon{"put_away_weapon"}, put_away_rounds{"put_away_rounds"};
 
 // On the hero's weapons and the enemies' guns alike.
 inline const eng::Var hand_pos{"hand_pos"};    // how far the weapon is raised, or held out from the hand

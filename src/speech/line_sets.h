@@ -25,6 +25,10 @@ inline constexpr const char* kLineSets[] = {
     "page_story_4", "page_story_5", "page_story_6", "page_story_final",
     "hint_story_1", "hint_story_2", "hint_story_3", "hint_story_4", "hint_story_5", "hint_story_6",
     "map_default_name", "map_refuge", "map_palau", "map_laredo", "map_caravan",
+    "exit_label",
+    "menu_continue", "menu_new_game", "menu_arena", "menu_exit", "menu_site", "menu_tutorial", "menu_creators",
+    "menu_credits", "menu_graphics_high", "menu_graphics_low", "menu_fullscreen_on", "menu_fullscreen_off",
+    "menu_music_on", "menu_music_off",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.

@@ -64,6 +64,15 @@ void scr_dialog(eng::Instance& hero) {
                                        kLineSeparation, kWrapWidth, 1, 1, 0);
 }
 
+void start_conversation(eng::Instance& speaker) {
+    const bool running = eng::get(o_player, gv::dialog, 0.0) > 0.5;
+    if (running && eng::get(o_player, gv::dialog_emitter, none_instance) == eng::Value(speaker.id)) return;
+    eng::set(o_player, gv::dialog_emitter, speaker.id);
+    eng::set(o_player, gv::tf, 0);
+    if (eng::instance_exists(o_gun)) eng::set(o_gun, gv::dialog_number, 0);
+    eng::set(o_player, gv::dialog, 1);
+}
+
 void dialog_advance(eng::Instance& weapon) {
     weapon[gv::dialog_number] += 1;
     eng::set(o_player, gv::tf, 0);

@@ -14,6 +14,13 @@ namespace game {
 // typed out letter by letter.
 void scr_dialog(eng::Instance& hero);
 
+// A speaker starts its conversation: it becomes o_player.dialog_emitter and
+// o_player.dialog is 1. One that takes over from another speaker's running
+// conversation starts at its own first line, typing from the start: the
+// counter on the held weapon belongs to the conversation shown. A speaker
+// already shown keeps its place.
+void start_conversation(eng::Instance& speaker);
+
 // The left press's advance, carried out by the held weapon: next line, typing
 // from the start; past the last line the conversation ends.
 void dialog_advance(eng::Instance& weapon);

@@ -8,8 +8,6 @@
 namespace game {
 using weapon_vars::hand_pos;
 
-namespace {
-}  // namespace
 
 double weapon_list_create(double carried) {
     double list = eng::ds_list_create();
@@ -29,7 +27,13 @@ void scr_weapon_changing(eng::Instance& hero) {
     eng::with(o_hand, [](eng::Instance& h) { eng::instance_destroy(h); });
     double held = hero[gv::self_weapon].r();
     if (held >= eng::kFirstId)
-        if (eng::Instance* w = eng::find(held)) eng::instance_destroy(*w);
+        if (eng::Instance* w = eng::find(held)) {
+            if (w->object_index == o_gun || w->object_index == o_shotgun) {
+                hero[gv::put_away_weapon] = w->object_index;
+                hero[gv::put_away_rounds] = (*w)[gv::bullets];
+            }
+            eng::instance_destroy(*w);
+        }
     eng::with(o_gun, [](eng::Instance& w) { eng::instance_destroy(w); });
 
     hero[gv::weapon] = eng::ds_list_find_value(list, hero[gv::ammo_pos].r());
