@@ -13,6 +13,9 @@ bool plan_route(eng::Instance& self, double tx, double ty);
 // Runs on the running instance's path, so call it from the enemy's own event or a `with`.
 void walk_route_to(eng::Instance& self, double tx, double ty);
 
+// A sleeper who hears starts his bed shrinking, and is up once it has gone.
+void wake_from_bed(eng::Instance& self);
+
 // The hero's point inside his sight triangle (Farsee long, Perception wide, about his facing).
 bool in_sight_triangle(const eng::Instance& self, double px, double py);
 // No solid prop and no door on the line from him to the point.

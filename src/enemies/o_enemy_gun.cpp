@@ -2,6 +2,7 @@
 // turns with his facing, and serves his shot requests: six shots, then each
 // request loads one cartridge until the cylinder is full again.
 #include "asset_ids.h"
+#include "enemies/enemy_gun.h"
 #include "enemies/enemy_vars.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
@@ -9,6 +10,23 @@
 #include "shared/scr_mb.h"
 #include "shared/scr_smoke.h"
 #include "shared/set_angle.h"
+
+namespace game {
+
+void follow_owner(eng::Instance& gun, const eng::Instance& owner, bool drunken) {
+    using namespace enemy_vars;
+    if (gun[gv::hand_pos].r() < gun[max_hand_pos].r()) gun[gv::hand_pos] += 1;
+    double t = eng::current_time();
+    double target = owner.image_angle;
+    if (drunken) target += 22 * eng::sin(t / 400) + 9 * eng::sin(t / 200 + 50) + 14 * eng::sin(t / 900);
+    gun.set_direction(set_angle(gun.direction(), target, owner.var(deadly).r()));
+    gun.image_angle = static_cast<float>(gun.direction() - 90);
+    double reach = gun[gv::hand_pos].r() * owner.image_xscale, seed = owner.var(gv::seed).r();
+    gun.x = owner.x + eng::lengthdir_x(reach, gun.direction() - 25) + eng::sin(t / 500 * seed);
+    gun.y = owner.y + eng::lengthdir_y(reach, gun.direction() - 25) + 0.5 * eng::cos(t / 500 * seed);
+}
+
+}  // namespace game
 
 namespace {
 
@@ -34,20 +52,6 @@ void o_enemy_gun_create(Instance& self) {
     self[reloading] = 0;
     self.image_xscale = 0.3;
     self.image_yscale = self.image_xscale.get();
-}
-
-// Held 25 degrees clockwise of the aim, scaled with him, with a slight tremor.
-void follow_owner(Instance& self, Instance& owner) {
-    if (self[hand_pos].r() < self[max_hand_pos].r()) self[hand_pos] += 1;
-    double t = eng::current_time();
-    double target = owner.image_angle;
-    if (owner.object_index == o_drunken_bandit_enemy)
-        target += 22 * eng::sin(t / 400) + 9 * eng::sin(t / 200 + 50) + 14 * eng::sin(t / 900);
-    self.set_direction(game::set_angle(self.direction(), target, owner[deadly].r()));
-    self.image_angle = static_cast<float>(self.direction() - 90);
-    double reach = self[hand_pos].r() * owner.image_xscale, seed = owner[gv::seed].r();
-    self.x = owner.x + eng::lengthdir_x(reach, self.direction() - 25) + eng::sin(t / 500 * seed);
-    self.y = owner.y + eng::lengthdir_y(reach, self.direction() - 25) + 0.5 * eng::cos(t / 500 * seed);
 }
 
 void fire(Instance& self, Instance* owner) {
@@ -96,7 +100,7 @@ void load_one(Instance& self) {
 // A request is served with or without an owner: the last one asked for still goes off.
 void o_enemy_gun_step(Instance& self) {
     Instance* owner = eng::find(self[en]);
-    if (owner) follow_owner(self, *owner);
+    if (owner) game::follow_owner(self, *owner, owner->object_index == o_drunken_bandit_enemy);
     if (!(self[shoot] > 0.5)) return;
     if (self[reloading] == 0) fire(self, owner);
     // The very request that empties the cylinder also loads the first cartridge back.

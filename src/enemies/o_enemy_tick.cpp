@@ -26,6 +26,14 @@ void walk_route_to(Instance& self, double tx, double ty) {
     if (plan_route(self, tx, ty) && self[gv::weake] >= 1) eng::path_start(self[path].r(), self[gv::spd].r(), 0, false);
 }
 
+void wake_from_bed(Instance& self) {
+    Instance* bed = eng::find(self[body]);
+    if (!bed || self[body].r() < eng::kFirstId) return;
+    (*bed)[resize] = 1;
+    self[gv::weake] = bed->image_yscale <= 0 ? 1 : 0;
+    if (self[gv::weake] == 1) eng::instance_destroy(*bed);
+}
+
 bool sees_through(const Instance& self, double tx, double ty) {
     return eng::collision_line(self.x, self.y, tx, ty, o_box, true, true) == eng::noone &&
            eng::collision_line(self.x, self.y, tx, ty, o_door, true, true) == eng::noone;
@@ -74,15 +82,6 @@ void hunt_point(Instance& self, double tx, double ty) {
     self[current_target_y] = ty;
 }
 
-// A sleeper who hears starts his bed shrinking, and is up once it has gone.
-void wake_from_bed(Instance& self) {
-    Instance* bed = eng::find(self[body]);
-    if (!bed || self[body].r() < eng::kFirstId) return;
-    (*bed)[resize] = 1;
-    self[gv::weake] = bed->image_yscale <= 0 ? 1 : 0;
-    if (self[gv::weake] == 1) eng::instance_destroy(*bed);
-}
-
 // He hears a hero who walks, or any shot while its flash lasts; a hero who
 // stands still only draws him to the spot, not as a target.
 void listen(Instance& self, const Instance& hero) {
@@ -93,7 +92,7 @@ void listen(Instance& self, const Instance& hero) {
     self[gv::thinking_text] = game::one_line("enemy_hunt");
     drop_hand_prop(self);
     self[talking] = 0;
-    wake_from_bed(self);
+    game::wake_from_bed(self);
     eng::path_end();
     game::walk_route_to(self, self[gv::current_target_x].r(), self[current_target_y].r());
 }

@@ -52,12 +52,33 @@ void fixture_kit_pouch() {
     eng::global(gv::ammo) = 7;
 }
 
+// jail.json's grate: the prisoner's talk, laid in as the jail does it. It
+// leaves the hero's speaker alone: the grate points the box at itself once blown.
+void fixture_grille_scene(Instance& self) {
+    game::fill_conversation(self, "grille_talk");
+    self[speech_vars::lissen_avatar] = eng::ds_list_create();
+}
+
+// church.json's confessional: the priest's talk, laid in as the church does
+// it, with the hero's speaker pointed at it and every enemy held back.
+void fixture_confessional_scene(Instance& self) {
+    game::fill_conversation(self, "confessional_talk");
+    double listeners = eng::ds_list_create();
+    self[speech_vars::lissen_avatar] = listeners;
+    for (int n = 0; n < 3; ++n) eng::ds_list_add(listeners, s_hero_dialog);
+    eng::set(o_player, gv::dialog_emitter, self.id);
+    self[gv::execute] = 0;
+    eng::instance_deactivate_object(o_enemy);
+}
+
 void register_test_rooms(eng::Runner& r) {
     r.add_routine("fixture_talk_speaker", fixture_talk_speaker);
     r.add_routine("fixture_hurt_hero", fixture_hurt_hero);
     r.add_routine("fixture_monologue_talker", fixture_monologue_talker);
     r.add_routine("fixture_chatter_enemy", fixture_chatter_enemy);
     r.add_routine("fixture_keen_ears_enemy", fixture_keen_ears_enemy);
+    r.add_routine("fixture_grille_scene", fixture_grille_scene);
+    r.add_routine("fixture_confessional_scene", fixture_confessional_scene);
     r.add_room_routine("fixture_kit_pouch", fixture_kit_pouch);
 }
 FRONTIER_REGISTER(register_test_rooms);

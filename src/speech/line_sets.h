@@ -17,6 +17,8 @@ inline constexpr const char* kLineSets[] = {
     "prompt_volley", "quest_thing_label", "quest_thing_pick", "quest_thing_key", "npc_grumbles", "fixture_monologue", "fixture_chatter",
     "enemy_hunt", "enemy_corpse",
     "enemy_last_words", "no_enemies_left",
+    "sheriff_talk", "sheriff_last_word", "fat_enemy_gone",
+    "grille_talk", "confessional_talk", "confessional_call",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
