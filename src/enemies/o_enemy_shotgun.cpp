@@ -8,7 +8,6 @@
 #include "engine/api.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
-#include "shared/scr_smoke.h"
 
 namespace {
 
@@ -36,54 +35,19 @@ void o_enemy_shotgun_create(Instance& self) {
     self[gv::bullets] = kShells;
 }
 
-void throw_shells(Instance& self) {
-    for (int i = 0; i < kShells; ++i) {
-        double a = self.image_angle + 20;
-        Instance& shell = eng::instance_create(self.x + eng::lengthdir_x(kMuzzle, a),
-                                               self.y + eng::lengthdir_y(kMuzzle, a), o_sh_hylz);
-        self[newhilz] = shell.id;
-        shell.set_direction(self.direction() + 80 + eng::random(30));
-        shell.set_speed(5 + eng::random(10));
-    }
-}
-
 void volley(Instance& self, Instance* owner) {
     self[shoot] = 0;
     double dir = self.direction();
     int pellets = static_cast<int>(kFewestPellets + eng::floor(eng::random(kPelletsSpread)));
     for (int n = 0; n < pellets; ++n) {
-        Instance& pellet = eng::instance_create(self.x + eng::lengthdir_x(kMuzzle, dir),
-                                                self.y + eng::lengthdir_y(kMuzzle, dir), o_bullet);
-        self[newbullet] = pellet.id;
-        pellet.set_direction(dir + eng::random(kSpread) - kSpread / 2);
-        pellet[gv::sp] = 100 + eng::random(15);
-        pellet.set_speed(0.0001);
+        double aim = dir + eng::random(kSpread) - kSpread / 2;
+        Instance& pellet = game::fire_bullet(self, owner, kMuzzle, aim, 100 + eng::random(15), "shotgun_1");
         pellet.image_yscale = kPelletLook;
-        pellet[gv::owner] = "shotgun_1";
-        // Only the hunter's pellets hurt other enemies.
-        if (owner) pellet[gv::enemy] = owner->object_index == o_enemy_killer ? 0 : 1;
     }
     // One report for the volley: a copy per pellet only clipped into noise.
     eng::audio_play_sound(snd_shoot_shotgun, 1, false);
-    eng::set(o_enemy, gv::Hear_zone, kShotLoudness);
-    game::scr_smoke(self);
-    self[gv::bullets] -= 1;
-    if (self[gv::bullets] < 1) {
-        self[reloading] = 1;
-        eng::audio_play_sound(snd_reload1, 1, false);
-        throw_shells(self);
-    }
+    game::after_shot(self, kShotLoudness, kShells, o_sh_hylz, kMuzzle);
     self[hand_pos] -= eng::random(kRecoil);
-}
-
-void load_shell(Instance& self) {
-    self[shoot] = 0;
-    self[gv::bullets] += 1;
-    eng::audio_play_sound(snd_input, 1, false);
-    if (self[gv::bullets] > kShells - 1) {
-        self[reloading] = 0;
-        eng::audio_play_sound(snd_reload1, 1, false);
-    }
 }
 
 // Three requests make two volleys: the one that spends the second barrel also
@@ -93,7 +57,7 @@ void o_enemy_shotgun_step(Instance& self) {
     if (owner) game::follow_owner(self, *owner, false);
     if (!(self[shoot] > 0.5)) return;
     if (self[reloading] == 0) volley(self, owner);
-    if (self[reloading] == 1) load_shell(self);
+    if (self[reloading] == 1) game::load_round(self, kShells);
 }
 
 // Invisible or not, the gun shoves a living hero straight away from itself.
