@@ -21,6 +21,7 @@ constexpr double kMuzzle = 135;   // px along the barrels
 constexpr double kShells = 2;
 constexpr double kFewestPellets = 9, kPelletsSpread = 17;  // 9 to 25 pellets a volley
 constexpr double kSpread = 30;    // degrees, centred on the aim
+constexpr double kPelletPower = 100, kPelletPowerSpread = 15;  // each pellet's own, 100 to 115
 constexpr double kPelletLook = 3;  // drawn three times as long as a bullet
 constexpr double kShotLoudness = 1500;
 constexpr double kRecoil = 60;    // the kick may throw it past his centre: hand_pos has no floor
@@ -41,7 +42,7 @@ void volley(Instance& self, Instance* owner) {
     int pellets = static_cast<int>(kFewestPellets + eng::floor(eng::random(kPelletsSpread)));
     for (int n = 0; n < pellets; ++n) {
         double aim = dir + eng::random(kSpread) - kSpread / 2;
-        Instance& pellet = game::fire_bullet(self, owner, kMuzzle, aim, 100 + eng::random(15), "shotgun_1");
+        Instance& pellet = game::fire_bullet(self, owner, kMuzzle, aim, kPelletPower + eng::random(kPelletPowerSpread), "shotgun_1");
         pellet.image_yscale = kPelletLook;
     }
     // One report for the volley: a copy per pellet only clipped into noise.
