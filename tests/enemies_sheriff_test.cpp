@@ -26,6 +26,9 @@ eng::RoomInfo square(double hero_x, double hero_y) {
 
 Instance& gun_of(Level& L, Instance& e) { return *L.r().find_id(e[self_gun].r()); }
 
+// A short route of his own to walk, from where he stands.
+bool route_east(Instance& s) { return eng::mp_grid_path(eng::global(gv::grid).r(), s[path].r(), s.x, s.y, s.x + 200, s.y, true); }
+
 eng::Value list_entry(const Instance& i, eng::Var list, double n) { return eng::ds_list_find_value(i.var(list).r(), n); }
 
 TEST(Sheriff, TalksOnceWithin1300WhateverLiesBetweenAndFightsOnlyAfter) {
@@ -74,16 +77,17 @@ TEST(Sheriff, TheLineAheadSeesOnlyAHeroOnItWithinReachInTheOpen) {
         double ahead, aside;
         int blocker;  // -1 none, else an object put halfway
         double execute, dialog, hero_hp;
-        bool sees;
+        bool off_post, sees;
     } cases[] = {
-        {"ahead within reach", 600, 0, -1, 1, 0, 100, true},
-        {"ahead beyond the line's reach", 1500, 0, -1, 1, 0, 100, false},
-        {"a prop between", 600, 0, o_box, 1, 0, 100, false},
-        {"a door between", 600, 0, o_door, 1, 0, 100, false},
-        {"off the line", 600, 300, -1, 1, 0, 100, false},
-        {"before the talk", 600, 0, -1, 0, 0, 100, false},
-        {"while they talk", 600, 0, -1, 1, 1, 100, false},
-        {"the hero dead", 600, 0, -1, 1, 0, 0, false},
+        {"ahead within reach", 600, 0, -1, 1, 0, 100, false, true},
+        {"ahead within reach, off his post", 600, 0, -1, 1, 0, 100, true, true},
+        {"ahead beyond the line's reach", 1500, 0, -1, 1, 0, 100, false, false},
+        {"a prop between", 600, 0, o_box, 1, 0, 100, false, false},
+        {"a door between", 600, 0, o_door, 1, 0, 100, false, false},
+        {"off the line", 600, 300, -1, 1, 0, 100, false, false},
+        {"before the talk", 600, 0, -1, 0, 0, 100, false, false},
+        {"while they talk", 600, 0, -1, 1, 1, 100, false, false},
+        {"the hero dead", 600, 0, -1, 1, 0, 0, false, false},
     };
     Level L(square(300, 2800));
     Instance& sheriff = *L.first(o_sheriff);
@@ -97,6 +101,7 @@ TEST(Sheriff, TheLineAheadSeesOnlyAHeroOnItWithinReachInTheOpen) {
         sheriff[can_shoot] = 1;
         sheriff[gv::execute] = c.execute;
         sheriff.image_angle = 0;
+        sheriff.x = kX + (c.off_post ? 1 : 0);
         gun.visible = false;
         gun[shoot] = 0;
         hero.x = kX + c.ahead, hero.y = kY + c.aside;
@@ -113,9 +118,11 @@ TEST(Sheriff, TheLineAheadSeesOnlyAHeroOnItWithinReachInTheOpen) {
         EXPECT_EQ(gun.visible, c.sees);
         EXPECT_EQ(gun[shoot].r(), c.sees ? 1 : 0);
         EXPECT_EQ(sheriff.alarm[1], 1);
-        EXPECT_NEAR(sheriff.image_angle, eng::point_direction(kX, kY, hero.x, hero.y), 1e-4) << "he ends each tick facing him";
+        EXPECT_NEAR(sheriff.image_angle, eng::point_direction(sheriff.x, kY, hero.x, hero.y), 1e-4)
+            << "he ends each tick facing him";
+        // From his post he steps somewhere near; once off it he plans but stays.
+        EXPECT_EQ(sheriff.path_index >= 0, c.sees && !c.off_post);
         if (c.sees) {
-            EXPECT_GE(sheriff.path_index, 0) << "from his post he steps somewhere near";
             EXPECT_LE(sheriff.alarm[3], sheriff[att_speed].r() + 1);
         }
         eng::with(sheriff.id, [](Instance&) { eng::path_end(); });
@@ -139,7 +146,12 @@ TEST(Sheriff, HisEarsIgnoreWallsAndAStillHeroDrawsOnlyHisAimUpOrDown) {
         gun_of(L, sheriff).visible = false;
         hero.x = kX + 300, hero.y = kY + 400;
         hero.set_speed(walking ? 3 : 0);
+        eng::with(sheriff.id, [&](Instance& s) {
+            if (route_east(s)) eng::path_start(s[path].r(), 1, 0, false);
+        });
+        ASSERT_GE(sheriff.path_index, 0);
         ASSERT_TRUE(L.r().perform(sheriff, eng::ev_alarm(1)));
+        EXPECT_LT(sheriff.path_index, 0) << "hearing ends his walk";
         EXPECT_EQ(sheriff[gv::current_target_x].r(), walking ? hero.x : 111);
         EXPECT_EQ(sheriff[current_target_y].r(), hero.y);
         EXPECT_TRUE(gun_of(L, sheriff).visible);
