@@ -28,11 +28,35 @@ bool others_alive(const eng::Instance& self) {
     return found;
 }
 
+int any_corpse_kind() {
+    return static_cast<int>(eng::choose({double(o_corpse_1), double(o_corpse_2), double(o_coprse_3), double(o_corpse_4),
+                                         double(o_corpse_5), double(o_sit_corpse_1), double(o_sit_corpse_2)}));
+}
+
+void destroy_linked(double ref) {
+    if (ref < eng::kFirstId || !eng::instance_exists(ref)) return;
+    eng::with(ref, [](eng::Instance& i) { eng::instance_destroy(i); });
+}
+
+void death_scream() {
+    eng::audio_play_sound(eng::choose({double(scr7), double(scr9), double(scr1), double(scr3)}), 1, false);
+}
+
+eng::Instance& fall_into_corpse(eng::Instance& dead, int kind) {
+    eng::Instance& c = eng::instance_create(dead.x, dead.y, kind);
+    dead[death_vars::corpse] = c.id;
+    c.image_angle = static_cast<float>(dead.image_angle + 90);
+    c.image_xscale = eng::choose({1.0, -1.0});
+    c[gv::owner] = dead.id;
+    return c;
+}
+
 }  // namespace game
 
 namespace {
 
 using eng::Instance;
+using game::destroy_linked;
 using gv::death;
 using gv::owner;
 
@@ -48,21 +72,13 @@ constexpr double kCoinsMax = 4;       // random(4) cut down: 0 to 3 coins
 constexpr double kOwnWordsSeconds = 4;
 constexpr double kLastLineSeconds = 4;
 
-// A link to what he carried; it may hold a "none" value (9999 for no hand, 8000 for no bed).
-void destroy_linked(double ref) {
-    if (ref < eng::kFirstId || !eng::instance_exists(ref)) return;
-    eng::with(ref, [](Instance& i) { eng::instance_destroy(i); });
-}
-
 void o_enemy_user_0(Instance& self) {
     self[talking] = 0;
     self[death] = 1;
     destroy_linked(self[handself].r());
-    eng::audio_play_sound(eng::choose({double(scr7), double(scr9), double(scr1), double(scr3)}), 1, false);
+    game::death_scream();
 
-    const double kind = eng::choose({double(o_corpse_1), double(o_corpse_2), double(o_coprse_3), double(o_corpse_4),
-                                     double(o_corpse_5), double(o_sit_corpse_1), double(o_sit_corpse_2)});
-    Instance& c = eng::instance_create(self.x, self.y, static_cast<int>(kind));
+    Instance& c = eng::instance_create(self.x, self.y, game::any_corpse_kind());
     self[corpse] = c.id;
     // Soldiers leave a soldier's body, whatever the kind.
     if (self.sprite_index == s_enemy_soldier)

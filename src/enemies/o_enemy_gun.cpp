@@ -2,6 +2,7 @@
 // turns with his facing, and serves his shot requests: six shots, then each
 // request loads one cartridge until the cylinder is full again.
 #include "asset_ids.h"
+#include "enemies/enemy_gun.h"
 #include "enemies/enemy_vars.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
@@ -9,6 +10,69 @@
 #include "shared/scr_mb.h"
 #include "shared/scr_smoke.h"
 #include "shared/set_angle.h"
+
+namespace game {
+
+void follow_owner(eng::Instance& gun, const eng::Instance& owner, bool drunken) {
+    using namespace enemy_vars;
+    if (gun[gv::hand_pos].r() < gun[max_hand_pos].r()) gun[gv::hand_pos] += 1;
+    double t = eng::current_time();
+    double target = owner.image_angle;
+    if (drunken) target += 22 * eng::sin(t / 400) + 9 * eng::sin(t / 200 + 50) + 14 * eng::sin(t / 900);
+    gun.set_direction(set_angle(gun.direction(), target, owner.var(deadly).r()));
+    gun.image_angle = static_cast<float>(gun.direction() - 90);
+    double reach = gun[gv::hand_pos].r() * owner.image_xscale, seed = owner.var(gv::seed).r();
+    gun.x = owner.x + eng::lengthdir_x(reach, gun.direction() - 25) + eng::sin(t / 500 * seed);
+    gun.y = owner.y + eng::lengthdir_y(reach, gun.direction() - 25) + 0.5 * eng::cos(t / 500 * seed);
+}
+
+eng::Instance& fire_bullet(eng::Instance& gun, const eng::Instance* owner, double muzzle, double aim, double sp,
+                           const char* key) {
+    double along = gun.direction();
+    eng::Instance& bullet = eng::instance_create(gun.x + eng::lengthdir_x(muzzle, along),
+                                                 gun.y + eng::lengthdir_y(muzzle, along), o_bullet);
+    gun[gv::newbullet] = bullet.id;
+    bullet.set_direction(aim);
+    bullet[gv::sp] = sp;
+    bullet.set_speed(0.0001);
+    bullet[gv::owner] = key;
+    // Only the hunter's bullets hurt other enemies.
+    if (owner) bullet[gv::enemy] = owner->object_index == o_enemy_killer ? 0 : 1;
+    return bullet;
+}
+
+void throw_cases(eng::Instance& gun, int count, int kind, double reach) {
+    for (int i = 0; i < count; ++i) {
+        double a = gun.image_angle + 20;
+        eng::Instance& c = eng::instance_create(gun.x + eng::lengthdir_x(reach, a), gun.y + eng::lengthdir_y(reach, a), kind);
+        gun[enemy_vars::newhilz] = c.id;
+        c.set_direction(gun.direction() + 80 + eng::random(30));
+        c.set_speed(5 + eng::random(10));
+    }
+}
+
+bool after_shot(eng::Instance& gun, double loudness, int cases, int kind, double reach) {
+    eng::set(o_enemy, gv::Hear_zone, loudness);
+    scr_smoke(gun);
+    gun[gv::bullets] -= 1;
+    if (gun[gv::bullets] >= 1) return false;
+    gun[gv::reloading] = 1;
+    eng::audio_play_sound(snd_reload1, 1, false);
+    throw_cases(gun, cases, kind, reach);
+    return true;
+}
+
+bool load_round(eng::Instance& gun, double capacity) {
+    gun[enemy_vars::shoot] = 0;
+    gun[gv::bullets] += 1;
+    eng::audio_play_sound(snd_input, 1, false);
+    if (!(gun[gv::bullets] > capacity - 1)) return false;
+    gun[gv::reloading] = 0;
+    eng::audio_play_sound(snd_reload1, 1, false);
+    return true;
+}
+
+}  // namespace game
 
 namespace {
 
@@ -36,67 +100,22 @@ void o_enemy_gun_create(Instance& self) {
     self.image_yscale = self.image_xscale.get();
 }
 
-// Held 25 degrees clockwise of the aim, scaled with him, with a slight tremor.
-void follow_owner(Instance& self, Instance& owner) {
-    if (self[hand_pos].r() < self[max_hand_pos].r()) self[hand_pos] += 1;
-    double t = eng::current_time();
-    double target = owner.image_angle;
-    if (owner.object_index == o_drunken_bandit_enemy)
-        target += 22 * eng::sin(t / 400) + 9 * eng::sin(t / 200 + 50) + 14 * eng::sin(t / 900);
-    self.set_direction(game::set_angle(self.direction(), target, owner[deadly].r()));
-    self.image_angle = static_cast<float>(self.direction() - 90);
-    double reach = self[hand_pos].r() * owner.image_xscale, seed = owner[gv::seed].r();
-    self.x = owner.x + eng::lengthdir_x(reach, self.direction() - 25) + eng::sin(t / 500 * seed);
-    self.y = owner.y + eng::lengthdir_y(reach, self.direction() - 25) + 0.5 * eng::cos(t / 500 * seed);
-}
-
 void fire(Instance& self, Instance* owner) {
     self[shoot] = 0;
-    double dir = self.direction();
-    Instance& bullet = eng::instance_create(self.x + eng::lengthdir_x(kMuzzle, dir),
-                                            self.y + eng::lengthdir_y(kMuzzle, dir), o_bullet);
-    self[newbullet] = bullet.id;
     double acc = self[accuracy].r();
-    bullet.set_direction(dir + eng::random(acc) - acc / 2);
-    bullet[gv::sp] = self[gv::sp];
-    bullet.set_speed(0.0001);
-    bullet[gv::owner] = "druvane_army";
-    // Only the hunter's bullets hurt other enemies.
-    if (owner) bullet[gv::enemy] = owner->object_index == o_enemy_killer ? 0 : 1;
-    eng::set(o_enemy, gv::Hear_zone, kShotLoudness);
-    game::scr_smoke(self);
-    self[gv::bullets] -= 1;
-    if (self[gv::bullets] < 1) {
-        self[reloading] = 1;
-        eng::audio_play_sound(snd_reload1, 1, false);
-        for (int i = 0; i < kCylinder; ++i) {
-            double a = self.image_angle + 20;
-            Instance& hylz = eng::instance_create(self.x + eng::lengthdir_x(kMuzzle, a),
-                                                  self.y + eng::lengthdir_y(kMuzzle, a), o_hylz);
-            self[newhilz] = hylz.id;
-            hylz.set_direction(self.direction() + 80 + eng::random(30));
-            hylz.set_speed(5 + eng::random(10));
-        }
-        self.sprite_index = s_rel_gun;
-    }
+    game::fire_bullet(self, owner, kMuzzle, self.direction() + eng::random(acc) - acc / 2, self[gv::sp].r(), "druvane_army");
+    if (game::after_shot(self, kShotLoudness, kCylinder, o_hylz, kMuzzle)) self.sprite_index = s_rel_gun;
     self[hand_pos] = eng::max(0, self[hand_pos].r() - eng::random(30));
 }
 
 void load_one(Instance& self) {
-    self[shoot] = 0;
-    self[gv::bullets] += 1;
-    eng::audio_play_sound(snd_input, 1, false);
-    if (self[gv::bullets] > kCylinder - 1) {
-        self[reloading] = 0;
-        self.sprite_index = s_gun;
-        eng::audio_play_sound(snd_reload1, 1, false);
-    }
+    if (game::load_round(self, kCylinder)) self.sprite_index = s_gun;
 }
 
 // A request is served with or without an owner: the last one asked for still goes off.
 void o_enemy_gun_step(Instance& self) {
     Instance* owner = eng::find(self[en]);
-    if (owner) follow_owner(self, *owner);
+    if (owner) game::follow_owner(self, *owner, owner->object_index == o_drunken_bandit_enemy);
     if (!(self[shoot] > 0.5)) return;
     if (self[reloading] == 0) fire(self, owner);
     // The very request that empties the cylinder also loads the first cartridge back.

@@ -26,6 +26,14 @@ void walk_route_to(Instance& self, double tx, double ty) {
     if (plan_route(self, tx, ty) && self[gv::weake] >= 1) eng::path_start(self[path].r(), self[gv::spd].r(), 0, false);
 }
 
+void wake_from_bed(Instance& self) {
+    Instance* bed = eng::find(self[body]);
+    if (!bed || self[body].r() < eng::kFirstId) return;
+    (*bed)[resize] = 1;
+    self[gv::weake] = bed->image_yscale <= 0 ? 1 : 0;
+    if (self[gv::weake] == 1) eng::instance_destroy(*bed);
+}
+
 bool sees_through(const Instance& self, double tx, double ty) {
     return eng::collision_line(self.x, self.y, tx, ty, o_box, true, true) == eng::noone &&
            eng::collision_line(self.x, self.y, tx, ty, o_door, true, true) == eng::noone;
@@ -37,14 +45,6 @@ bool in_sight_triangle(const Instance& self, double px, double py) {
     return eng::point_in_triangle(px, py, self.x, self.y, self.x + eng::lengthdir_x(len, a + half),
                                   self.y + eng::lengthdir_y(len, a + half), self.x + eng::lengthdir_x(len, a - half),
                                   self.y + eng::lengthdir_y(len, a - half));
-}
-
-void wake_from_bed(Instance& self) {
-    Instance* bed = eng::find(self[body]);
-    if (!bed || self[body].r() < eng::kFirstId) return;
-    (*bed)[resize] = 1;
-    self[gv::weake] = bed->image_yscale <= 0 ? 1 : 0;
-    if (self[gv::weake] == 1) eng::instance_destroy(*bed);
 }
 
 }  // namespace game

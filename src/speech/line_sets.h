@@ -29,6 +29,8 @@ inline constexpr const char* kLineSets[] = {
     "menu_continue", "menu_new_game", "menu_arena", "menu_exit", "menu_site", "menu_tutorial", "menu_creators",
     "menu_credits", "menu_graphics_high", "menu_graphics_low", "menu_fullscreen_on", "menu_fullscreen_off",
     "menu_music_on", "menu_music_off",
+    "sheriff_talk", "sheriff_last_word", "fat_enemy_gone",
+    "grille_talk", "confessional_talk", "confessional_call",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
