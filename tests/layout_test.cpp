@@ -7,7 +7,10 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
+
+#include "speech/line_sets.h"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +61,26 @@ TEST(Layout, EachGameVariableNameIsDeclaredOnce) {
         }
     }
     EXPECT_GT(first.size(), 50u) << "the pattern no longer finds the declarations";
+}
+
+// A line set the code asks for by a name written out is listed, so that
+// start-up refuses data that lacks it rather than a run stopping when the line
+// is first wanted.
+TEST(Layout, EveryLineSetTheCodeNamesIsListed) {
+    const std::regex ask(R"re(\b(?:one_line|line_set|fill_conversation|fill_monologue|fill_list)\([^")]*"([a-z_0-9]+)")re");
+    const std::set<std::string> listed(std::begin(game::kLineSets), std::end(game::kLineSets));
+    const fs::path src = fs::path(FRONTIER_SOURCE_DIR) / "src";
+    int found = 0;
+    for (const auto& f : fs::recursive_directory_iterator(src)) {
+        if (f.path().extension() != ".cpp") continue;
+        std::ifstream in(f.path());
+        for (std::string line; std::getline(in, line);) {
+            for (std::sregex_iterator m(line.begin(), line.end(), ask), end; m != end; ++m, ++found)
+                EXPECT_TRUE(listed.count((*m)[1])) << "\"" << (*m)[1] << "\", asked for in " << f.path().filename().string()
+                                                   << ", is not in kLineSets";
+        }
+    }
+    EXPECT_GT(found, 20) << "the pattern no longer finds the names";
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace game {
 // Every set the code asks for by name; start-up refuses data that lacks one.
 inline constexpr const char* kLineSets[] = {
     "gun_no_target", "gun_empty", "gun_uncocked", "invisible_wall", "bottles_gate", "tutorial_gate",
-    "death_card_first", "death_card_second", "revolver_card", "fixture_talk",
+    "death_card_first", "death_card_second", "revolver_card", "shotgun_card", "knife_card", "fixture_talk",
+    "ground_revolver_label", "ground_shotgun_label", "ground_weapon_take", "shotgun_spent", "shotgun_no_reload",
     "prompt_no_rounds", "prompt_give", "prompt_searchable", "prompt_search", "prompt_take", "prompt_go",
     "prompt_volley", "quest_thing_label", "quest_thing_pick", "quest_thing_key", "chest_prompt", "chest_item", "cupboard_found", "npc_grumbles", "fixture_monologue", "fixture_chatter",
     "enemy_hunt", "enemy_corpse",
