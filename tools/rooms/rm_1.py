@@ -13,12 +13,7 @@ from town import Room  # noqa: E402
 
 R = Room(11, "rm_1", 3000, 2600, hero_place=106, seed=1101)
 
-# The room's edges: nobody leaves but by the exit. Outside the room, so that
-# the rings at the very edge stay touchable.
-R.wall(-200, -164, 3200, -100)
-R.wall(-200, 2640, 3200, 2704)
-R.wall(-164, -100, -100, 2640)
-R.wall(3100, -100, 3164, 2640)
+R.enclose(100)
 
 # The trader's shed: the bag lies inside; its door opens south onto the yard
 # the fat man walks.
@@ -92,9 +87,7 @@ R.put("o_WC", 300, 600)
 R.put("o_garbage", 1250, 300)
 R.put("o_bucket", 1530, 450)
 R.put("o_boards_2", 430, 900)
-for x in range(0, 3000, 500):  # the dirt of the street and the yards
-    for y in range(0, 2600, 650):
-        R.floor(x, y, x + 500, y + 650)
+R.ground(500, 650)  # the dirt of the streets and yards
 
 # Patrols: the fat man round his shed, the bandit round the back yard.
 R.path("path21", [(564, 590), (564, 800), (1100, 800), (1100, 590), (564, 590)])

@@ -14,10 +14,7 @@ from town import Room  # noqa: E402
 
 R = Room(13, "rm_2", 2600, 3000, hero_place=0, seed=1301)
 
-R.wall(-200, -264, 2800, -200)
-R.wall(-200, 3040, 2800, 3104)
-R.wall(-264, -200, -200, 3040)
-R.wall(2700, -200, 2764, 3040)
+R.enclose(200)
 
 # The card house: the table in the middle, its one door in the west wall and
 # a window onto the east lane.
@@ -37,8 +34,8 @@ R.put("o_broken_chair", 1500, 800)
 # North-west shack on the street, a sleeper inside.
 R.building(850, 100, 1250, 450, gaps=[("s", 1000, 1120)], roof="o_roof_2")
 R.door("s", 1000, 466)
-R.put("o_table_2", 1150, 200, 0.6, 0.6)
-R.put("o_barrel_vertical", 910, 400)
+R.put("o_table_2", 1170, 200, 0.6, 0.6)
+R.put("o_barrel_vertical", 1190, 390)
 
 # The middle shack: it hides the west from the street.
 R.building(750, 1150, 1250, 1550, gaps=[("n", 950, 1070)], roof="o_roof")
@@ -77,9 +74,7 @@ R.put("o_bucket", 2330, 2700)
 R.put("o_box", 2580, 2250)
 R.put("o_barrel_vertical", 2580, 2390)
 R.put("o_trolley", 1200, 2700)
-for x in range(0, 2600, 520):
-    for y in range(0, 3000, 600):
-        R.floor(x, y, x + 520, y + 600)
+R.ground(520, 600)  # the dirt of the streets and yards
 
 R.path("path38", [(223, 595), (223, 900), (600, 900), (600, 595), (223, 595)])
 R.path("path9", [(1891, 1394), (2300, 1394), (2300, 1700), (1891, 1700), (1891, 1394)])
@@ -96,7 +91,7 @@ R.fixed("o_thinkring", 1945, -59, code="gml_RoomCC_rm_2_747_Create")
 R.fixed("o_thinkring", -25, 1373, code="gml_RoomCC_rm_2_748_Create")
 R.fixed("o_thinkring", 2061, 2623, code="gml_RoomCC_rm_2_749_Create")
 R.fixed("o_selection_room", 2044, 2738)
-R.fixed("o_sleep_2", 1000, 250, angle=90)
+R.fixed("o_sleep_2", 960, 280)
 
 R.scatter("o_fly", 17, (100, 100, 2500, 2900))
 R.scatter("o_rat", 10, (100, 1000, 2500, 2900))

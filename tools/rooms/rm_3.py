@@ -15,10 +15,7 @@ from town import Room  # noqa: E402
 
 R = Room(15, "rm_3", 2995, 3250, hero_place=74, seed=1501)
 
-R.wall(-200, -264, 3200, -200)
-R.wall(-200, 3290, 3200, 3354)
-R.wall(-264, -200, -200, 3290)
-R.wall(3095, -200, 3159, 3290)
+R.enclose(200)
 
 # The stable: four horses in their stalls along the west wall, hay and tack in
 # the aisle, a door north onto the lane and one west onto the back yard.
@@ -84,9 +81,7 @@ R.put("o_box", 1900, 3180)
 R.put("o_barrel_vertical", 2050, 3190)
 R.put("o_fence_1", 2300, 2700)
 R.put("o_fence_1", 2300, 2700, angle=90)
-for x in range(0, 3000, 500):
-    for y in range(0, 3250, 650):
-        R.floor(x, y, x + 500, y + 650)
+R.ground(500, 650)  # the dirt of the streets and yards
 
 # Patrols: the lookout leaves the gate and stops by the cart; the one by the
 # pigsty walks round it; the one in the south-east walks his corner.

@@ -125,6 +125,21 @@ class Room:
         """A wall piece covering the rectangle: the 64 px sprite, centred, scaled."""
         self.put(obj, (x1 + x2) / 2, (y1 + y2) / 2, (x2 - x1) / 64, (y2 - y1) / 64)
 
+    def enclose(self, gap):
+        """Walls round the room, `gap` px outside its edges: nobody leaves but by an
+        exit, and the rings at the very edge stay touchable."""
+        w, h, t = self.width, self.height, 64
+        self.wall(-gap - t, -gap - t, w + gap + t, -gap)
+        self.wall(-gap - t, h + gap, w + gap + t, h + gap + t)
+        self.wall(-gap - t, -gap, -gap, h + gap)
+        self.wall(w + gap, -gap, w + gap + t, h + gap)
+
+    def ground(self, tile_w, tile_h):
+        """The dirt of streets and yards: floor tiles over the whole room."""
+        for x in range(0, self.width, tile_w):
+            for y in range(0, self.height, tile_h):
+                self.floor(x, y, x + tile_w, y + tile_h)
+
     def floor(self, x1, y1, x2, y2):
         self.put("o_floor", (x1 + x2) / 2, (y1 + y2) / 2, (x2 - x1) / 256, (y2 - y1) / 256)
 
