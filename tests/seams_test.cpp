@@ -89,10 +89,12 @@ TEST(Seams, RoomNamingAMissingRoutineIsRefused) {
     Scratch s("routine", true);
     const fs::path room = s.data() / "rooms" / "11_rm_1.json";
     json j = read_json(room);
-    j["instances"][0]["code"] = "gml_RoomCC_rm_1_999_Create";
+    const std::size_t hero = j["hero_place"].get<std::size_t>();
+    j["instances"][hero]["code"] = "gml_RoomCC_rm_1_999_Create";
     write_json(room, j);
     expect_refused(s, "--data " + s.data().string(),
-                   room.string() + ": instance 0 (o_player): no creation routine named gml_RoomCC_rm_1_999_Create");
+                   room.string() + ": instance " + std::to_string(hero) +
+                       " (o_player): no creation routine named gml_RoomCC_rm_1_999_Create");
 
     // A room file is checked the same way before it is played.
     const fs::path file = s.dir / "room.json";

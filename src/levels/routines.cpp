@@ -4,6 +4,7 @@
 #include "enemies/enemy_vars.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
+#include "speech/line_sets.h"
 
 namespace levels {
 
@@ -43,5 +44,27 @@ void enemy_hand_prop(Instance& enemy, int object) {
 }
 
 void soldier_conversion(Instance& enemy) { eng::R().change(enemy, o_enemy_soldirer, false); }
+
+constexpr double kFatBody = 0.65;  // the body's scale of a fat man
+
+void bandit(Instance& enemy, const Bandit& b) {
+    if (b.fat)
+        if (Instance* body = eng::find(enemy.var(gv::mainbody))) (*body)[gv::scale] = kFatBody;
+    if (b.direction) enemy.set_direction(*b.direction);
+    if (b.hand) enemy_hand_prop(enemy, b.hand);
+    if (b.line) chatter(enemy, game::one_line(b.line), b.reach, seconds(b.delay), seconds(b.time));
+    if (b.path) patrol(enemy, *b.path, seconds(b.path_delay), b.cicle);
+    if (b.idle) enemy[enemy_vars::activity] = 0;
+}
+
+void add_bandit(eng::Runner& r, const Bandit& b) {
+    r.add_routine(b.routine, [&b](Instance& self) { bandit(self, b); });
+}
+
+void thought_ring(Instance& ring, const char* thought) { ring[gv::thinking_text] = game::one_line(thought); }
+
+void add_ring(eng::Runner& r, const char* routine, const char* thought) {
+    r.add_routine(routine, [thought](Instance& self) { thought_ring(self, thought); });
+}
 
 }  // namespace levels

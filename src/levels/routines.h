@@ -8,9 +8,14 @@
 // seconds) before him.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/instance.h"
+
+namespace eng {
+class Runner;
+}
 
 namespace levels {
 
@@ -39,5 +44,37 @@ void enemy_hand_prop(eng::Instance& enemy, int object);
 // Soldier conversion, as a routine's last step: the enemy becomes a fort
 // soldier keeping every variable, running neither Destroy nor the soldier's Create.
 void soldier_conversion(eng::Instance& enemy);
+
+// An enemy's set-up as a table row: what a row leaves out is not written, so
+// the enemy keeps what his Create gave him. Times are seconds(k), read as the
+// routine runs.
+struct Bandit {
+    const char* routine;
+    bool fat = false;                  // the body at a fat man's scale
+    std::optional<double> direction = std::nullopt;  // resting facing, degrees
+    int hand = 0;                      // object of his hand prop, 0 for none
+    const char* line = nullptr;        // chatter: its line set, its reach (px), delay and time
+    double reach = 0, delay = 0, time = 0;
+    std::optional<double> path = std::nullopt;  // patrol: the path, its start delay and whether it loops
+    double path_delay = 0, cicle = 1;
+    bool idle = false;                 // `activity` 0
+};
+
+void bandit(eng::Instance& enemy, const Bandit& b);
+
+// Registers a row's routine; the row must outlive the runner (a table at namespace scope).
+void add_bandit(eng::Runner& r, const Bandit& b);
+
+template <std::size_t N>
+void add_bandits(eng::Runner& r, const Bandit (&rows)[N]) {
+    for (const Bandit& b : rows) add_bandit(r, b);
+}
+
+// A thought ring's thought (a set of the hero's thoughts): he thinks it for 5
+// seconds when he first touches the ring.
+void thought_ring(eng::Instance& ring, const char* thought);
+
+// Registers a routine that does no more than give a ring its thought.
+void add_ring(eng::Runner& r, const char* routine, const char* thought);
 
 }  // namespace levels

@@ -32,6 +32,12 @@ inline constexpr const char* kLineSets[] = {
     "menu_music_on", "menu_music_off",
     "sheriff_talk", "sheriff_last_word", "fat_enemy_gone",
     "grille_talk", "confessional_talk", "confessional_call",
+    "slums_ring_more_of_them", "slums_ring_fat_man", "slums_ring_not_there", "slums_ring_time_to_go",
+    "slums_quest_request", "slums_quest_complete", "slums_quest_final", "slums_quest_bag", "poker_smoker",
+    "poker_raise", "poker_two_bucks", "poker_no_pants", "poker_tequila", "poker_whistle", "poker_ring_too_late",
+    "poker_ring_not_there", "poker_ring_stables", "stables_nobody_burns", "stables_behind_the_pigsty",
+    "stables_no_more_misfires", "stables_boot", "stables_no_dynamite", "stables_nobody_here", "stables_so_long",
+    "stables_boss_said_no", "stables_ring_through_the_stable", "stables_ring_wait", "stables_ring_half_the_town",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
