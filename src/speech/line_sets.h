@@ -31,6 +31,7 @@ inline constexpr const char* kLineSets[] = {
     "menu_music_on", "menu_music_off",
     "sheriff_talk", "sheriff_last_word", "fat_enemy_gone",
     "grille_talk", "confessional_talk", "confessional_call",
+    "barmen_saloon", "trader_store", "trader_prompt", "trader_pouch_full", "banjo_square",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
