@@ -12,6 +12,7 @@
 #include "speech/speech_vars.h"
 
 using eng::Instance;
+using game_room::hero_and;
 using game_room::Level;
 using namespace speech_vars;
 
@@ -24,21 +25,6 @@ constexpr double kX = 1000, kY = 1000;  // where the hero stands
 std::unique_ptr<Level> level_at(int index, eng::RoomInfo room) {
     room.index = index;
     return std::make_unique<Level>(index, [room](eng::Runner& r) { r.set_room(room.index, room); });
-}
-
-// The hero, and `object` `distance` px to his right.
-eng::RoomInfo hero_and(int object, double distance) {
-    eng::RoomInfo room = game_room::room_with_hero(kX, kY);
-    game_room::place(room, object, kX + distance, kY);
-    return room;
-}
-
-std::vector<std::string> gui_texts(const eng::Runner& r) {
-    std::vector<std::string> out;
-    if (const eng::FrameRecord* f = eng::last_frame(r))
-        for (const eng::DrawCmd& c : f->cmds)
-            if (c.gui && c.kind == eng::DrawCmd::Kind::Text) out.emplace_back(c.text);
-    return out;
 }
 
 bool contains(const std::vector<std::string>& v, const std::string& s) {
@@ -105,7 +91,7 @@ TEST(CharactersSaloonStoreSquare, EachTalksOnlyNearerThanItsRadiusWithItsLabelsA
         EXPECT_EQ(reals_of(who[speaker_avatar].r()), t.portraits);
         EXPECT_EQ(eng::ds_list_size(who[lissen_avatar].r()), 0);
         // Line 0 shows in the frame the talk starts, typed from its first letter.
-        std::vector<std::string> shown = gui_texts(L->r());
+        std::vector<std::string> shown = game_room::texts_drawn(L->r(), true);
         EXPECT_TRUE(contains(shown, t.labels[0]));
         std::string first = eng::ds_list_find_value(who[gv::dialog].r(), 0).str();
         EXPECT_TRUE(contains(shown, eng::string_copy(first, 1, L->hero()[gv::tf].r())));
@@ -178,7 +164,7 @@ TEST(CharactersSaloonStoreSquare, BarmanWaitsForARunningTalkThenShowsHisOwn) {
     for (int line = 0; line < 3; ++line) L->click_left();
     EXPECT_EQ(barman[gv::execute].r(), 1);
     EXPECT_EQ(L->hero()[gv::dialog_emitter].r(), barman.id);
-    EXPECT_TRUE(contains(gui_texts(L->r()), kDenny));
+    EXPECT_TRUE(contains(game_room::texts_drawn(L->r(), true), kDenny));
     for (int line = 0; line < 18; ++line) L->click_left();
     EXPECT_EQ(L->r().room(), room_bar_0);
     L->click_left();
