@@ -10,6 +10,7 @@
 #include "speech/speech_vars.h"
 
 using eng::Instance;
+using game_room::hero_and;
 using game_room::Level;
 
 namespace {
@@ -29,20 +30,6 @@ const Case kCases[] = {
     {o_serhio, 400, 300, 16, " Серхио", s_serhio_dialog},
     {o_blind_oficer, 250, 50, 11, " Капрал Ридженальд", s_blind_officer},
 };
-
-eng::RoomInfo hero_and(int object, double distance) {
-    eng::RoomInfo room = game_room::room_with_hero(1000, 1000);
-    game_room::place(room, object, 1000 + distance, 1000);
-    return room;
-}
-
-std::vector<std::string> gui_texts(const eng::Runner& r) {
-    std::vector<std::string> out;
-    if (const eng::FrameRecord* f = eng::last_frame(r))
-        for (const eng::DrawCmd& c : f->cmds)
-            if (c.gui && c.kind == eng::DrawCmd::Kind::Text) out.emplace_back(c.text);
-    return out;
-}
 
 TEST(CharactersConversation, StartsOnlyNearerThanItsTalkRadius) {
     for (const Case& c : kCases) {
@@ -64,7 +51,7 @@ TEST(CharactersConversation, StartsOnlyNearerThanItsTalkRadius) {
         EXPECT_EQ(eng::ds_list_size(who[speech_vars::speaker_avatar].r()), c.lines) << c.object;
         EXPECT_EQ(eng::ds_list_size(who[speech_vars::lissen_avatar].r()), 0) << c.object;
         // Line 0 shows in the frame the talk starts, with his label and portrait.
-        std::vector<std::string> shown = gui_texts(L.r());
+        std::vector<std::string> shown = game_room::texts_drawn(L.r(), true);
         EXPECT_NE(std::find(shown.begin(), shown.end(), std::string(c.label)), shown.end()) << c.object;
         EXPECT_EQ(eng::ds_list_find_value(who[speech_vars::speaker_avatar].r(), 0).r(), c.portrait) << c.object;
     }

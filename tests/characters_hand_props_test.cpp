@@ -71,6 +71,44 @@ TEST_F(HandProps, TheCigarettePuffsOnlyAtTheLowestPointOfItsSway) {
     EXPECT_GT(low_steps, 0);
 }
 
+TEST_F(HandProps, PropsSwayTogetherOnlyWithTheSameSeed) {
+    for (int kind : {o_hand_cards, o_hand_drink, o_hand_smoke}) {
+        SCOPED_TRACE(kind);
+        Instance* h[3] = {&hand(kind), &hand(kind), &hand(kind)};
+        const double seeds[3] = {3, 3, 7};
+        for (int i = 0; i < 3; ++i) {
+            (*h[i])[gv::seed] = seeds[i];
+            h[i]->sprite_index = s_hand_drink_2;
+        }
+        double now = 0;
+        L.r().clock = [&] { return now; };
+        int apart = 0;
+        for (int t = 0; t < 60; ++t) {
+            now += 97;
+            for (Instance* one : h) step(*one);
+            EXPECT_FLOAT_EQ(h[0]->image_angle, h[1]->image_angle) << t;
+            apart += std::fabs(h[0]->image_angle - h[2]->image_angle) > 1;
+        }
+        EXPECT_GT(apart, 30);
+        for (Instance* one : h) eng::instance_destroy(*one);
+    }
+}
+
+// Each change draws one of the two pictures afresh, so about half keep the one shown.
+TEST_F(HandProps, TheGlassDrawsItsPictureAfreshEachSecond) {
+    Instance& h = hand(o_hand_drink);
+    int kept = 0;
+    for (int i = 0; i < 200; ++i) {
+        double before = h.sprite_index;
+        ASSERT_TRUE(L.r().perform(h, eng::ev_alarm(0))) << L.r().error();
+        EXPECT_TRUE(h.sprite_index == s_hand_drink || h.sprite_index == s_hand_drink_2);
+        EXPECT_EQ(h.alarm[0], 35);
+        kept += h.sprite_index == before;
+    }
+    EXPECT_GT(kept, 70);
+    EXPECT_LT(kept, 130);
+}
+
 TEST_F(HandProps, AnEnemyWhoHearsTheHeroDropsHisProp) {
     Instance& h = hand(o_hand_cards);
     double id = h.id;

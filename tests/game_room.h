@@ -70,6 +70,23 @@ inline eng::RoomInfo room_with_hero(double x = 1000, double y = 1000) {
     return room;
 }
 
+// The hero at (1000, 1000) and `object` `distance` px to his right: where a
+// character's radius is measured.
+inline eng::RoomInfo hero_and(int object, double distance) {
+    eng::RoomInfo room = room_with_hero(1000, 1000);
+    place(room, object, 1000 + distance, 1000);
+    return room;
+}
+
+// The texts of the last frame, in the window (`gui`) or in the room.
+inline std::vector<std::string> texts_drawn(const eng::Runner& r, bool gui) {
+    std::vector<std::string> out;
+    if (const eng::FrameRecord* f = eng::last_frame(r))
+        for (const eng::DrawCmd& c : f->cmds)
+            if (c.gui == gui && c.kind == eng::DrawCmd::Kind::Text) out.emplace_back(c.text);
+    return out;
+}
+
 // The room-space draws of the last frame of one kind (and sprite, when given).
 inline std::vector<const eng::DrawCmd*> room_draws(const eng::Runner& r, eng::DrawCmd::Kind kind, int sprite = -1) {
     std::vector<const eng::DrawCmd*> out;

@@ -18,13 +18,7 @@ using namespace speech_vars;
 
 namespace {
 
-std::vector<std::string> room_texts(const eng::Runner& r) {
-    std::vector<std::string> out;
-    if (const eng::FrameRecord* f = eng::last_frame(r))
-        for (const eng::DrawCmd& c : f->cmds)
-            if (!c.gui && c.kind == eng::DrawCmd::Kind::Text) out.emplace_back(c.text);
-    return out;
-}
+std::vector<std::string> room_texts(const eng::Runner& r) { return game_room::texts_drawn(r, false); }
 
 eng::RoomInfo room_with(int object, double x, double y, bool hero = true) {
     eng::RoomInfo room = game_room::empty_room();

@@ -38,6 +38,7 @@ inline constexpr const char* kLineSets[] = {
     "poker_ring_not_there", "poker_ring_stables", "stables_nobody_burns", "stables_behind_the_pigsty",
     "stables_no_more_misfires", "stables_boot", "stables_no_dynamite", "stables_nobody_here", "stables_so_long",
     "stables_boss_said_no", "stables_ring_through_the_stable", "stables_ring_wait", "stables_ring_half_the_town",
+    "barmen_saloon", "trader_store", "trader_prompt", "trader_pouch_full", "banjo_square",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
