@@ -31,6 +31,8 @@ inline constexpr const char* kLineSets[] = {
     "menu_music_on", "menu_music_off",
     "sheriff_talk", "sheriff_last_word", "fat_enemy_gone",
     "grille_talk", "confessional_talk", "confessional_call",
+    "pitt_jail", "pitt_refuge", "henry_gate", "serhio_gate", "blind_officer",
+    "cook_grumble", "cook_talk", "governor_talk", "redskin_talk",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
