@@ -4,6 +4,8 @@
 // sleeper stays in his bed.
 #include <string>
 
+#include "alloc_count.h"
+#include "game_room.h"
 #include "headless_run.h"
 
 using headless::json;
@@ -76,6 +78,32 @@ TEST(CharactersCookRun, TheTalkSendsTheSoldiersToTheRallyPoint) {
     EXPECT_EQ(sleepers[0]["vars"]["weake"], 0);
     EXPECT_EQ(sleepers[0]["vars"]["current_target_x"], kPointX) << "he takes the point, asleep";
     EXPECT_EQ(Recording::of(last, "o_player").at(0)["vars"]["hp"], 100);
+}
+
+// Once the talk is over the cook sets the trigger in every step and the point
+// spends it in the same step, for as long as the room lasts: the pair of them
+// allocates nothing for it while a soldier walks his one route there.
+TEST(CharactersCook, KeepsTheTriggerSetAndAllocatesNothingForIt) {
+    eng::RoomInfo room = game_room::fixture_room("cook.json");
+    game_room::Level L(room);
+    L.frames(1);  // the talk opens
+    for (int line = 0; line < kLines; ++line) L.click_left();
+    ASSERT_EQ(L.hero()[gv::dialog].r(), 0);
+    L.frames(2);
+    eng::Instance& cook = *L.first(o_cook);
+    eng::Instance& point = *L.first(o_enemy_agr_point);
+    std::size_t allocations = 0;
+    for (int n = 0; n < 50; ++n) {
+        const std::size_t before = alloc_count::made();
+        ASSERT_TRUE(L.r().perform(cook, eng::ev_step));
+        EXPECT_EQ(point[gv::execute].r(), 1) << n;
+        ASSERT_TRUE(L.r().perform(point, eng::ev_step));
+        EXPECT_EQ(point[gv::execute].r(), 0) << n;
+        allocations += alloc_count::made() - before;
+        L.frames(1);
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(L.count(o_enemy_soldirer), 3) << "still on their way";
 }
 
 }  // namespace
