@@ -3,7 +3,9 @@
 // yard uses them, every enemy kind alike.
 #include <cmath>
 
+#include "alloc_count.h"
 #include "enemies/death_vars.h"
+#include "enemies/enemy_tick.h"
 #include "enemies/enemy_vars.h"
 #include "game_room.h"
 #include "shared/game_vars.h"
@@ -99,6 +101,73 @@ TEST(RallyBlocked, WithNoRouteHeDoesNotMove) {
     EXPECT_EQ(e.path_index, -1);
     EXPECT_EQ(e.x, 1200);
     EXPECT_EQ(e.y, 1400);
+}
+
+// The cook renews the trigger in every step for the rest of the room's life:
+// each enemy is given one route, and later triggers reuse it and allocate
+// nothing. The trigger is renewed outside the frame here, so its own work is
+// counted alone; the frames walk the enemies on.
+struct RallyRenewed : Rally {
+    std::size_t allocations = 0;
+    void renew() {
+        point[gv::execute] = 1;
+        const std::size_t before = alloc_count::made();
+        ASSERT_TRUE(L.r().perform(point, eng::ev_step)) << L.r().error();
+        allocations += alloc_count::made() - before;
+    }
+    double route_start_x(Instance& e) { return eng::path_get_point_x(e[path].r(), 0); }
+    double route_start_y(Instance& e) { return eng::path_get_point_y(e[path].r(), 0); }
+};
+
+TEST_F(RallyRenewed, EachEnemyIsGivenOneRouteAndWalksItToTheEnd) {
+    Instance& walker = L.r().create(1200, 1400, o_enemy);
+    Instance& sleeper = L.r().create(1200, 600, o_enemy);
+    sleeper[gv::weake] = 0;
+    L.frames(20);  // past his patrol's start (he has none: it stops any path he walks) and his first tick
+    renew();
+    L.frames(1);
+    allocations = 0;
+    int steps = 0;
+    for (; steps < 300 && !(walker.x == kPointX && walker.y == kPointY); ++steps) {
+        renew();
+        ASSERT_TRUE(walking_his_path(walker)) << steps;
+        EXPECT_EQ(route_start_x(walker), 1200) << "laid once, from where he was first sent";
+        EXPECT_EQ(route_start_y(walker), 1400);
+        EXPECT_EQ(route_start_x(sleeper), 1200) << "the sleeper's route is kept for him";
+        L.frames(1);
+    }
+    EXPECT_EQ(walker.x, kPointX) << "the one route takes him all the way";
+    EXPECT_EQ(walker.y, kPointY);
+    EXPECT_GT(steps, 50);
+    for (int n = 0; n < 20; ++n) renew(), L.frames(1);  // standing on the point
+    EXPECT_EQ(allocations, 0u) << "over " << steps + 20 << " renewed triggers";
+    EXPECT_EQ(sleeper.x, 1200);
+    EXPECT_EQ(sleeper.y, 600);
+    EXPECT_EQ(sleeper.path_index, -1);
+}
+
+// A sleeper who wakes walks the route kept for him; one whose own walk has
+// taken his path elsewhere is given a new one from where he stands.
+TEST_F(RallyRenewed, TheWokenWalkTheirKeptRouteAndTheTurnedAwayGetANewOne) {
+    Instance& sleeper = L.r().create(1200, 600, o_enemy);
+    sleeper[gv::weake] = 0;
+    Instance& turned = L.r().create(1200, 1400, o_enemy);
+    renew();
+    L.frames(10);
+    const double sleeper_route = sleeper[path].r();
+    sleeper[gv::weake] = 1;
+    eng::with(turned.id, [](Instance& e) { game::walk_route_to(e, 300, 1400); });  // as his own chase would
+    L.frames(1);
+    const double tx = turned.x, ty = turned.y;
+    renew();
+    EXPECT_TRUE(walking_his_path(sleeper));
+    EXPECT_EQ(sleeper[path].r(), sleeper_route);
+    EXPECT_EQ(route_start_x(sleeper), 1200);
+    EXPECT_EQ(route_start_y(sleeper), 600);
+    EXPECT_TRUE(walking_his_path(turned));
+    EXPECT_TRUE(route_ends_at_the_point(turned));
+    EXPECT_EQ(route_start_x(turned), tx);
+    EXPECT_EQ(route_start_y(turned), ty);
 }
 
 struct Remover : Rally {

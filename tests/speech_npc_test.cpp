@@ -132,16 +132,18 @@ TEST(SpeechNPC, DestroyTakesTheBodyAndLeavesTheHand) {
     EXPECT_NE(L.r().resolve_ref(prop), nullptr);
 }
 
-// A character whose own Create made no body (the redskin's) reads 0 for it:
-// its Destroy must leave alone every instance of object 0.
+// A character whose own Create made no body (the redskin's) has none to
+// take: its Destroy must leave alone every instance of object 0, even one
+// whose body reads 0.
 TEST(SpeechNPC, NoBodyMeansNoneIsDestroyed) {
     Level L(room_with(o_redskin, 1800, 1000));
-    Instance& c = *L.first(o_redskin);
+    Instance& bodiless = *L.first(o_redskin);
+    Instance& zero_body = L.r().create(1900, 1000, o_redskin);
+    zero_body[gv::mainbody] = 0;
     L.r().create(500, 500, 0);
     L.r().create(600, 600, 0);
-    L.r().destroy(*L.r().resolve_ref(c[gv::mainbody].r()));
-    c[gv::mainbody] = 0;
-    L.r().destroy(c);
+    L.r().destroy(bodiless);
+    L.r().destroy(zero_body);
     L.frames(1);
     EXPECT_EQ(L.count(0), 2);
 }

@@ -4,18 +4,13 @@
 // its own talk radius; the hero coming nearer than that radius starts the talk,
 // once for the life of the instance.
 #include "asset_ids.h"
+#include "characters/character_talk.h"
 #include "engine/api.h"
-#include "shared/game_vars.h"
 #include "shared/registry.h"
-#include "speech/line_sets.h"
-#include "speech/scr_dialog.h"
-#include "speech/speech_vars.h"
 
 namespace {
 
 using eng::Instance;
-using speech_vars::lissen_avatar;
-using speech_vars::speek_radius;
 
 struct Character {
     int object;
@@ -38,23 +33,12 @@ const Character& character_of(const Instance& self) {
     eng::R().fail("no conversation is set for this character");
 }
 
-void character_create(Instance& self) {
-    eng::event_inherited();
-    self[gv::execute] = 0;
-    self[speek_radius] = character_of(self).grumble_reach;
-}
+void character_create(Instance& self) { characters::create_character(self, character_of(self).grumble_reach); }
 
 void character_step(Instance& self) {
     eng::event_inherited();
     const Character& c = character_of(self);
-    Instance* hero = eng::find(double(o_player));
-    if (!hero || self[gv::execute] > 0.5) return;
-    const double d = eng::point_distance(self.x, self.y, hero->x, hero->y);
-    if (!(d - c.talk_radius < -1e-10)) return;
-    game::fill_conversation(self, c.lines);
-    self[lissen_avatar] = eng::ds_list_create();  // made, and never read
-    game::start_conversation(self);
-    self[gv::execute] = 1;
+    characters::talk_when_near(self, c.talk_radius, c.lines);
 }
 
 void register_talking_characters(eng::Runner& r) {

@@ -15,18 +15,33 @@ using namespace enemy_vars;
 
 void o_enemy_agr_point_create(Instance& self) { self[gv::execute] = 0; }
 
+bool path_point_is(double p, double n, double x, double y) {
+    return eng::path_get_point_x(p, n) == x && eng::path_get_point_y(p, n) == y;
+}
+
+// The cook renews the trigger every step for the rest of the room's life, so a
+// route is laid once per enemy and kept: while he walks it, after he stands on
+// the point, and while he sleeps beside one laid from where he lies. Only an
+// enemy whose own code has laid his path elsewhere (a chase, a walk home), or
+// who has none from where he stands, is given a new one.
+void send(Instance& e, double tx, double ty) {
+    e[gv::current_target_x] = tx;
+    e[current_target_y] = ty;
+    if (!(e[gv::hp] > 0)) return;
+    if (e.x == tx && e.y == ty) return;  // there already
+    const double p = e[path].r(), last = eng::path_get_number(p) - 1;
+    const bool leads_here = last > 0 && path_point_is(p, last, tx, ty);
+    if (leads_here && e.path_index == p) return;  // on his way
+    const bool kept = leads_here && path_point_is(p, 0, e.x, e.y);
+    if ((kept || game::plan_route(e, tx, ty)) && e[gv::weake] >= 1)
+        eng::path_start(p, game::walk_speed(e), 0, false);
+}
+
 // Every enemy takes the point, the dead and the sleeping too; only the living
-// plan a route from where they stand, and only the awake walk it, stopping at
-// its end. Set again each step, this re-plans and restarts the walk each step.
+// are given a route, and only the awake walk it, stopping at its end.
 void o_enemy_agr_point_step(Instance& self) {
     if (!(self[gv::execute] > 0.5)) return;
-    const double tx = self.x, ty = self.y;
-    eng::with(o_enemy, [&](Instance& e) {
-        e[gv::current_target_x] = tx;
-        e[current_target_y] = ty;
-        if (!(e[gv::hp] > 0)) return;
-        if (game::plan_route(e, tx, ty) && e[gv::weake] >= 1) eng::path_start(e[path].r(), game::walk_speed(e), 0, false);
-    });
+    eng::with(o_enemy, [&self](Instance& e) { send(e, self.x, self.y); });
     self[gv::execute] = 0;
 }
 

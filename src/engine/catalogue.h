@@ -110,6 +110,9 @@ struct TextSet {
     std::string name;
     std::string kind;  // "conversation", "thoughts", "captions" or "pages"
     std::vector<TextLine> lines;
+    // A conversation's entries past its last line: a label or a portrait kept
+    // in the speaker's lists and never shown (no text, speaker or portrait -1 where not given).
+    std::vector<TextLine> unshown;
 };
 
 struct Catalogue {

@@ -63,6 +63,9 @@ void fixture_kit_pouch() {
 // cannon.json: a cannon that has fired already, as most of the fort's are.
 void fixture_spent_cannon(Instance& self) { self[gv::execute] = 1; }
 
+// A character whose talk is marked held, as the second version of the governor's quarters has him.
+void fixture_talk_held(Instance& self) { self[gv::execute] = 1; }
+
 // cannon.json: an exit kept hidden until the volley uncovers it.
 void fixture_hidden_exit(Instance& self) { self.visible = false; }
 // A line said for ten "seconds": 900 steps placed before the hero, 350 after.
@@ -137,6 +140,7 @@ void register_test_rooms(eng::Runner& r) {
     r.add_routine("fixture_keen_ears_enemy", fixture_keen_ears_enemy);
     r.add_routine("fixture_spent_cannon", fixture_spent_cannon);
     r.add_routine("fixture_hidden_exit", fixture_hidden_exit);
+    r.add_routine("fixture_talk_held", fixture_talk_held);
     r.add_routine("fixture_last_words_bed", fixture_last_words_bed);
     r.add_routine("fixture_grille_scene", fixture_grille_scene);
     r.add_routine("fixture_confessional_scene", fixture_confessional_scene);

@@ -29,10 +29,16 @@ void fill_conversation(eng::Instance& speaker, const char* name) {
     speaker[gv::dialog] = eng::ds_list_create();
     speaker[speech_vars::speaker] = eng::ds_list_create();
     speaker[speech_vars::speaker_avatar] = eng::ds_list_create();
-    for (const eng::TextLine& line : line_set(name).lines) {
+    const eng::TextSet& set = line_set(name);
+    for (const eng::TextLine& line : set.lines) {
         eng::ds_list_add(speaker[gv::dialog].r(), line.text);
         eng::ds_list_add(speaker[speech_vars::speaker].r(), line.speaker);
         eng::ds_list_add(speaker[speech_vars::speaker_avatar].r(), line.portrait);
+    }
+    // Past the last line the box never looks, but the lists keep what the set gives.
+    for (const eng::TextLine& extra : set.unshown) {
+        if (!extra.speaker.empty()) eng::ds_list_add(speaker[speech_vars::speaker].r(), extra.speaker);
+        if (extra.portrait >= 0) eng::ds_list_add(speaker[speech_vars::speaker_avatar].r(), extra.portrait);
     }
 }
 

@@ -39,6 +39,8 @@ inline constexpr const char* kLineSets[] = {
     "stables_no_more_misfires", "stables_boot", "stables_no_dynamite", "stables_nobody_here", "stables_so_long",
     "stables_boss_said_no", "stables_ring_through_the_stable", "stables_ring_wait", "stables_ring_half_the_town",
     "barmen_saloon", "trader_store", "trader_prompt", "trader_pouch_full", "banjo_square",
+    "pitt_jail", "pitt_refuge", "henry_gate", "serhio_gate", "blind_officer",
+    "cook_grumble", "cook_talk", "governor_talk", "redskin_talk",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
