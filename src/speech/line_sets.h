@@ -31,6 +31,10 @@ inline constexpr const char* kLineSets[] = {
     "menu_music_on", "menu_music_off",
     "sheriff_talk", "sheriff_last_word", "fat_enemy_gone",
     "grille_talk", "confessional_talk", "confessional_call",
+    "rm_4_ring_church_cries", "rm_4_ring_coffins", "rm_4_ring_church_south", "rm_4_ring_stables", "rm_4_ring_gallows",
+    "rm_4_smoker_grumbles", "rm_4_idler_grumbles", "rm_4_drinker_grumbles",
+    "rm_4_banjo_label", "rm_4_banjo_request", "rm_4_banjo_complete", "rm_4_banjo_final",
+    "rm_5_chatter_bar", "rm_5_chatter_miguel", "rm_5_chatter_drunk", "rm_5_last_word", "rm_5_pitt_call",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
