@@ -14,12 +14,6 @@ using game_room::Level;
 
 namespace {
 
-Instance* at(Level& L, int object, double x, double y) {
-    for (Instance* i : L.r().of_type(object))
-        if (i->x == x && i->y == y) return i;
-    return nullptr;
-}
-
 // The bandits are dealt with before each scene: these tests are about the grate.
 void clear_the_jail(Level& L) {
     eng::with(o_enemy, [](Instance& e) { eng::instance_destroy(e); });
@@ -41,7 +35,7 @@ TEST(LevelsJail, RoutinesStageTheBandits) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.x);
-        Instance* e = at(L, o_enemy, row.x, row.y);
+        Instance* e = L.at(o_enemy, row.x, row.y);
         ASSERT_NE(e, nullptr);
         EXPECT_DOUBLE_EQ(e->direction(), row.facing);
         if (!row.text) {
@@ -57,15 +51,15 @@ TEST(LevelsJail, RoutinesStageTheBandits) {
         EXPECT_EQ((*e)[enemy_vars::talking_delay].r(), row.delay);
         EXPECT_EQ((*e)[enemy_vars::talking_time].r(), row.time);
     }
-    Instance& searcher = *at(L, o_enemy, 1091, 1855);
+    Instance& searcher = *L.at(o_enemy, 1091, 1855);
     EXPECT_EQ(searcher[enemy_vars::patrolling_path].r(), path20);
     EXPECT_EQ(searcher[enemy_vars::patrolling_start_delay].r(), 175) << "five seconds of play";
     EXPECT_EQ(searcher[enemy_vars::cicle].r(), 1);
     EXPECT_EQ(searcher[enemy_vars::activity].r(), 0);
-    Instance& answerer = *at(L, o_enemy, 1736, 1917);
+    Instance& answerer = *L.at(o_enemy, 1736, 1917);
     EXPECT_EQ(answerer[enemy_vars::death_talk].r(), 1);
     EXPECT_EQ(answerer[enemy_vars::death_text].str(), "Merde!");
-    ASSERT_NE(at(L, o_enemy, 1929, 333), nullptr) << "the sixth, on the defaults";
+    ASSERT_NE(L.at(o_enemy, 1929, 333), nullptr) << "the sixth, on the defaults";
 
     Instance& pitt = *L.first(o_pitt);
     EXPECT_EQ(pitt[speech_vars::talking_text].str(), "Эй, амиго. Эй");

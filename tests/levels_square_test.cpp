@@ -20,12 +20,6 @@ using headless::Recording;
 
 namespace {
 
-Instance* at(Level& L, int object, double x, double y) {
-    for (Instance* i : L.r().of_type(object))
-        if (i->x == x && i->y == y) return i;
-    return nullptr;
-}
-
 bool one_of(const eng::Value& v, std::vector<std::string> texts) {
     return v.is_string() && std::find(texts.begin(), texts.end(), v.str()) != texts.end();
 }
@@ -44,7 +38,7 @@ TEST(LevelsSquare, RoutinesGiveTheTownsfolkTheirLinesAndTheMusicianHisQuest) {
             {780, 641, o_hand_drink, {"Слыхал на севере война", "Кто пустил тебя в город, уродец?", "Табачка бы сейчас,у Антоса одно дерьмо"}},
         };
         for (const Townsman& t : townsmen) {
-            Instance* npc = at(L, o_NPC, t.x, t.y);
+            Instance* npc = L.at(o_NPC, t.x, t.y);
             ASSERT_NE(npc, nullptr);
             EXPECT_EQ((*npc)[speech_vars::handself].r(), t.hand);
             EXPECT_TRUE(one_of((*npc)[speech_vars::talking_text], t.grumbles)) << (*npc)[speech_vars::talking_text].str();
@@ -125,7 +119,7 @@ TEST(LevelsSquare, TheConfessionalsTalkLeadsToTheSheriffsSquare) {
 
 TEST(LevelsSquare, AfterTheSceneTheGunmenHearTheWholeSquareForAFewSeconds) {
     Level L(rm_4_0);
-    Instance* gunmen[] = {at(L, o_enemy, 1432, 2282), at(L, o_enemy, 1664, 2352)};
+    Instance* gunmen[] = {L.at(o_enemy, 1432, 2282), L.at(o_enemy, 1664, 2352)};
     for (Instance* g : gunmen) {
         ASSERT_NE(g, nullptr);
         EXPECT_EQ((*g)[gv::Hear_zone].r(), 10000);

@@ -52,7 +52,7 @@ def jail():
     out += [roof("o_roof_2", 2250, 200, 2750, 700, 512, 512)]
     out += [inst("o_tnt_box", 2650, 300), inst("o_tnt_box", 2650, 580)]
     # The yard: a horse, a cart, barrels, a well, a fence along the shed.
-    out += [inst("o_horse", 700, 900, angle=90), inst("o_cart", 1800, 900), inst("o_well", 400, 1200),
+    out += [inst("o_horse", 700, 900, angle=90), inst("o_cart_2", 1800, 900), inst("o_well", 400, 1200),
             inst("o_barrel_vertical", 2100, 1200), inst("o_barrel_vertical", 2180, 1260),
             inst("o_box", 1300, 800), inst("o_fence_1", 2350, 900), inst("o_fence_1", 2550, 900),
             inst("o_b_barrel_landscape", 2400, 1900), inst("o_box", 2200, 2200)]
