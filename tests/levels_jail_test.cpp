@@ -7,6 +7,7 @@
 
 #include "enemies/enemy_vars.h"
 #include "game_room.h"
+#include "headless_run.h"
 #include "speech/speech_vars.h"
 
 using eng::Instance;
@@ -148,6 +149,48 @@ TEST(LevelsJail, TheBlastTakesTheBoxAtOnceFromItsFirstLine) {
         EXPECT_EQ(L.r().get(o_gun, gv::dialog_number).r(), 1);
         EXPECT_EQ(pitt[gv::execute].r(), 1) << "Pitt does not start again";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The bandits' exchange, staged by time from the room's start while the hero
+// stands at the yard's far corner: at 1, 4 and 7 seconds, each line once.
+TEST(LevelsJail, TheBanditsTalkAtOneFourAndSevenSecondsWhereverTheHeroIs) {
+    headless::Recording run = headless::Recording::of_room(rm_5, "", 330, "o_player");
+    struct Line {
+        const char* start;  // the bubble wraps: its first words
+        int at, lasts;
+    } lines[] = {{"Значит пришел", 35, 245}, {"Так. И?", 140, 245}, {"Да где же", 245, 1050}};
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.start);
+        int first = 0, last = 0;
+        for (const headless::json& e : run.events_of("text_room"))
+            if (e["text"].get<std::string>().rfind(l.start, 0) == 0) {
+                if (!first) first = e["step"].get<int>();
+                last = e["step"].get<int>();
+            }
+        EXPECT_NEAR(first, l.at, 2);
+        if (l.at + l.lasts < 330) {
+            EXPECT_LE(last, l.at + l.lasts + 2) << "said once";
+        }
+    }
+    EXPECT_TRUE(run.events_of("error").empty());
+}
+
+TEST(LevelsJail, TheThirdBanditsDeathMakesTheHeroThinkMerde) {
+    Level L(rm_5);
+    Instance& answerer = *L.at(o_enemy, 1736, 1917);
+    L.hero().x = 1600, L.hero().y = 1800;  // near enough to see him fall
+    answerer[gv::hp] = -1;
+    bool thought = false;
+    for (int n = 0; n < 10 && !thought; ++n) {
+        L.frames(1);
+        for (const eng::DrawCmd* c : game_room::room_draws(L.r(), eng::DrawCmd::Kind::Text))
+            thought |= c->text == "Merde!";
+    }
+    EXPECT_TRUE(thought);
 }
 
 }  // namespace

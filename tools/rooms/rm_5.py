@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes data/rooms/20_rm_5.json: the jail and its yard, held by bandits.
-The hero comes in at the yard's north-west corner; the dynamite lies in the
+The hero comes in at the yard's north-west corner, hidden from the jail's
+door by the stable; the dynamite lies in the
 shed in the north-east, a bandit standing before its door; the jail fills
 the south, its door in the north wall, Pitt's cell behind the grate in the
 middle of its south side. Places in the instance order the room fixes are
@@ -51,8 +52,15 @@ def jail():
     out += wall(2282, 560, 2282, 636, PIECE)
     out += [roof("o_roof_2", 2250, 200, 2750, 700, 512, 512)]
     out += [inst("o_tnt_box", 2650, 300), inst("o_tnt_box", 2650, 580)]
-    # The yard: a horse, a cart, barrels, a well, a fence along the shed.
-    out += [inst("o_horse", 700, 900, angle=90), inst("o_cart_2", 1800, 900), inst("o_well", 400, 1200),
+    # The stable between the jail's door and the corner the hero comes in at:
+    # nobody walking out of the jail sees him arrive.
+    out += wall(300, 732, 900, 732, PIECE)
+    out += wall(300, 1068, 900, 1068, PIECE)
+    out += wall(332, 764, 332, 1036, PIECE)
+    out += wall(868, 764, 868, 1036, PIECE)
+    out += [inst("o_horse", 600, 900, angle=90), roof("o_roof_3", 300, 700, 900, 1100, 512, 512)]
+    # The yard: a cart, barrels, a well, a fence along the shed.
+    out += [inst("o_cart_2", 1800, 900), inst("o_well", 400, 1300),
             inst("o_barrel_vertical", 2100, 1200), inst("o_barrel_vertical", 2180, 1260),
             inst("o_box", 1300, 800), inst("o_fence_1", 2350, 900), inst("o_fence_1", 2550, 900),
             inst("o_b_barrel_landscape", 2400, 1900), inst("o_box", 2200, 2200)]
