@@ -117,6 +117,23 @@ TEST(LevelsSquare, TheConfessionalsTalkLeadsToTheSheriffsSquare) {
     EXPECT_NE(ini.find("Room=\"18"), std::string::npos) << ini;
 }
 
+// The square's own exit, taken before the church, leads to the same square
+// after the scene, the hero at his place in the church.
+TEST(LevelsSquare, TheExitBeforeTheChurchLeadsToTheSameSquareAfterTheScene) {
+    Level L(rm_4);
+    Instance* exit = L.at(o_selection_room, 2877, 1204);
+    ASSERT_NE(exit, nullptr);
+    L.hero().x = exit->x, L.hero().y = exit->y + 40;
+    L.frames(2);
+    L.tap('E');
+    for (int n = 0; n < 80 && L.r().room() == rm_4; ++n) L.frames(1);
+    ASSERT_EQ(L.r().room(), rm_4_0);
+    EXPECT_EQ(double(L.hero().x), 1803);
+    EXPECT_EQ(double(L.hero().y), 3636);
+    EXPECT_EQ(L.count(o_sheriff), 1);
+    EXPECT_EQ(L.count(o_enemy), 5) << "two gunmen, two at their posts and the sheriff";
+}
+
 TEST(LevelsSquare, AfterTheSceneTheGunmenHearTheWholeSquareForAFewSeconds) {
     Level L(rm_4_0);
     Instance* gunmen[] = {L.at(o_enemy, 1432, 2282), L.at(o_enemy, 1664, 2352)};
