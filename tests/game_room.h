@@ -166,6 +166,12 @@ public:
         return *h;
     }
     int count(int object) { return runner->count(object); }
+    // The instance of exactly this type placed (or standing) at x, y; null when none.
+    eng::Instance* at(int object, double x, double y) {
+        for (eng::Instance* i : runner->of_type(object))
+            if (i->x == x && i->y == y) return i;
+        return nullptr;
+    }
     // The weapon in the hero's hand.
     eng::Instance& held() {
         eng::Instance* w = runner->find_id(hero()[gv::self_weapon].r());

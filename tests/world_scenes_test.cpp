@@ -156,7 +156,8 @@ TEST_F(Church, CallsUntilTheHeroIsNearTalksOnceAndTheSquareFollows) {
     EXPECT_EQ(L.r().room(), church);
     talk_through(1);
     ASSERT_EQ(L.r().room(), rm_4_0);
-    EXPECT_EQ(L.count(o_sheriff), 0) << "the one stepping out went with the church";
+    ASSERT_EQ(L.count(o_sheriff), 1) << "the one stepping out went with the church";
+    EXPECT_EQ(double(L.first(o_sheriff)->x), 2400) << "this is the one placed in the square";
 }
 
 struct ChurchWithEnemy : Church {

@@ -106,25 +106,6 @@ void fixture_doomed_hero(Instance& self) {
     if (eng::global(gv::replay) != eng::Value(double(eng::room()))) self[gv::hp] = 0;
 }
 
-// jail.json's grate: the prisoner's talk, laid in as the jail does it. It
-// leaves the hero's speaker alone: the grate points the box at itself once blown.
-void fixture_grille_scene(Instance& self) {
-    game::fill_conversation(self, "grille_talk");
-    self[speech_vars::lissen_avatar] = eng::ds_list_create();
-}
-
-// church.json's confessional: the priest's talk, laid in as the church does
-// it, with the hero's speaker pointed at it and every enemy held back.
-void fixture_confessional_scene(Instance& self) {
-    game::fill_conversation(self, "confessional_talk");
-    double listeners = eng::ds_list_create();
-    self[speech_vars::lissen_avatar] = listeners;
-    for (int n = 0; n < 3; ++n) eng::ds_list_add(listeners, s_hero_dialog);
-    eng::set(o_player, gv::dialog_emitter, self.id);
-    self[gv::execute] = 0;
-    eng::instance_deactivate_object(o_enemy);
-}
-
 void register_test_rooms(eng::Runner& r) {
     r.add_routine("fixture_mute_chatter", fixture_mute_chatter);
     r.add_routine("fixture_fly_hand", fixture_fly_hand);
@@ -142,8 +123,6 @@ void register_test_rooms(eng::Runner& r) {
     r.add_routine("fixture_hidden_exit", fixture_hidden_exit);
     r.add_routine("fixture_talk_held", fixture_talk_held);
     r.add_routine("fixture_last_words_bed", fixture_last_words_bed);
-    r.add_routine("fixture_grille_scene", fixture_grille_scene);
-    r.add_routine("fixture_confessional_scene", fixture_confessional_scene);
     r.add_room_routine("fixture_kit_pouch", fixture_kit_pouch);
 }
 FRONTIER_REGISTER(register_test_rooms);

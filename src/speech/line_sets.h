@@ -41,6 +41,10 @@ inline constexpr const char* kLineSets[] = {
     "barmen_saloon", "trader_store", "trader_prompt", "trader_pouch_full", "banjo_square",
     "pitt_jail", "pitt_refuge", "henry_gate", "serhio_gate", "blind_officer",
     "cook_grumble", "cook_talk", "governor_talk", "redskin_talk",
+    "rm_4_ring_church_cries", "rm_4_ring_coffins", "rm_4_ring_church_south", "rm_4_ring_stables", "rm_4_ring_gallows",
+    "rm_4_smoker_grumbles", "rm_4_idler_grumbles", "rm_4_drinker_grumbles",
+    "rm_4_banjo_label", "rm_4_banjo_request", "rm_4_banjo_complete", "rm_4_banjo_final",
+    "rm_5_chatter_bar", "rm_5_chatter_miguel", "rm_5_chatter_drunk", "rm_5_last_word", "rm_5_pitt_call",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.

@@ -6,6 +6,7 @@
 #include "engine/api.h"
 #include "shared/game_vars.h"
 #include "shared/registry.h"
+#include "speech/scr_dialog.h"
 
 namespace {
 
@@ -26,9 +27,11 @@ void o_grille_step(Instance& self) {
 }
 
 // A bullet does to it only what it does to any prop; a blast opens it. A zero
-// width takes it out of sight and out of every collision.
+// width takes it out of sight and out of every collision. The box turns to the
+// grate at once and from its first line: left to the next Step, it would show
+// for a frame whoever spoke last (Pitt, with his line counter) or nobody.
 void o_grille_collision_o_exp_part(Instance& self) {
-    eng::set(o_player, gv::dialog, 1);
+    game::start_conversation(self);
     self[execute] = 1;
     self.image_xscale = 0;
 }
