@@ -157,7 +157,9 @@ TEST(FortCannon, GovernorIsPresetSilentOnlyInTheSecondQuarters) {
         Level L(room);
         Instance* governor = L.first(o_governor);
         ASSERT_NE(governor, nullptr);
-        EXPECT_EQ((*governor)[gv::execute], eng::Value(room == rm_10 ? 1 : 0));
+        // Unset before his own Create is built: he has not spoken either way.
+        const eng::Value spoken = governor->has(gv::execute) ? (*governor)[gv::execute] : eng::Value(0);
+        EXPECT_EQ(spoken, eng::Value(room == rm_10 ? 1 : 0));
         EXPECT_EQ(governor->sprite_index, s_enemy_officer);
         EXPECT_EQ((*governor)[speech_vars::handself], eng::Value(o_fly));
     }
@@ -182,10 +184,13 @@ TEST(FortRally, EverySoldierHasARouteToHisRoomsRallyPoint) {
 }
 
 // In the yard the point stands in the store with the remover: called there,
-// the walking soldiers go in and leave the game.
+// the walking soldiers go in and leave the game. Called once their rounds are
+// over (a patrol starting later would take its walker off the route), and with
+// their senses held still, so that none turns aside for the hero on the way.
 TEST(FortRally, YardSoldiersCalledToTheStoreLeaveTheGame) {
     Level L(rm_8);
-    L.frames(2);
+    eng::global(gv::freeze) = 1;
+    L.frames(20 * 35);
     const int walkers = L.count(o_enemy) - L.count(o_stand_enemy);
     ASSERT_EQ(walkers, 4);
     (*L.first(o_enemy_agr_point))[gv::execute] = 1;
@@ -235,7 +240,9 @@ TEST(FortRoutines, SoldiersKeepTheirLooksAndTheirStagedTimes) {
             EXPECT_EQ((*e)[enemy_vars::talking_time], eng::Value(s.talking_time));
             EXPECT_EQ((*e)[enemy_vars::talking_distance], eng::Value(20000));
         }
-        if (s.patrol_delay >= 0) EXPECT_EQ((*e)[enemy_vars::patrolling_start_delay], eng::Value(s.patrol_delay));
+        if (s.patrol_delay >= 0) {
+            EXPECT_EQ((*e)[enemy_vars::patrolling_start_delay], eng::Value(s.patrol_delay));
+        }
         // A converted soldier keeps the plain enemy's hit points.
         EXPECT_EQ((*e)[gv::hp], eng::Value(35));
     }
