@@ -39,4 +39,12 @@ void soldier_bed(Instance& self) {
 
 void spent_cannon(Instance& self) { self[gv::execute] = 1; }
 
+void add_routines(eng::Runner& r, const Routines& room) {
+    for (const Exit& e : room.exits) r.add_routine(e.routine, [&e](Instance& self) { exit_target(self, e); });
+    for (const Ring& t : room.rings) r.add_routine(t.routine, [&t](Instance& self) { ring(self, t); });
+    for (const Soldier& s : room.soldiers) r.add_routine(s.routine, [&s](Instance& self) { soldier(self, s); });
+    for (const char* bed : room.soldier_beds) r.add_routine(bed, soldier_bed);
+    for (const char* cannon : room.spent_cannons) r.add_routine(cannon, spent_cannon);
+}
+
 }  // namespace levels::fort

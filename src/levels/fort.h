@@ -4,7 +4,10 @@
 // Each room's file holds its table of rows; these apply one row.
 #pragma once
 
+#include <span>
+
 #include "engine/instance.h"
+#include "engine/runner.h"
 
 namespace levels::fort {
 
@@ -41,6 +44,16 @@ struct Ring {
     const char* routine;
     const char* thought;                // line set
 };
+
+// A room's rows of each kind, registered under their routines' names.
+struct Routines {
+    std::span<const Exit> exits;
+    std::span<const Ring> rings;
+    std::span<const Soldier> soldiers;
+    std::span<const char* const> soldier_beds = {};
+    std::span<const char* const> spent_cannons = {};
+};
+void add_routines(eng::Runner& r, const Routines& room);
 
 void soldier(eng::Instance& self, const Soldier& s);
 void exit_target(eng::Instance& self, const Exit& e);

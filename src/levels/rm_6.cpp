@@ -20,7 +20,7 @@ constexpr Exit kExits[] = {
     {"gml_RoomCC_rm_6_785_Create", rm_9, 1025, 3625},
 };
 
-constexpr Ring kRing = {"gml_RoomCC_rm_6_786_Create", "fort_ring_drunk"};
+constexpr Ring kRings[] = {{"gml_RoomCC_rm_6_786_Create", "fort_ring_drunk"}};
 
 const Soldier kSoldiers[] = {
     {.routine = "gml_RoomCC_rm_6_787_Create", .sprite = s_enemy_officer, .direction = 15,
@@ -44,9 +44,7 @@ const Soldier kSoldiers[] = {
 void gml_RoomCC_rm_6_791_Create(Instance& self) { game::fill_monologue(self, "fort_monologue"); }
 
 void register_rm_6(eng::Runner& r) {
-    for (const Exit& e : kExits) r.add_routine(e.routine, [&e](Instance& self) { exit_target(self, e); });
-    r.add_routine(kRing.routine, [](Instance& self) { ring(self, kRing); });
-    for (const Soldier& s : kSoldiers) r.add_routine(s.routine, [&s](Instance& self) { soldier(self, s); });
+    add_routines(r, {kExits, kRings, kSoldiers});
     r.add_routine("gml_RoomCC_rm_6_791_Create", gml_RoomCC_rm_6_791_Create);
 }
 FRONTIER_REGISTER(register_rm_6);

@@ -20,7 +20,7 @@ constexpr Exit kExits[] = {
     {"gml_RoomCC_rm_7_806_Create", rm_6, 2786, 2407},
 };
 
-constexpr Ring kRing = {"gml_RoomCC_rm_7_805_Create", "fort_ring_steps"};
+constexpr Ring kRings[] = {{"gml_RoomCC_rm_7_805_Create", "fort_ring_steps"}};
 
 constexpr const char* kBeds[] = {
     "gml_RoomCC_rm_7_794_Create", "gml_RoomCC_rm_7_799_Create", "gml_RoomCC_rm_7_802_Create",
@@ -50,10 +50,7 @@ void gml_RoomCC_rm_7_797_Create(Instance& self) {
 }
 
 void register_rm_7(eng::Runner& r) {
-    for (const Exit& e : kExits) r.add_routine(e.routine, [&e](Instance& self) { exit_target(self, e); });
-    r.add_routine(kRing.routine, [](Instance& self) { ring(self, kRing); });
-    for (const char* bed : kBeds) r.add_routine(bed, soldier_bed);
-    for (const Soldier& s : kSoldiers) r.add_routine(s.routine, [&s](Instance& self) { soldier(self, s); });
+    add_routines(r, {kExits, kRings, kSoldiers, kBeds});
     r.add_routine("gml_RoomCC_rm_7_797_Create", gml_RoomCC_rm_7_797_Create);
 }
 FRONTIER_REGISTER(register_rm_7);

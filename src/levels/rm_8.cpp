@@ -52,9 +52,7 @@ void gml_RoomCC_rm_8_819_Create(Instance& self) {
 }
 
 void register_rm_8(eng::Runner& r) {
-    for (const Exit& e : kExits) r.add_routine(e.routine, [&e](Instance& self) { exit_target(self, e); });
-    for (const Ring& t : kRings) r.add_routine(t.routine, [&t](Instance& self) { ring(self, t); });
-    for (const Soldier& s : kSoldiers) r.add_routine(s.routine, [&s](Instance& self) { soldier(self, s); });
+    add_routines(r, {kExits, kRings, kSoldiers});
     r.add_routine("gml_RoomCC_rm_8_812_Create", gml_RoomCC_rm_8_812_Create);
     r.add_routine("gml_RoomCC_rm_8_819_Create", gml_RoomCC_rm_8_819_Create);
 }

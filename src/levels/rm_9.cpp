@@ -47,10 +47,7 @@ void gml_RoomCC_rm_9_826_Create(Instance& self) {
 }
 
 void register_rm_9(eng::Runner& r) {
-    for (const Exit& e : kExits) r.add_routine(e.routine, [&e](Instance& self) { exit_target(self, e); });
-    for (const Ring& t : kRings) r.add_routine(t.routine, [&t](Instance& self) { ring(self, t); });
-    for (const char* c : kSpentCannons) r.add_routine(c, spent_cannon);
-    for (const Soldier& s : kSoldiers) r.add_routine(s.routine, [&s](Instance& self) { soldier(self, s); });
+    add_routines(r, {kExits, kRings, kSoldiers, {}, kSpentCannons});
     r.add_routine("gml_RoomCC_rm_9_826_Create", gml_RoomCC_rm_9_826_Create);
 }
 FRONTIER_REGISTER(register_rm_9);
