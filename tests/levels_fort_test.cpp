@@ -198,6 +198,18 @@ TEST(FortRally, YardSoldiersCalledToTheStoreLeaveTheGame) {
     EXPECT_EQ(L.count(o_enemy) - L.count(o_stand_enemy), 0);
 }
 
+// No fort room starts alarmed: every enemy hears no farther than 140 px (the
+// deaf rifleman nothing), below what sets the watch tower off.
+TEST(FortRally, NoFortRoomStartsAlarmed) {
+    for (int room : {rm_6, rm_7, rm_8, rm_9, rm_10}) {
+        SCOPED_TRACE(room);
+        Level L(room);
+        L.frames(3);
+        ASSERT_EQ(L.count(o_tower), 1);
+        for (Instance* e : all(L, o_enemy)) EXPECT_LE((*e)[gv::Hear_zone].r(), 140) << e->x << ", " << e->y;
+    }
+}
+
 // --- what the routines leave ---------------------------------------------------------
 
 struct Settings {
@@ -262,6 +274,36 @@ TEST(FortRoutines, TheMonologueHoldsTheHeroAtOnceAndEndsWithTheKnife) {
     Instance* officer = at(L, o_enemy, 1218, 1429);
     ASSERT_NE(officer, nullptr);
     EXPECT_EQ((*officer)[enemy_vars::talking_text], eng::Value("Я узнаю, кто это сделал, сэр. "));
+}
+
+// Outside the fort the six lines come at 13, 15, 17, 18, 19 and 20 seconds,
+// each counted from the first step: the first frame each one's bubble is
+// drawn (its show alarm set), whatever the hero does meanwhile.
+TEST(FortRoutines, OutsideTheFortTheSixLinesComeOnTheirCue) {
+    struct Cue {
+        double x, y;
+        int second;
+    };
+    const Cue cues[] = {{913, 1675, 13}, {1218, 1429, 15}, {298, 227, 17},
+                        {1688, 2439, 18}, {1846, 2260, 19}, {1021, 1071, 20}};
+    Level L(rm_6);
+    std::vector<Instance*> speakers;
+    for (const Cue& c : cues) {
+        Instance* e = at(L, o_enemy, c.x, c.y);
+        if (!e) e = at(L, o_enemy_soldirer, c.x, c.y);
+        ASSERT_NE(e, nullptr) << c.x << ", " << c.y;
+        speakers.push_back(e);
+    }
+    std::vector<int> first(speakers.size(), -1);
+    for (int step = 1; step <= 21 * 35; ++step) {
+        L.frames(1);
+        for (std::size_t n = 0; n < speakers.size(); ++n)
+            if (first[n] < 0 && speakers[n]->alarm[10] >= 0) first[n] = step;
+    }
+    for (std::size_t n = 0; n < speakers.size(); ++n) {
+        SCOPED_TRACE(cues[n].second);
+        EXPECT_NEAR(first[n], cues[n].second * 35, 2);
+    }
 }
 
 TEST(FortRoutines, BarracksSleepersAreSoldiersOnTheirBedrolls) {
