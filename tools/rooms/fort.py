@@ -231,6 +231,8 @@ def scatter(room, rng, kinds, n, area, keep_off, gap=170):
         b = bbox(inst)
         if any(b[0] - lane < s[2] and s[0] < b[2] + lane and b[1] - lane < s[3] and s[1] < b[3] + lane for s in solid):
             continue
+        if any(b[0] - 150 < px < b[2] + 150 and b[1] - 150 < py < b[3] + 150 for px, py in keep_off):
+            continue
         if all(math.hypot(x - px, y - py) >= gap for px, py in keep_off):
             room.free.append(inst)
             solid.append(b)
@@ -279,7 +281,7 @@ def rm_6():
     r.keep("o_rifleman", 214, 2429)
     r.starts = [(2710, 134), (2786, 2407), (780, 130)]
     r.paths["path27"] = [[1021, 1071, 100], [1321, 1071, 100], [1321, 1271, 100], [1021, 1271, 100], [1021, 1071, 100]]
-    r.paths["path26"] = [[298, 227, 100], [598, 227, 100], [598, 487, 100], [298, 487, 100], [298, 227, 100]]
+    r.paths["path26"] = [[298, 227, 100], [460, 227, 100], [460, 487, 100], [298, 487, 100], [298, 227, 100]]
 
     r.floors(1)
     r.bounds()
@@ -296,6 +298,14 @@ def rm_6():
     r.block(1250, 1850, 1550, 2100, "o_roof_2")
     r.block(850, 2250, 1200, 2550, "o_roof")
     r.block(2250, 2600, 2700, 2860, "o_roof_4")
+    # Cover at the three gates, so that no one standing in the camp sees the
+    # hero come out of the fort.
+    r.block(680, 280, 1100, 480, "o_roof_2")
+    r.block(1300, 90, 1500, 300)
+    r.block(580, 120, 660, 330)
+    r.block(2200, 2300, 2400, 2520)
+    # And the woodshed that hides where the hero comes from.
+    r.block(400, 2300, 620, 2480, "o_roof_2")
     keep = points_of(r)
     scatter(r, rng, ["o_barrel_vertical", "o_box", "o_tnt_box", "o_cart", "o_stump", "o_firewood", "o_bench",
                      "o_fence_1", "o_broken_trolley", "o_b_barrel_landscape"], 26, (150, 150, 2850, 2850), keep, 320)
@@ -401,7 +411,8 @@ def rm_8():
     for x, y in ((2440, 150), (2470, 400)):
         r.add("o_box", x, y)
     # Barracks blocks round the yard.
-    r.block(0, 880, 640, 1640, "o_roof_4")
+    # The long barracks: its end hides the hero's start from the soldier by the stores.
+    r.block(0, 880, 880, 1640, "o_roof_4")
     r.block(300, 150, 750, 480, "o_roof")
     r.block(880, 1480, 1300, 1980, "o_roof_2")
     r.block(1900, 1350, 2400, 1900, "o_roof")
@@ -409,11 +420,16 @@ def rm_8():
     r.block(2850, 300, 3100, 700)
     # The blind alley under the barracks, closed by a fence wall on its right.
     r.block(560, 1640, 620, 1850)
+    # Sheds between the yard and the ways in from the quarters: the guards do not
+    # see the hero come in.
+    r.block(600, 2350, 850, 2600, "o_roof")
+    r.block(1400, 2050, 1650, 2350)
+    r.block(500, 560, 700, 800)
     # The kitchen: the cook's stove and his cauldron.
     r.add("o_cooker", 1629, 930)
     r.add("o_cook_chan", 1450, 930)
     r.ways = [(2148, 279), (2126, 314), (2300, 150), (2300, 300), (2300, 450), (2300, 560), (2300, 680), (2450, 300),
-              (750, 1670), (750, 1500), (750, 1300), (420, 1800)]
+              (420, 1800)]
     keep = points_of(r)
     scatter(r, rng, ["o_box", "o_barrel_vertical", "o_tnt_box", "o_cart_2", "o_firewood", "o_bench", "o_fence_1",
                      "o_b_barrel_landscape", "o_trolley", "o_stump"], 26, (150, 150, 2950, 2850), keep, 320)
@@ -446,6 +462,14 @@ def quarters(r, rng, live_cannon):
     r.block(1650, 2950, 2100, 3350, "o_roof_2")
     r.block(2350, 3100, 2900, 3250)
     r.block(200, 1650, 550, 2350, "o_roof")
+    # The officers' mess and the armoury: they keep the line of soldiers before the
+    # governor from seeing the cannons' side of the square and the way in from the yard.
+    r.block(1000, 1400, 1250, 2500, "o_roof_2")
+    r.block(2150, 850, 2300, 1450)
+    # The gatehouse by the way in from outside the fort.
+    r.block(830, 2950, 1130, 3250, "o_roof")
+    # The stables' fence, between the square and the way in from the yard.
+    r.block(1480, 2810, 1540, 2940)
     # The cart by the way out.
     r.add("o_cart", 1560, 230, angle=90)
     for x, y in ((1750, 3450), (1950, 3450)):
