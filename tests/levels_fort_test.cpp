@@ -110,6 +110,31 @@ TEST(FortWays, TheYardIsAsTheHeroLeftIt) {
     EXPECT_EQ(double(L.hero().y), 2206);
 }
 
+// The hero who comes in by any way, and stands still, is noticed by no one in
+// the first few seconds: every way in lies in cover from the posts.
+TEST(FortWays, NoOneSeesTheHeroComeIn) {
+    struct Start {
+        int room;
+        double x, y;
+    };
+    const Start starts[] = {
+        {rm_6, 127, 2820},   {rm_6, 2710, 134},   {rm_6, 2786, 2407},  {rm_6, 780, 130},
+        {rm_7, 229, 2387},   {rm_7, 391, 168},    {rm_8, 382, 2139},   {rm_8, 132, 766},
+        {rm_8, 166, 2206},   {rm_9, 1042, 3548},  {rm_9, 1025, 3625},  {rm_9, 2238, 2895},
+        {rm_10, 2632, 1115}, {rm_10, 2831, 1009},
+    };
+    for (const Start& s : starts) {
+        SCOPED_TRACE(std::to_string(s.room) + " (" + std::to_string(int(s.x)) + ", " + std::to_string(int(s.y)) + ")");
+        Level L(s.room, [&s](eng::Runner& r) {
+            r.global(gv::xstr) = s.x;
+            r.global(gv::ystr) = s.y;
+        });
+        L.frames(5 * 35);
+        for (Instance* e : all(L, o_enemy)) EXPECT_FALSE((*e)[enemy_vars::have_target].truthy()) << e->x << ", " << e->y;
+        EXPECT_EQ(L.hero()[gv::hp], L.hero()[gv::max_hp]);
+    }
+}
+
 // --- the cannon ------------------------------------------------------------------
 
 Instance* way_out(Level& L, int to) {
