@@ -242,26 +242,27 @@ struct Settings {
     double x, y;
     int object;           // o_enemy_soldirer where the routine converts him
     double sprite;
+    double direction;     // the facing he turns to while idle; 0 where the routine sets none
     double talking_delay, talking_time, patrol_delay;  // steps; -1 where the routine sets none
 };
 
 // Durations in steps: k seconds are 35 k after the hero's Create, 90 k before it.
 TEST(FortRoutines, SoldiersKeepTheirLooksAndTheirStagedTimes) {
     const Settings rows[] = {
-        {rm_6, 913, 1675, o_enemy, s_enemy_officer, 13 * 35, 15 * 35, -1},
-        {rm_6, 1218, 1429, o_enemy, s_enemy_officer, 15 * 35, 10 * 35, -1},
-        {rm_6, 1021, 1071, o_enemy_soldirer, s_enemy_soldier, 20 * 35, 25 * 35, 35},
-        {rm_6, 1688, 2439, o_enemy_soldirer, s_enemy_soldier, 18 * 35, 5 * 35, -1},
-        {rm_6, 298, 227, o_enemy_soldirer, s_enemy_soldier, 17 * 35, 6 * 35, 5 * 35},
-        {rm_6, 1846, 2260, o_enemy, s_enemy_soldier, 19 * 35, 5 * 35, -1},  // dressed so, but not converted
-        {rm_7, 510, 1208, o_enemy, s_enemy_soldier, 5 * 35, 18 * 35, 3 * 35},
-        {rm_7, 932, 518, o_enemy, s_enemy_soldier, 29 * 35, 10 * 35, 22 * 35},
-        {rm_7, 634, 2293, o_enemy, s_enemy_officer, -1, -1, 35},
-        {rm_8, 2633, 2292, o_enemy_soldirer, s_enemy_soldier, 990, 450, 90},  // before the hero
-        {rm_8, 1109, 2739, o_enemy_soldirer, s_enemy_soldier, 13 * 35, 18 * 35, 15 * 35},
-        {rm_8, 1386, 547, o_enemy, s_enemy_soldier, -1, -1, -1},
-        {rm_9, 1192, 2800, o_enemy, s_enemy_soldier, -1, -1, 360},  // before the hero
-        {rm_10, 704, 1532, o_enemy, s_enemy_soldier, -1, -1, -1},
+        {rm_6, 913, 1675, o_enemy, s_enemy_officer, 15, 13 * 35, 15 * 35, -1},
+        {rm_6, 1218, 1429, o_enemy, s_enemy_officer, 175, 15 * 35, 10 * 35, -1},
+        {rm_6, 1021, 1071, o_enemy_soldirer, s_enemy_soldier, 200, 20 * 35, 25 * 35, 35},
+        {rm_6, 1688, 2439, o_enemy_soldirer, s_enemy_soldier, 5, 18 * 35, 5 * 35, -1},
+        {rm_6, 298, 227, o_enemy_soldirer, s_enemy_soldier, 200, 17 * 35, 6 * 35, 5 * 35},
+        {rm_6, 1846, 2260, o_enemy, s_enemy_soldier, 275, 19 * 35, 5 * 35, -1},  // dressed so, but not converted
+        {rm_7, 510, 1208, o_enemy, s_enemy_soldier, 95, 5 * 35, 18 * 35, 3 * 35},
+        {rm_7, 932, 518, o_enemy, s_enemy_soldier, 95, 29 * 35, 10 * 35, 22 * 35},
+        {rm_7, 634, 2293, o_enemy, s_enemy_officer, 15, -1, -1, 35},
+        {rm_8, 2633, 2292, o_enemy_soldirer, s_enemy_soldier, 95, 990, 450, 90},  // before the hero
+        {rm_8, 1109, 2739, o_enemy_soldirer, s_enemy_soldier, 140, 13 * 35, 18 * 35, 15 * 35},
+        {rm_8, 1386, 547, o_enemy, s_enemy_soldier, 100, -1, -1, -1},
+        {rm_9, 1192, 2800, o_enemy, s_enemy_soldier, 0, -1, -1, 360},  // before the hero
+        {rm_10, 704, 1532, o_enemy, s_enemy_soldier, 0, -1, -1, -1},  // in line before the governor: towards him
     };
     for (const Settings& s : rows) {
         SCOPED_TRACE(std::to_string(s.room) + " (" + std::to_string(int(s.x)) + ", " + std::to_string(int(s.y)) + ")");
@@ -269,6 +270,7 @@ TEST(FortRoutines, SoldiersKeepTheirLooksAndTheirStagedTimes) {
         Instance* e = at(L, s.object, s.x, s.y);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->sprite_index, s.sprite);
+        EXPECT_EQ(e->direction(), s.direction);
         Instance* body = L.r().find_id((*e)[gv::mainbody].r());
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->sprite_index, s_army_body);
