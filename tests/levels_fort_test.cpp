@@ -225,7 +225,7 @@ TEST(FortRally, YardSoldiersCalledToTheStoreLeaveTheGame) {
 
 // No fort room starts alarmed: every enemy hears no farther than 140 px (the
 // deaf rifleman nothing), below what sets the watch tower off.
-TEST(FortRally, NoFortRoomStartsAlarmed) {
+TEST(FortRoutines, NoFortRoomStartsAlarmed) {
     for (int room : {rm_6, rm_7, rm_8, rm_9, rm_10}) {
         SCOPED_TRACE(room);
         Level L(room);
