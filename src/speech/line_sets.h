@@ -45,6 +45,12 @@ inline constexpr const char* kLineSets[] = {
     "rm_4_smoker_grumbles", "rm_4_idler_grumbles", "rm_4_drinker_grumbles",
     "rm_4_banjo_label", "rm_4_banjo_request", "rm_4_banjo_complete", "rm_4_banjo_final",
     "rm_5_chatter_bar", "rm_5_chatter_miguel", "rm_5_chatter_drunk", "rm_5_last_word", "rm_5_pitt_call",
+    "fort_monologue", "fort_chatter_map", "fort_chatter_sir", "fort_chatter_dropped", "fort_chatter_shut_up",
+    "fort_chatter_sergeant", "fort_chatter_go_patrol", "fort_chatter_not_me", "fort_chatter_march",
+    "fort_chatter_dynamite", "fort_chatter_drunk_again", "fort_chatter_night_watch", "fort_chatter_relief",
+    "fort_chatter_smoke", "fort_cook_grumble", "fort_exit_away", "fort_ring_drunk", "fort_ring_steps",
+    "fort_ring_hide", "fort_ring_alley", "fort_ring_dead_end", "fort_ring_distract", "fort_ring_no_suicide",
+    "fort_ring_too_early", "fort_ring_spotted", "fort_ring_stables",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
