@@ -33,6 +33,7 @@ inline const eng::Var deadly{"deadly"};  // turn rate, degrees a step
 inline const eng::Var patrolling_path{"patrolling_path"}, cicle{"cicle"};
 inline const eng::Var patrolling_start_delay{"patrolling_start_delay"};
 inline const eng::Var patrolling_start_istance{"patrolling_start_istance"}, patrol_starting{"patrol_starting"};
+inline const eng::Var activity{"activity"};  // written by some rooms' routines, read by no one
 
 // Chatter, read by the speech controller.
 using speech_vars::talking, speech_vars::talking_text, speech_vars::talking_distance;
