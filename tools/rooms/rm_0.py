@@ -61,7 +61,7 @@ solid = [
     thing("o_b_barrel_landscape", 1560, 1000), crate(1900, 1100), thing("o_cart_2", 1800, 1400),
     thing("o_trolley", 1600, 1800), barrel(1900, 3600), crate(1560, 3520),
     # the street
-    crate(300, 3960), barrel(1900, 4230), crate(1000, 4220, 7), barrel(420, 3950),
+    crate(300, 3960), barrel(1900, 4230), barrel(240, 4240), barrel(420, 3950),
 ]
 assert len(solid) <= 51, len(solid)
 decor_before = [thing("o_flora", 200 + 60 * i, 300 + 40 * i) for i in range(51 - len(solid))]
