@@ -94,9 +94,9 @@ def bar():
     ] + floors() + [
         # what the shooting left of the tables
         thing("o_broken_table_2", 300, 340, 20), thing("o_broken_chair", 600, 420, 70),
-        thing("o_broken_table", 1350, 700, 200, scale=0.8), thing("o_broken_bar_chair", 1300, 860, 130),
+        thing("o_broken_table", 1350, 700, 200, scale=0.8), thing("o_broken_bar_chair", 1150, 800, 130),
         thing("o_table_4", 1900, 560, 95), thing("o_broken_chair", 1780, 420, 200),
-        thing("o_broken_table", 1900, 1400, 340), thing("o_chair_1", 1760, 1260, 120),
+        thing("o_broken_table", 1890, 1390, 340), thing("o_chair_1", 2250, 1350, 120),  # the hero starts in its cover
         thing("o_table_3", 700, 900, 15), thing("o_broken_bar_chair", 820, 1060, 10),
         thing("o_broken_beer_cup", 1330, 600), thing("o_broken_beer_cup", 1450, 820),
         thing("o_broken_beer_cup", 430, 460), thing("o_bar_cards", 520, 300, 40), thing("o_bar_cards_2", 380, 470, 300),
