@@ -56,30 +56,35 @@ void gml_RoomCC_rm_0_712_Create(Instance& self) {
     quiet(self);
 }
 
+// The two roofs over the saloon never fade.
 void steady_roof(Instance& self) { self[world_vars::floating_alpha] = 0; }
-void gml_RoomCC_rm_0_713_Create(Instance& self) { steady_roof(self); }
-void gml_RoomCC_rm_0_714_Create(Instance& self) { steady_roof(self); }
-
-void gml_RoomCC_rm_0_715_Create(Instance& self) { self[gv::thinking_text] = game::one_line("yards_everyone_armed"); }
-void gml_RoomCC_rm_0_716_Create(Instance& self) { self[gv::thinking_text] = game::one_line("yards_not_going_back"); }
-void gml_RoomCC_rm_0_717_Create(Instance& self) { self[gv::thinking_text] = game::one_line("yards_boxes_behind"); }
-void gml_RoomCC_rm_0_718_Create(Instance& self) { self[gv::thinking_text] = game::one_line("yards_gate_open"); }
 
 // The exit's routine sets nothing: it leads to the next room, with no start point.
 void gml_RoomCC_rm_0_719_Create(Instance&) {}
 
+constexpr levels::ThoughtRing kRings[] = {
+    {"gml_RoomCC_rm_0_715_Create", "yards_everyone_armed"},
+    {"gml_RoomCC_rm_0_716_Create", "yards_not_going_back"},
+    {"gml_RoomCC_rm_0_717_Create", "yards_boxes_behind"},
+    {"gml_RoomCC_rm_0_718_Create", "yards_gate_open"},
+};
+
+constexpr struct {
+    const char* name;
+    void (*routine)(Instance&);
+} kRoutines[] = {
+    {"gml_RoomCC_rm_0_709_Create", gml_RoomCC_rm_0_709_Create},
+    {"gml_RoomCC_rm_0_710_Create", gml_RoomCC_rm_0_710_Create},
+    {"gml_RoomCC_rm_0_711_Create", gml_RoomCC_rm_0_711_Create},
+    {"gml_RoomCC_rm_0_712_Create", gml_RoomCC_rm_0_712_Create},
+    {"gml_RoomCC_rm_0_713_Create", steady_roof},
+    {"gml_RoomCC_rm_0_714_Create", steady_roof},
+    {"gml_RoomCC_rm_0_719_Create", gml_RoomCC_rm_0_719_Create},
+};
+
 void register_rm_0(eng::Runner& r) {
-    r.add_routine("gml_RoomCC_rm_0_709_Create", gml_RoomCC_rm_0_709_Create);
-    r.add_routine("gml_RoomCC_rm_0_710_Create", gml_RoomCC_rm_0_710_Create);
-    r.add_routine("gml_RoomCC_rm_0_711_Create", gml_RoomCC_rm_0_711_Create);
-    r.add_routine("gml_RoomCC_rm_0_712_Create", gml_RoomCC_rm_0_712_Create);
-    r.add_routine("gml_RoomCC_rm_0_713_Create", gml_RoomCC_rm_0_713_Create);
-    r.add_routine("gml_RoomCC_rm_0_714_Create", gml_RoomCC_rm_0_714_Create);
-    r.add_routine("gml_RoomCC_rm_0_715_Create", gml_RoomCC_rm_0_715_Create);
-    r.add_routine("gml_RoomCC_rm_0_716_Create", gml_RoomCC_rm_0_716_Create);
-    r.add_routine("gml_RoomCC_rm_0_717_Create", gml_RoomCC_rm_0_717_Create);
-    r.add_routine("gml_RoomCC_rm_0_718_Create", gml_RoomCC_rm_0_718_Create);
-    r.add_routine("gml_RoomCC_rm_0_719_Create", gml_RoomCC_rm_0_719_Create);
+    for (const auto& [name, routine] : kRoutines) r.add_routine(name, routine);
+    levels::add_thought_rings(r, kRings);
 }
 FRONTIER_REGISTER(register_rm_0);
 

@@ -55,21 +55,30 @@ void gml_RoomCC_rm_bar_704_Create(Instance& self) {
     self[gv::text] = game::one_line("bar_not_the_street");
 }
 
-void gml_RoomCC_rm_bar_705_Create(Instance& self) { self[gv::thinking_text] = game::one_line("bar_not_the_street"); }
-void gml_RoomCC_rm_bar_706_Create(Instance& self) { self[gv::thinking_text] = game::one_line("bar_get_out"); }
 void gml_RoomCC_rm_bar_707_Create(Instance& self) { game::fill_monologue(self, "bar_back_door"); }
 
+constexpr levels::ThoughtRing kRings[] = {
+    {"gml_RoomCC_rm_bar_705_Create", "bar_not_the_street"},
+    {"gml_RoomCC_rm_bar_706_Create", "bar_get_out"},
+};
+
+constexpr struct {
+    const char* name;
+    void (*routine)(Instance&);
+} kRoutines[] = {
+    {"gml_RoomCC_rm_bar_698_Create", gml_RoomCC_rm_bar_698_Create},
+    {"gml_RoomCC_rm_bar_699_Create", gml_RoomCC_rm_bar_699_Create},
+    {"gml_RoomCC_rm_bar_700_Create", gml_RoomCC_rm_bar_700_Create},
+    {"gml_RoomCC_rm_bar_701_Create", gml_RoomCC_rm_bar_701_Create},
+    {"gml_RoomCC_rm_bar_702_Create", gml_RoomCC_rm_bar_702_Create},
+    {"gml_RoomCC_rm_bar_703_Create", gml_RoomCC_rm_bar_703_Create},
+    {"gml_RoomCC_rm_bar_704_Create", gml_RoomCC_rm_bar_704_Create},
+    {"gml_RoomCC_rm_bar_707_Create", gml_RoomCC_rm_bar_707_Create},
+};
+
 void register_rm_bar(eng::Runner& r) {
-    r.add_routine("gml_RoomCC_rm_bar_698_Create", gml_RoomCC_rm_bar_698_Create);
-    r.add_routine("gml_RoomCC_rm_bar_699_Create", gml_RoomCC_rm_bar_699_Create);
-    r.add_routine("gml_RoomCC_rm_bar_700_Create", gml_RoomCC_rm_bar_700_Create);
-    r.add_routine("gml_RoomCC_rm_bar_701_Create", gml_RoomCC_rm_bar_701_Create);
-    r.add_routine("gml_RoomCC_rm_bar_702_Create", gml_RoomCC_rm_bar_702_Create);
-    r.add_routine("gml_RoomCC_rm_bar_703_Create", gml_RoomCC_rm_bar_703_Create);
-    r.add_routine("gml_RoomCC_rm_bar_704_Create", gml_RoomCC_rm_bar_704_Create);
-    r.add_routine("gml_RoomCC_rm_bar_705_Create", gml_RoomCC_rm_bar_705_Create);
-    r.add_routine("gml_RoomCC_rm_bar_706_Create", gml_RoomCC_rm_bar_706_Create);
-    r.add_routine("gml_RoomCC_rm_bar_707_Create", gml_RoomCC_rm_bar_707_Create);
+    for (const auto& [name, routine] : kRoutines) r.add_routine(name, routine);
+    levels::add_thought_rings(r, kRings);
 }
 FRONTIER_REGISTER(register_rm_bar);
 

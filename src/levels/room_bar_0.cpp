@@ -30,23 +30,29 @@ void gml_RoomCC_room_bar_0_693_Create(Instance& self) {
 
 void gml_RoomCC_room_bar_0_694_Create(Instance& self) { self[handself] = o_hand_cards; }
 
+// Both thought rings, the one beside the hero's start and the one across the hall.
 void hungry(Instance& self) { self[gv::thinking_text] = game::one_line("bar_0_hungry"); }
-void gml_RoomCC_room_bar_0_695_Create(Instance& self) { hungry(self); }
-void gml_RoomCC_room_bar_0_696_Create(Instance& self) { hungry(self); }
 
 // A floor neither moves nor reads its direction.
 void gml_RoomCC_room_bar_0_697_Create(Instance& self) { self.set_direction(115); }
 
+constexpr struct {
+    const char* name;
+    void (*routine)(Instance&);
+} kRoutines[] = {
+    {"gml_RoomCC_room_bar_0_689_Create", gml_RoomCC_room_bar_0_689_Create},
+    {"gml_RoomCC_room_bar_0_690_Create", gml_RoomCC_room_bar_0_690_Create},
+    {"gml_RoomCC_room_bar_0_691_Create", gml_RoomCC_room_bar_0_691_Create},
+    {"gml_RoomCC_room_bar_0_692_Create", gml_RoomCC_room_bar_0_692_Create},
+    {"gml_RoomCC_room_bar_0_693_Create", gml_RoomCC_room_bar_0_693_Create},
+    {"gml_RoomCC_room_bar_0_694_Create", gml_RoomCC_room_bar_0_694_Create},
+    {"gml_RoomCC_room_bar_0_695_Create", hungry},
+    {"gml_RoomCC_room_bar_0_696_Create", hungry},
+    {"gml_RoomCC_room_bar_0_697_Create", gml_RoomCC_room_bar_0_697_Create},
+};
+
 void register_room_bar_0(eng::Runner& r) {
-    r.add_routine("gml_RoomCC_room_bar_0_689_Create", gml_RoomCC_room_bar_0_689_Create);
-    r.add_routine("gml_RoomCC_room_bar_0_690_Create", gml_RoomCC_room_bar_0_690_Create);
-    r.add_routine("gml_RoomCC_room_bar_0_691_Create", gml_RoomCC_room_bar_0_691_Create);
-    r.add_routine("gml_RoomCC_room_bar_0_692_Create", gml_RoomCC_room_bar_0_692_Create);
-    r.add_routine("gml_RoomCC_room_bar_0_693_Create", gml_RoomCC_room_bar_0_693_Create);
-    r.add_routine("gml_RoomCC_room_bar_0_694_Create", gml_RoomCC_room_bar_0_694_Create);
-    r.add_routine("gml_RoomCC_room_bar_0_695_Create", gml_RoomCC_room_bar_0_695_Create);
-    r.add_routine("gml_RoomCC_room_bar_0_696_Create", gml_RoomCC_room_bar_0_696_Create);
-    r.add_routine("gml_RoomCC_room_bar_0_697_Create", gml_RoomCC_room_bar_0_697_Create);
+    for (const auto& [name, routine] : kRoutines) r.add_routine(name, routine);
 }
 FRONTIER_REGISTER(register_room_bar_0);
 

@@ -4,6 +4,7 @@
 #include "enemies/enemy_vars.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
+#include "speech/line_sets.h"
 
 namespace levels {
 
@@ -43,5 +44,10 @@ void enemy_hand_prop(Instance& enemy, int object) {
 }
 
 void soldier_conversion(Instance& enemy) { eng::R().change(enemy, o_enemy_soldirer, false); }
+
+void add_thought_rings(eng::Runner& r, std::span<const ThoughtRing> rings) {
+    for (const ThoughtRing& ring : rings)
+        r.add_routine(ring.routine, [&ring](Instance& self) { self[gv::thinking_text] = game::one_line(ring.thought); });
+}
 
 }  // namespace levels

@@ -8,9 +8,11 @@
 // seconds) before him.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "engine/instance.h"
+#include "engine/runner.h"
 
 namespace levels {
 
@@ -39,5 +41,13 @@ void enemy_hand_prop(eng::Instance& enemy, int object);
 // Soldier conversion, as a routine's last step: the enemy becomes a fort
 // soldier keeping every variable, running neither Destroy nor the soldier's Create.
 void soldier_conversion(eng::Instance& enemy);
+
+// Thought rings: each routine gives its ring one thought, a line set's, which
+// the hero shows the first time he touches it.
+struct ThoughtRing {
+    const char* routine;
+    const char* thought;
+};
+void add_thought_rings(eng::Runner& r, std::span<const ThoughtRing> rings);
 
 }  // namespace levels
