@@ -307,3 +307,35 @@ TEST(LevelsTownA, TheSoberBanditSpeaksFiveSecondsAfterTheHeroComesNear) {
 }
 
 }  // namespace
+
+namespace {
+
+// The way the thought rings show: down the alley behind the houses, round the
+// far house's corner, through the wicket and along the street to the exit,
+// with no bandit the wiser; E there leads to the next story page.
+TEST(LevelsTownA, TheAlleyBehindTheHousesLeadsUnseenToTheStreetExit) {
+    const char* walk =
+        "1 mouse room 300 4000\n"
+        "1 key down S\n10 key up S\n"          // out of the corner by the back door
+        "10 key down A\n17 key up A\n"         // into the alley
+        "17 key down S\n187 key up S\n"        // down behind both houses
+        "187 key down D\n210 key up D\n"       // round the corner to the wicket
+        "210 key down S\n220 key up S\n"       // through it
+        "220 key down D\n255 key up D\n"       // along the street
+        "255 key down S\n262 key up S\n"
+        "265 key down E\n267 key up E\n";
+    Recording run = Recording::of_room(rm_0, walk, 310, "o_player,o_enemy");
+    ASSERT_EQ(run.frames.size(), 310u);
+    for (int step = 1; step < 300; ++step) {
+        for (const json& e : Recording::of(run.at(step), "o_enemy"))
+            ASSERT_EQ(e["vars"]["have_target"], 0) << "step " << step << ", the bandit at " << e["x"] << ", " << e["y"];
+        EXPECT_EQ(Recording::of(run.at(step), "o_player").at(0)["vars"]["hp"], 100) << step;
+    }
+    std::vector<json> rooms = run.events_of("room");
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_EQ(rooms[1]["text"], "rm_story_2");
+    EXPECT_EQ(rooms[1]["step"], 265 + 35);
+    EXPECT_EQ(run.at(305)["globals"]["xstr"], -1);
+}
+
+}  // namespace

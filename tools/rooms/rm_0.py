@@ -23,7 +23,7 @@ DIRT = 0x2E4A66  # BGR: dry earth
 r = "gml_RoomCC_rm_0_{}_Create".format
 
 HOUSE_1 = (560, 700, 1460, 2000)
-HOUSE_2 = (560, 2950, 1460, 3760)
+HOUSE_2 = (560, 2950, 1460, 3720)
 FENCE_Y = 3875          # the wall before the street
 WICKET = (700, 820)     # its gap, the wicket standing in it
 
@@ -37,14 +37,14 @@ def barrel(x, y):
 
 
 solid = [
-    wall(0, 0, W, 40), wall(0, 40, 32, H), wall(W - 32, 40, W, H), wall(32, 4290, W - 32, 4322),  # the yards' bounds
+    wall(0, 0, W, 30), wall(0, 30, 32, H), wall(W - 32, 30, W, H), wall(32, 4290, W - 32, 4322),  # the yards' bounds
     wall(*HOUSE_1), wall(*HOUSE_2),
     # Low stone walls, not fences: far from the hero's view only walls stay
     # active, and these must hide him from the bandits at any distance.
-    wall(685, 40, 715, 700),                          # between the hero's corner and the outhouse yard
+    wall(685, 30, 715, 700),                          # between the hero's corner and the outhouse yard
     wall(32, FENCE_Y - 15, WICKET[0], FENCE_Y + 15), wall(WICKET[1], FENCE_Y - 15, W - 32, FENCE_Y + 15),
     # the hero's corner by the back door
-    barrel(250, 70), barrel(560, 60), crate(120, 560),
+    barrel(250, 70), barrel(520, 80), crate(120, 560),
     # the outhouse yard
     thing("o_WC", 1850, 130), thing("o_bench", 1300, 90), crate(900, 560), crate(1350, 610, 10), barrel(1600, 620),
     # crates behind the first house, along its back wall and the yard's edge
@@ -89,7 +89,7 @@ after = [
     thing("o_fence_door", (WICKET[0] + WICKET[1]) / 2, FENCE_Y),
     # roofs over the houses, fading as the hero comes near
     thing("o_roof_2", 1010, 1350, xscale=900 / 512) | {"yscale": 1300 / 512},
-    thing("o_roof_3", 1010, 3355, xscale=900 / 512) | {"yscale": 810 / 512},
+    thing("o_roof_3", 1010, 3335, xscale=900 / 512) | {"yscale": 770 / 512},
     thing("o_bucket", 1430, 2560), thing("o_firewood", 1700, 620), thing("o_underwear", 1700, 2020),
     thing("o_garbage", 820, 4060), thing("o_broken_bucket", 260, 1250), thing("o_boards_1", 1250, 4120, 15),
 ]
