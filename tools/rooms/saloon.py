@@ -98,6 +98,7 @@ def bar():
         thing("o_table_4", 1900, 560, 95), thing("o_broken_chair", 1780, 420, 200),
         thing("o_broken_table", 1890, 1390, 340), thing("o_chair_1", 2250, 1350, 120),  # the hero starts in its cover
         thing("o_table_3", 700, 900, 15), thing("o_broken_bar_chair", 820, 1060, 10),
+        thing("o_bench", 1630, 1530, 3),  # knocked over: with the counter it covers the way behind the bar
         thing("o_broken_beer_cup", 1330, 600), thing("o_broken_beer_cup", 1450, 820),
         thing("o_broken_beer_cup", 430, 460), thing("o_bar_cards", 520, 300, 40), thing("o_bar_cards_2", 380, 470, 300),
         thing("o_bottle_1", 900, 1370), thing("o_bar_cup", 1250, 1370),
