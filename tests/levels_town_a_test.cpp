@@ -306,9 +306,6 @@ TEST(LevelsTownA, TheSoberBanditSpeaksFiveSecondsAfterTheHeroComesNear) {
     EXPECT_LE(first, 177);
 }
 
-}  // namespace
-
-namespace {
 
 // The way the thought rings show: down the alley behind the houses, round the
 // far house's corner, through the wicket and along the street to the exit,
@@ -336,6 +333,35 @@ TEST(LevelsTownA, TheAlleyBehindTheHousesLeadsUnseenToTheStreetExit) {
     EXPECT_EQ(rooms[1]["text"], "rm_story_2");
     EXPECT_EQ(rooms[1]["step"], 265 + 35);
     EXPECT_EQ(run.at(305)["globals"]["xstr"], -1);
+}
+
+
+TEST(LevelsTownA, TheBackYardsHoldSixDrunksTwoSteadyRoofsAndFourThoughts) {
+    Level L(rm_0);
+    EXPECT_EQ(L.count(o_sleep_2), 6) << "beds and bedrolls of every kind";
+    for (double x : {1217.0, 2396.0}) {
+        Instance* roof = nullptr;
+        eng::with(o_roof_qadro, [&](Instance& r) {
+            if (r.xstart == x) roof = &r;
+        });
+        ASSERT_NE(roof, nullptr) << x;
+        EXPECT_EQ((*roof)[world_vars::floating_alpha].r(), 0);
+    }
+    struct Ring {
+        double x, y;
+        const char* thought;
+    } rings[] = {{367, 119, "Тут у каждого первого пушка. Лучше не шуметь"},
+                 {633, 54, "Туда я не вернусь"},
+                 {151, 1582, "Ящики за домом, там можно пройти незамеченным"},
+                 {335, 3510, "Калитка за углом открыта"}};
+    for (const Ring& r : rings)
+        EXPECT_EQ(must(at(L, o_thinkring, r.x, r.y), r.thought)[gv::thinking_text], Value(r.thought));
+    Instance& sober = must(at(L, o_enemy, 626, 4132), "the sober bandit");
+    EXPECT_EQ(sober[enemy_vars::patrolling_path].r(), path6);
+    EXPECT_EQ(sober[enemy_vars::patrolling_start_delay].r(), 12 * 35);
+    EXPECT_EQ(sober[enemy_vars::cicle].r(), 1);
+    EXPECT_EQ(sober[enemy_vars::activity].r(), 0);
+    EXPECT_EQ(must(at(L, o_enemy, 987, 2415), "the asker")[enemy_vars::patrolling_start_istance].r(), 20000);
 }
 
 }  // namespace
