@@ -75,7 +75,8 @@ TEST(CharactersFixtureRun, TheSaloonTalkLeadsOnToTheShootOut) {
     EXPECT_EQ(rooms.back()["text"], "rm_bar");
     EXPECT_EQ(rooms.back()["step"], last_press);
     EXPECT_EQ(run.at(last_press + 1)["room"], 7);
-    EXPECT_TRUE(Recording::of(run.at(last_press + 1), "o_barmen").empty());
+    // The shoot-out's own barmen stand behind the counter; no talk comes along.
+    EXPECT_EQ(Recording::of(run.at(last_press + 1), "o_player").at(0)["vars"]["dialog"], 0);
     for (const json& f : run.frames) EXPECT_TRUE(Recording::of(f, "o_bullet").empty()) << f["step"];
     EXPECT_TRUE(run.events_of("error").empty());
 }

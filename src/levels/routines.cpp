@@ -67,4 +67,8 @@ void add_ring(eng::Runner& r, const char* routine, const char* thought) {
     r.add_routine(routine, [thought](Instance& self) { thought_ring(self, thought); });
 }
 
+void add_thought_rings(eng::Runner& r, std::span<const ThoughtRing> rings) {
+    for (const ThoughtRing& ring : rings) add_ring(r, ring.routine, ring.thought);
+}
+
 }  // namespace levels

@@ -9,13 +9,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/instance.h"
-
-namespace eng {
-class Runner;
-}
+#include "engine/runner.h"
 
 namespace levels {
 
@@ -76,5 +74,13 @@ void thought_ring(eng::Instance& ring, const char* thought);
 
 // Registers a routine that does no more than give a ring its thought.
 void add_ring(eng::Runner& r, const char* routine, const char* thought);
+
+// Thought rings: each routine gives its ring one thought, a line set's, which
+// the hero shows the first time he touches it.
+struct ThoughtRing {
+    const char* routine;
+    const char* thought;
+};
+void add_thought_rings(eng::Runner& r, std::span<const ThoughtRing> rings);
 
 }  // namespace levels

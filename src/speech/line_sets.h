@@ -51,6 +51,11 @@ inline constexpr const char* kLineSets[] = {
     "fort_chatter_smoke", "fort_cook_grumble", "fort_exit_away", "fort_ring_drunk", "fort_ring_steps",
     "fort_ring_hide", "fort_ring_alley", "fort_ring_dead_end", "fort_ring_distract", "fort_ring_no_suicide",
     "fort_ring_too_early", "fort_ring_spotted", "fort_ring_stables",
+    "bar_0_barman_grumble", "bar_0_guest_grumbles", "bar_0_hungry", "bar_first_gringo", "bar_so_many",
+    "bar_wait_for_sheriff", "bar_laid_them_all", "bar_my_bar", "bar_shooting_again", "bar_not_the_street",
+    "bar_get_out", "bar_back_door",
+    "yards_going_to_pee", "yards_peed", "yards_only_sober", "yards_no_more_sober", "yards_go_look",
+    "yards_where_is_ron", "yards_everyone_armed", "yards_not_going_back", "yards_boxes_behind", "yards_gate_open",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
