@@ -28,7 +28,8 @@ inline constexpr const char* kLineSets[] = {
     "exit_label",
     "menu_continue", "menu_new_game", "menu_arena", "menu_exit", "menu_site", "menu_tutorial", "menu_creators",
     "menu_credits", "menu_graphics_high", "menu_graphics_low", "menu_fullscreen_on", "menu_fullscreen_off",
-    "menu_music_on", "menu_music_off",
+    "menu_music_on", "menu_music_off", "menu_resolution", "menu_hand_lines",
+    "shop_exit", "shop_rifle_card", "shop_bullets_card",
     "sheriff_talk", "sheriff_last_word", "fat_enemy_gone",
     "grille_talk", "confessional_talk", "confessional_call",
 };
