@@ -175,6 +175,8 @@ TEST(FrontendFilm, SimplexNoiseStaysInItsRange) {
     EXPECT_LE(hi, 1.01);
     EXPECT_LT(lo, -0.5);
     EXPECT_GT(hi, 0.5);
+    // Out of any lattice's reach (a uniform gone wild): nothing, rather than a wild index.
+    for (double far : {1e300, -1e300, std::nan(""), HUGE_VAL}) EXPECT_EQ(frontend::simplex(far, 0.5), 0) << far;
 }
 
 // The data lists each film shader's uniforms in the order its program reads them.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace frontend {
@@ -36,9 +38,8 @@ FilmUniforms film_uniforms(const float* u) {
 }
 
 template <int GreyParts>
-void film_pass(const eng::ShaderPass& p) {
-    const FilmUniforms u = film_uniforms(p.uniforms);
-    for (int y = 0; y < p.h; ++y) {
+void film_rows(const eng::ShaderPass& p, const FilmUniforms& u, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
         const double v = (y + 0.5) / p.h;
         for (int x = 0; x < p.w; ++x) {
             const std::size_t at = static_cast<std::size_t>(y) * p.w + x;
@@ -51,6 +52,20 @@ void film_pass(const eng::ShaderPass& p) {
     }
 }
 
+// Every pixel stands alone, so bands of rows go to threads of their own and the
+// picture is the same however many there are.
+template <int GreyParts>
+void film_pass(const eng::ShaderPass& p) {
+    const FilmUniforms u = film_uniforms(p.uniforms);
+    constexpr unsigned kMaxThreads = 8;
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    const int band = (p.h + static_cast<int>(n) - 1) / static_cast<int>(n);
+    std::vector<std::thread> helpers;
+    for (int y = band; y < p.h; y += band) helpers.emplace_back(film_rows<GreyParts>, std::cref(p), std::cref(u), y, std::min(p.h, y + band));
+    film_rows<GreyParts>(p, u, 0, std::min(p.h, band));
+    for (std::thread& t : helpers) t.join();
+}
+
 const Binding kBindings[] = {
     {"shader_film", &kFilmUniforms, film_pass<4>},
     {"shd_film_dark", &kFilmUniforms, film_pass<4>},  // the same programs as shader_film
@@ -59,29 +74,56 @@ const Binding kBindings[] = {
 
 }  // namespace
 
-// The usual table-free formulation: the lattice hashed by a permutation polynomial mod 289.
+// The usual formulation with its lattice hashed by the permutation polynomial
+// (34 x + 1) x mod 289. On whole numbers the hash depends only on x mod 289, so
+// it and each hashed corner's gradient are looked up in tables made once.
+namespace {
+struct SimplexTables {
+    int perm[289];
+    double gx[289], h[289], a0[289];
+    SimplexTables() {
+        constexpr double C3 = 0.024390243902439;  // 1 / 41: 41 gradients round the circle
+        for (int v = 0; v < 289; ++v) {
+            perm[v] = static_cast<int>(permute(v));
+            const double x = 2.0 * fract(v * C3) - 1.0;
+            gx[v] = x;
+            h[v] = std::fabs(x) - 0.5;
+            a0[v] = x - std::floor(x + 0.5);
+        }
+    }
+};
+const SimplexTables& simplex_tables() {
+    static const SimplexTables t;
+    return t;
+}
+int wrap289(double v) { return static_cast<int>(mod289(v)); }
+}  // namespace
+
 double simplex(double px, double py) {
-    const double C0 = 0.211324865405187, C1 = 0.366025403784439, C2 = -0.577350269189626, C3 = 0.024390243902439;
+    // Past this the lattice's whole numbers would not fit the hash's arithmetic (NaN included).
+    constexpr double kReach = 1e9;
+    if (!(std::fabs(px) < kReach && std::fabs(py) < kReach)) return 0;
+    const SimplexTables& t = simplex_tables();
+    const double C0 = 0.211324865405187, C1 = 0.366025403784439, C2 = -0.577350269189626;
     const double s = (px + py) * C1;
-    double ix = std::floor(px + s), iy = std::floor(py + s);
-    const double t = (ix + iy) * C0;
-    const double x0 = px - ix + t, y0 = py - iy + t;
-    const double i1x = x0 > y0 ? 1 : 0, i1y = x0 > y0 ? 0 : 1;
+    const double ix = std::floor(px + s), iy = std::floor(py + s);
+    const double tt = (ix + iy) * C0;
+    const double x0 = px - ix + tt, y0 = py - iy + tt;
+    const int i1x = x0 > y0 ? 1 : 0, i1y = 1 - i1x;
     const double x1 = x0 + C0 - i1x, y1 = y0 + C0 - i1y;
     const double x2 = x0 + C2, y2 = y0 + C2;
-    ix = mod289(ix), iy = mod289(iy);
-    const double pv[3] = {permute(permute(iy) + ix), permute(permute(iy + i1y) + ix + i1x),
-                          permute(permute(iy + 1) + ix + 1)};
+    const int jx = wrap289(ix), jy = wrap289(iy);
+    const int pv[3] = {t.perm[(t.perm[jy] + jx) % 289], t.perm[(t.perm[(jy + i1y) % 289] + jx + i1x) % 289],
+                       t.perm[(t.perm[(jy + 1) % 289] + jx + 1) % 289]};
     const double dx[3] = {x0, x1, x2}, dy[3] = {y0, y1, y2};
     double sum = 0;
     for (int k = 0; k < 3; ++k) {
-        double m = std::max(0.5 - (dx[k] * dx[k] + dy[k] * dy[k]), 0.0);
+        double m = 0.5 - (dx[k] * dx[k] + dy[k] * dy[k]);
+        if (m <= 0) continue;
         m = m * m, m = m * m;
-        const double gx = 2.0 * fract(pv[k] * C3) - 1.0;
-        const double h = std::fabs(gx) - 0.5;
-        const double a0 = gx - std::floor(gx + 0.5);
-        m *= 1.79284291400159 - 0.85373472095314 * (a0 * a0 + h * h);
-        sum += m * (a0 * dx[k] + h * dy[k]);
+        const int p = pv[k];
+        m *= 1.79284291400159 - 0.85373472095314 * (t.a0[p] * t.a0[p] + t.h[p] * t.h[p]);
+        sum += m * (t.a0[p] * dx[k] + t.h[p] * dy[k]);
     }
     return 130.0 * sum;
 }
