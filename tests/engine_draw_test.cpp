@@ -280,3 +280,26 @@ TEST(EngineDraw, AShaderOrSurfaceThatIsNotThereIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window size is only asked for; one no window can have is not asked at all.
+TEST(EngineDraw, WindowSizesAreAskedOfTheFrontEnd) {
+    struct Case {
+        double w, h;
+        int want_w, want_h;
+    } cases[] = {{1280, 720, 1280, 720}, {0, 720, 0, 0}, {1280, -1, 0, 0}, {std::nan(""), 720, 0, 0}, {1e9, 720, 0, 0}};
+    for (const Case& c : cases) {
+        Room room;
+        eng::Runner r(room.cat);
+        r.on(room.o_hud, eng::ev_step, [&](eng::Instance&) { eng::window_set_size(c.w, c.h); });
+        r.finalise();
+        r.start(0);
+        r.frame();
+        EXPECT_EQ(r.window_size_request.w, c.want_w) << c.w << "x" << c.h;
+        EXPECT_EQ(r.window_size_request.h, c.want_h) << c.w << "x" << c.h;
+        EXPECT_EQ(r.window_width, 1920) << "the window reports its own size back";
+    }
+}
+
+}  // namespace
