@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "draw_room.h"
 #include "engine/api.h"
@@ -210,6 +211,95 @@ TEST(EngineDraw, TextEventsNameEachTextOnceWhenItAppears) {
     for (const eng::LoggedEvent& e : r.event_log)
         if (e.type.rfind("text_", 0) == 0) texts.push_back(std::to_string(e.step) + ":" + e.type + ":" + e.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"1:text_gui:Money: 0 $", "2:text_gui:Новая"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Uniform handles come from the catalogue's names; values are kept per shader
+// and copied into a surface draw made while that shader is set.
+TEST(EngineDraw, ShaderUniformsReachTheSurfaceDrawMadeUnderThem) {
+    Room room;
+    room.cat.shaders = {"shd_a", "shd_b"};
+    room.cat.shader_uniforms = {{"u_one", "u_two"}, {"u_other"}};
+    eng::Runner r(room.cat);
+    std::vector<double> handles;
+    r.on(room.o_hud, eng::ev_draw_gui, [&](eng::Instance&) {
+        handles = {eng::shader_get_uniform(0, "u_one"), eng::shader_get_uniform(0, "u_two"),
+                   eng::shader_get_uniform(0, "u_other"), eng::shader_get_uniform(1, "u_other")};
+        eng::shader_set_uniform_f(handles[1], {0.25, 2});
+        eng::shader_set_uniform_f(-1, {9});  // a name the shader lacks: sets nothing
+        eng::shader_set_uniform_f(handles[3], {7});  // another shader's, kept for it
+        eng::draw_surface(eng::application_surface, 0, 0);  // no shader set
+        eng::shader_set(0);
+        eng::shader_set_uniform_f(handles[0], {1.5});
+        eng::draw_surface(eng::application_surface, 4, 5);
+        eng::shader_reset();
+    });
+    r.finalise();
+    r.start(0);
+    r.frame();
+    EXPECT_EQ(handles[2], -1);
+    EXPECT_NE(handles[0], handles[1]);
+    const eng::FrameRecord* f = eng::last_frame(r);
+    ASSERT_NE(f, nullptr);
+    std::vector<const DrawCmd*> surfaces;
+    for (const DrawCmd& c : f->cmds)
+        if (c.kind == DrawCmd::Kind::Surface) surfaces.push_back(&c);
+    ASSERT_EQ(surfaces.size(), 2u);
+    EXPECT_EQ(surfaces[0]->shader, -1);
+    EXPECT_EQ(surfaces[1]->shader, 0);
+    EXPECT_EQ(surfaces[1]->x, 4);
+    EXPECT_TRUE(surfaces[1]->gui);
+    const float* u = f->uniforms.data() + surfaces[1]->uniforms;
+    EXPECT_EQ((std::vector<float>(u, u + 8)), (std::vector<float>{1.5f, 0, 0, 0, 0.25f, 2, 0, 0}));
+}
+
+TEST(EngineDraw, AShaderOrSurfaceThatIsNotThereIsAnError) {
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    } cases[] = {
+        {"shader_set past the last", [] { eng::shader_set(2); }, "there is no shader"},
+        {"a uniform of no shader", [] { eng::shader_get_uniform(-1, "u"); }, "there is no shader"},
+        {"a surface never made", [] { eng::draw_surface(3, 0, 0); }, "there is no surface"},
+    };
+    for (const Case& c : cases) {
+        Room room;
+        room.cat.shaders = {"shd_a", "shd_b"};
+        room.cat.shader_uniforms = {{}, {}};
+        eng::Runner r(room.cat);
+        r.on(room.o_hud, eng::ev_draw_gui, [&](eng::Instance&) { c.call(); });
+        r.finalise();
+        r.start(0);
+        EXPECT_FALSE(r.frame()) << c.what;
+        EXPECT_NE(r.error().find(c.message), std::string::npos) << c.what << ": " << r.error();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A window size is only asked for; one no window can have is not asked at all.
+TEST(EngineDraw, WindowSizesAreAskedOfTheFrontEnd) {
+    struct Case {
+        double w, h;
+        int want_w, want_h;
+    } cases[] = {{1280, 720, 1280, 720}, {0, 720, 0, 0}, {1280, -1, 0, 0}, {std::nan(""), 720, 0, 0}, {1e9, 720, 0, 0}};
+    for (const Case& c : cases) {
+        Room room;
+        eng::Runner r(room.cat);
+        r.on(room.o_hud, eng::ev_step, [&](eng::Instance&) { eng::window_set_size(c.w, c.h); });
+        r.finalise();
+        r.start(0);
+        r.frame();
+        EXPECT_EQ(r.window_size_request.w, c.want_w) << c.w << "x" << c.h;
+        EXPECT_EQ(r.window_size_request.h, c.want_h) << c.w << "x" << c.h;
+        EXPECT_EQ(r.window_width, 1920) << "the window reports its own size back";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The logo and the main menu: the captions where the menu stands them, the
 // hover jitter, the three start buttons' shot and their start 12 steps later,
 // and the buttons that act at once.
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -8,7 +9,10 @@
 #include "engine/links.h"
 #include "flow/flow_vars.h"
 #include "flow/new_game.h"
+#include "frontend/window_control.h"
 #include "game_room.h"
+#include "shared/music.h"
+#include "speech/speech_vars.h"
 
 using eng::Instance;
 using game_room::Level;
@@ -255,6 +259,146 @@ TEST(FlowMenu, AStartForgetsThePersistentRoomsOfTheLastRun) {
         M.frames(1);
         EXPECT_EQ(M.hero().x, 1500) << button << ": the fort is built again";
     }
+}
+
+// The window as the front end drives it, recording what it is told.
+struct FakeWindow final : frontend::WindowControl {
+    std::vector<bool> fullscreen;
+    std::vector<std::pair<int, int>> sizes;
+    void set_fullscreen(bool full) override { fullscreen.push_back(full); }
+    void set_size(int w, int h) override { sizes.emplace_back(w, h); }
+};
+
+// The window starts fullscreen, as the toggle's 1 says; the first press leaves it.
+TEST(FlowMenu, TheFullscreenToggleTurnsTheWindowItself) {
+    Menu M;
+    M.r().fullscreen = true;
+    frontend::WindowRequests requests(true);
+    FakeWindow win;
+    EXPECT_FALSE(requests.apply(M.r(), win));
+    M.press(o_menu_fullscreen);
+    EXPECT_TRUE(requests.apply(M.r(), win));
+    EXPECT_EQ(win.fullscreen, std::vector<bool>{false});
+    EXPECT_FALSE(requests.apply(M.r(), win)) << "each change reaches the window once";
+    M.frames(1);
+    EXPECT_EQ(texts(M.r(), "Полный экран Выкл").size(), 1u);
+    M.press(o_menu_fullscreen);
+    requests.apply(M.r(), win);
+    EXPECT_EQ(win.fullscreen, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(win.sizes.empty());
+}
+
+// Off mutes the playing track at once, which plays on; on makes it heard again;
+// and while off, the rotation starts nothing once it has ended.
+TEST(FlowMenu, TheMusicToggleSetsTheTracksGainAndStopsTheRotation) {
+    Menu M;
+    const double track = M.r().global(gv::sound).r();
+    ASSERT_TRUE(eng::audio_is_playing(track)) << "the menu's first visit starts its track";
+    EXPECT_EQ(eng::audio_sound_get_gain(track), 1);
+    M.press(o_menu_music);
+    EXPECT_EQ(eng::audio_sound_get_gain(track), 0);
+    EXPECT_TRUE(eng::audio_is_playing(track));
+    M.press(o_menu_music);
+    EXPECT_EQ(eng::audio_sound_get_gain(track), 1);
+    EXPECT_EQ(M.r().global(gv::sound).r(), track);
+    M.press(o_menu_music);
+    eng::audio_stop_sound(track);  // as if it had ended
+    game::music();
+    EXPECT_FALSE(eng::audio_is_playing(M.r().global(gv::sound).r())) << "no new track while the music is off";
+    M.press(o_menu_music);
+    game::music();
+    EXPECT_TRUE(eng::audio_is_playing(M.r().global(gv::sound).r()));
+}
+
+// High quality draws the layered shadow (one command of layers + 1 copies);
+// low quality one flat copy up and to the left, from the very next frame.
+TEST(FlowMenu, TheGraphicsToggleChangesTheShadowsCopies) {
+    for (bool low : {false, true}) {
+        Menu M;
+        if (low) M.press(o_menu_graphics);
+        eng::RoomInfo room = game_room::fixture_room("shop.json");
+        room.instances = {};
+        game_room::place(room, o_ammo_bullet, 800, 500);
+        const int index = static_cast<int>(M.r().catalogue().rooms.size()) + 1;
+        M.r().set_room(index, room);
+        M.r().room_goto(index);
+        M.frames(2);
+        std::vector<const eng::DrawCmd*> trails;  // as recorded: a layered shadow is one command
+        for (const eng::DrawCmd& c : eng::last_frame_recorded(M.r())->cmds)
+            if (c.kind == eng::DrawCmd::Kind::Trail && c.sprite == s_ammo_bull) trails.push_back(&c);
+        int flat = 0;
+        for (const eng::DrawCmd* c : game_room::room_draws(M.r(), eng::DrawCmd::Kind::Sprite, s_ammo_bull))
+            flat += c->x == 800 - 6 && c->y == 500 - 9 ? 1 : 0;
+        if (low) {
+            EXPECT_TRUE(trails.empty());
+            EXPECT_EQ(flat, 1);
+        } else {
+            ASSERT_EQ(trails.size(), 1u);
+            EXPECT_EQ(trails[0]->copies, 3) << "two layers and the sprite's own place";
+            EXPECT_EQ(flat, 0);
+        }
+    }
+}
+
+// The window-size button, which no shipped room holds: its own caption, a
+// 1280 x 720 window through the front end, and nothing else changed.
+TEST(FlowMenu, TheResolutionButtonAsksForItsWindowSize) {
+    eng::RoomInfo room = game_room::empty_room(1920, 1080);
+    game_room::place(room, o_menu_resolution, 144, 800);
+    Menu M;
+    const int index = static_cast<int>(M.r().catalogue().rooms.size()) + 1;
+    M.r().set_room(index, room);
+    M.r().room_goto(index);
+    M.frames(1);
+    frontend::WindowRequests requests(false);
+    FakeWindow win;
+    M.press(o_menu_resolution);
+    M.frames(1);
+    EXPECT_EQ(M.count(o_menu_bullet), 0) << "no shot";
+    EXPECT_TRUE(requests.apply(M.r(), win));
+    EXPECT_EQ(win.sizes, (std::vector<std::pair<int, int>>{{1280, 720}}));
+    EXPECT_TRUE(win.fullscreen.empty());
+    EXPECT_EQ(M.button(o_menu_resolution)[flow_vars::toggle].r(), 1);
+    EXPECT_TRUE(texts(M.r(), "Полный экран Вкл").empty()) << "it does not pass for the fullscreen toggle";
+    auto own = texts(M.r(), "Окно 1280x720");
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0]->y, 800 + 40);
+    EXPECT_EQ(own[0]->colour[0], eng::make_colour_rgb(208, 5, 0));
+    EXPECT_EQ(eng::draw_get_colour(), 1488) << "the colour stays set";
+}
+
+// The menu's hand, which no shipped room holds: it turns to the pointer, and
+// once one enemy has been about for two seconds it speaks in a bubble.
+TEST(FlowMenu, TheHandTurnsToThePointerAndSpeaksOverALoneEnemy) {
+    eng::RoomInfo room = game_room::empty_room(1920, 1080);
+    game_room::place(room, o_menu_hand, 900, 600);
+    game_room::place(room, o_enemy, 1500, 300);
+    game_room::place(room, o_player, 200, 1000);
+    Level L(room, [](eng::Runner& r) { r.seed(7); });
+    Instance& hand = *L.first(o_menu_hand);
+    L.aim(900 + 100, 600);  // straight to the right
+    L.frames(1);
+    EXPECT_NEAR(std::fmod(hand.image_angle + 360.0, 360.0), 360 - 15, 1e-4);
+    const std::string said = hand[speech_vars::talking_text].str();
+    EXPECT_FALSE(said.empty());
+    EXPECT_GE(hand[gv::seed].r(), 0);
+    EXPECT_LT(hand[gv::seed].r(), 10);
+    const double two_seconds = 2 * L.r().room_speed;
+    while (hand[gv::i].r() <= two_seconds) {
+        EXPECT_TRUE(game_room::room_draws(L.r(), eng::DrawCmd::Kind::Sprite, s_talk).empty());
+        L.frames(1);
+    }
+    L.frames(1);
+    EXPECT_EQ(game_room::room_draws(L.r(), eng::DrawCmd::Kind::Sprite, s_talk).size(), 1u);
+    // Wrapped to its width: the same words, some spaces turned into line ends.
+    auto words = [](std::string_view t) {
+        std::string w;
+        for (char ch : t) if (ch != ' ' && ch != '\n') w += ch;
+        return w;
+    };
+    bool line = false;
+    for (const eng::DrawCmd* c : game_room::room_draws(L.r(), eng::DrawCmd::Kind::Text)) line |= words(c->text) == words(said);
+    EXPECT_TRUE(line) << said;
 }
 
 TEST(FlowMenu, TheLogoFadesInAndOutInSeventyThreeSteps) {

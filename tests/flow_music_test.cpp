@@ -1,5 +1,7 @@
 // The music rotation: a new random track only once the last one has ended, and
 // from the hero's step only while an enemy is in the room.
+#include <set>
+
 #include "game_room.h"
 #include "shared/music.h"
 
@@ -37,6 +39,47 @@ TEST(FlowMusic, StartsATrackOnlyWhenNoneIsPlaying) {
         if (c.plays) {
             game::music();
             EXPECT_EQ(L.r().global(gv::sound).r(), sound) << "a call while it plays changes nothing";
+        }
+    }
+}
+
+// Each pick is one of the eight tracks 0 to 7, the menu's own included, and
+// any may come twice in a row; MainTheme (8) never comes.
+TEST(FlowMusic, TheRotationPicksAmongTheEightTracks) {
+    eng::RoomInfo room = game_room::empty_room();
+    Level L(room, [](eng::Runner& r) { r.seed(11); });
+    L.r().global(gv::play) = 1;
+    L.r().global(gv::mode) = 0;  // the bare pick stays in global.sound, so each call draws anew
+    std::set<double> seen;
+    bool repeated = false;
+    double last = -1;
+    for (int k = 0; k < 400; ++k) {
+        game::music();
+        const double pick = L.r().global(gv::sound).r();
+        ASSERT_TRUE(is_track(pick)) << pick;
+        repeated |= pick == last;
+        last = pick;
+        seen.insert(pick);
+    }
+    EXPECT_EQ(seen.size(), 8u);
+    EXPECT_TRUE(repeated);
+}
+
+// The battle switch, which nothing calls: it changes nothing while a battle
+// track plays, and otherwise replaces the track with one of the two.
+TEST(FlowMusic, TheBattleSwitchTakesOverOnlyFromOtherTracks) {
+    for (double playing : {4.0, 0.0}) {
+        Level L(game_room::empty_room());
+        const double handle = eng::audio_play_sound(playing, 1, false);
+        L.r().global(gv::sound) = handle;
+        game::scr_battle_music();
+        const double now = L.r().global(gv::sound).r();
+        if (playing == 4) {
+            EXPECT_EQ(now, handle);
+        } else {
+            EXPECT_FALSE(eng::audio_is_playing(handle)) << "the level track is stopped";
+            EXPECT_TRUE(eng::audio_is_playing(Ostrinel___Caddrin_s_blues) || eng::audio_is_playing(Wendrell___speed_surfer));
+            EXPECT_TRUE(eng::audio_is_playing(now));
         }
     }
 }

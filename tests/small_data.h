@@ -14,7 +14,7 @@ inline std::map<std::string, std::string> folder() {
         {"sounds.json", R"([{"index": 0, "name": "snd_a", "kind": "effect"}])"},
         {"backgrounds.json", R"([{"index": 0, "name": "bg_a", "width": 4, "height": 4}])"},
         {"fonts.json", R"([{"index": 0, "name": "font_a", "size": 12}])"},
-        {"shaders.json", R"([{"index": 0, "name": "shd_a"}])"},
+        {"shaders.json", R"([{"index": 0, "name": "shd_a", "uniforms": []}])"},
         {"paths.json", R"([{"index": 0, "name": "path_a", "points": [[0, 0, 100], [10, 0]]}])"},
         {"objects.json", R"([{"index": 0, "name": "o_base", "parent": null, "sprite": "s_a"},
                             {"index": 1, "name": "o_child", "parent": "o_base", "sprite": null},

@@ -4,7 +4,6 @@
 #include "assets/json_reader.h"
 #include "assets/object_facts.h"
 #include "assets/order_rules.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -202,6 +201,7 @@ std::vector<eng::FontInfo> read_fonts(const std::string& file, std::vector<std::
 struct NamedIndex {
     int index = -1;
     std::string name;
+    std::vector<std::string> uniforms;  // shaders: their float uniforms
 };
 
 std::vector<NamedIndex> read_shaders(const std::string& file, std::vector<std::string>& labels) {
@@ -210,8 +210,17 @@ std::vector<NamedIndex> read_shaders(const std::string& file, std::vector<std::s
     std::size_t pos = 0;
     for (const json& j : top_list(doc, file)) {
         Entry e(j, entry_label(file, pos++, j));
-        e.allow_only({"index", "name"});
-        out.push_back({e.integer("index"), e.name()});
+        e.allow_only({"index", "name", "uniforms"});
+        // Each float uniform a program reads, once, by the name the game asks for it with.
+        std::vector<std::string> uniforms;
+        for (const json& u : e.array("uniforms")) {
+            if (!u.is_string() || !is_identifier(u.get<std::string>()))
+                e.fail("field \"uniforms\" must list identifiers");
+            if (std::find(uniforms.begin(), uniforms.end(), u.get<std::string>()) != uniforms.end())
+                e.fail("uniform \"" + u.get<std::string>() + "\" is listed twice");
+            uniforms.push_back(u.get<std::string>());
+        }
+        out.push_back({e.integer("index"), e.name(), std::move(uniforms)});
         labels.push_back(e.where());
     }
     return out;
@@ -462,9 +471,11 @@ void load(const std::string& dir, eng::Catalogue& cat) {
     place_by_index(shaders, read_shaders(shaders_file, labels), shaders_file, labels);
     names_of(shaders, shaders_file);
     cat.shaders.clear();
+    cat.shader_uniforms.clear();
     for (const auto& s : shaders) {
         claim(s.name, shaders_file, "shader", s.index);
         cat.shaders.push_back(s.name);
+        cat.shader_uniforms.push_back(s.uniforms);
     }
 
     labels.clear();

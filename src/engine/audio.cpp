@@ -253,6 +253,17 @@ void audio_sound_gain(double id, double gain, double) {
         if (v.handle == id) v.gain = gain;
 }
 
+double audio_sound_get_gain(double id) {
+    Runner& r = R();
+    if (!r.audio) return 1;
+    AudioState& a = *r.audio;
+    AudioState::Lock l(a.device);
+    if (!is_handle(id)) return id >= 0 ? a.gain_of(static_cast<int>(id)) : 1;
+    for (const Voice& v : a.voices)
+        if (v.handle == id) return v.gain;
+    return 1;
+}
+
 void audio_listener_position(double x, double y, double z) {
     // Kept for completeness: the game plays no positioned sounds, so nothing reads it.
     double* l = state(R()).listener;

@@ -20,6 +20,8 @@ void audio_stop_sound(double sound_or_handle);
 void audio_stop_all();
 // Gain 0..1 over `time_ms`; a sound index sets that sound's gain for every copy, now and later.
 void audio_sound_gain(double sound_or_handle, double gain, double time_ms);
+// A handle's own gain while it plays, or a sound index's; 1 for anything else.
+double audio_sound_get_gain(double sound_or_handle);
 void audio_listener_position(double x, double y, double z);
 void audio_listener_velocity(double x, double y, double z);
 // The old sound calls: the game's options select the newer system, so they do nothing.

@@ -121,6 +121,7 @@ struct Catalogue {
     std::vector<BackgroundInfo> backgrounds;
     std::vector<FontInfo> fonts;
     std::vector<std::string> shaders;
+    std::vector<std::vector<std::string>> shader_uniforms;  // by shader: its float uniforms' names
     std::vector<PathInfo> paths;
     std::vector<ObjectInfo> objects;
     std::vector<RoomInfo> rooms;

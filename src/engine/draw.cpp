@@ -32,6 +32,10 @@ struct DrawState {
 
     // Texts drawn last frame and this one, so --events names each text once when it appears.
     std::unordered_set<std::string> texts_before, texts_now;
+
+    // The shader set (-1 none), and every shader's uniforms as last set, four floats each.
+    int shader = -1;
+    std::vector<std::vector<float>> uniforms;
 };
 
 void PartDeleter::operator()(DrawState* p) const { delete p; }
@@ -180,6 +184,7 @@ void draw_frame_begin(Runner& r) {
     s.in_frame = true;
     s.gui = false;
     s.building.cmds.clear();
+    s.building.uniforms.clear();
     s.texts_now.clear();
     s.building.step = r.steps();
     // The view as it stands when the room is drawn; moves made later in the frame show next frame.
@@ -364,6 +369,81 @@ double window_get_width() { return R().window_width; }
 double window_get_height() { return R().window_height; }
 void window_set_fullscreen(bool full) { R().fullscreen = full; }
 bool window_get_fullscreen() { return R().fullscreen; }
+void window_set_size(double w, double h) {
+    // A size no window can have is ignored, as a window manager would refuse it.
+    constexpr double kMaxSide = 16384;
+    if (!(w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide)) return;
+    R().window_size_request = {static_cast<int>(w), static_cast<int>(h)};
+}
+
+// A uniform handle is the shader's index times kUniformsPerShader plus the uniform's place in its list.
+namespace {
+constexpr int kUniformsPerShader = 1000;
+
+const std::vector<std::string>& uniform_names(const Catalogue& cat, std::size_t shader) {
+    static const std::vector<std::string> none;
+    return shader < cat.shader_uniforms.size() ? cat.shader_uniforms[shader] : none;
+}
+
+std::vector<float>& uniforms_of(DrawState& d, const Catalogue& cat, int shader) {
+    if (d.uniforms.size() < cat.shaders.size()) d.uniforms.resize(cat.shaders.size());
+    std::vector<float>& u = d.uniforms[static_cast<std::size_t>(shader)];
+    u.resize(uniform_names(cat, static_cast<std::size_t>(shader)).size() * 4, 0.0f);
+    return u;
+}
+
+int shader_index(const Runner& r, double shader, const char* call) {
+    const auto& cat = r.catalogue();
+    if (!(shader >= 0 && shader < static_cast<double>(cat.shaders.size())) || shader != std::floor(shader))
+        r.fail(std::string(call) + ": there is no shader " + std::to_string(shader));
+    return static_cast<int>(shader);
+}
+}  // namespace
+
+double shader_get_uniform(double shader, const std::string& name) {
+    Runner& r = R();
+    const int s = shader_index(r, shader, "shader_get_uniform");
+    const auto& names = uniform_names(r.catalogue(), static_cast<std::size_t>(s));
+    for (std::size_t k = 0; k < names.size(); ++k)
+        if (names[k] == name) return static_cast<double>(s) * kUniformsPerShader + static_cast<double>(k);
+    return -1;
+}
+
+void shader_set(double shader) { st().shader = shader_index(R(), shader, "shader_set"); }
+
+void shader_reset() { st().shader = -1; }
+
+void shader_set_uniform_f(double handle, std::initializer_list<double> values) {
+    Runner& r = R();
+    const auto& cat = r.catalogue();
+    // An unknown handle (-1 from a name the shader lacks) sets nothing.
+    if (!(handle >= 0) || handle != std::floor(handle) || values.size() == 0) return;
+    const auto s = static_cast<std::size_t>(handle / kUniformsPerShader);
+    const auto k = static_cast<std::size_t>(handle) % kUniformsPerShader;
+    if (s >= cat.shaders.size() || k >= uniform_names(cat, s).size()) return;
+    std::vector<float>& u = uniforms_of(state(r), cat, static_cast<int>(s));
+    std::size_t n = 0;
+    for (double v : values)
+        if (n < 4) u[k * 4 + n++] = static_cast<float>(v);
+}
+
+void draw_surface(double surface, double x, double y) {
+    Runner& r = R();
+    DrawState& d = state(r);
+    if (surface != application_surface) r.fail("draw_surface: there is no surface " + std::to_string(surface));
+    if (!d.in_frame) return;
+    DrawCmd c;
+    c.kind = DrawCmd::Kind::Surface;
+    c.x = x, c.y = y;
+    c.alpha = d.alpha;
+    c.shader = d.shader;
+    if (d.shader >= 0) {
+        const std::vector<float>& u = uniforms_of(d, r.catalogue(), d.shader);
+        c.uniforms = static_cast<int>(d.building.uniforms.size());
+        d.building.uniforms.insert(d.building.uniforms.end(), u.begin(), u.end());
+    }
+    record(std::move(c));
+}
 
 double mouse_x() { return mouse_room_x(R()); }
 double mouse_y() { return mouse_room_y(R()); }

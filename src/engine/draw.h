@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "engine/render.h"
@@ -70,6 +71,19 @@ void draw_set_font(double font);
 void draw_set_halign(int align);
 void draw_set_valign(int align);
 
+// --- Shaders and surfaces --------------------------------------------------------------
+// Only the application surface exists: the room's picture as this frame has drawn
+// it, under the GUI. A shader runs only on a surface draw made while it is set.
+constexpr double application_surface = 0;
+// A handle for the shader's float uniform of that name (from the catalogue), -1 when it has none.
+double shader_get_uniform(double shader, const std::string& name);
+void shader_set(double shader);
+void shader_reset();
+// One to four floats; kept per shader until set again, whether or not the shader is set.
+void shader_set_uniform_f(double handle, std::initializer_list<double> values);
+// Unscaled at (x, y), at the draw alpha.
+void draw_surface(double surface, double x, double y);
+
 // --- Views and the window ---------------------------------------------------------------
 double& view_xview(int view = 0);
 double& view_yview(int view = 0);
@@ -86,6 +100,8 @@ double window_get_width();
 double window_get_height();
 void window_set_fullscreen(bool full);
 bool window_get_fullscreen();
+// Asks the front end for a window of that size; the window reports its real size back.
+void window_set_size(double w, double h);
 // The pointer in room coordinates, through view 0 and its angle.
 double mouse_x();
 double mouse_y();

@@ -22,7 +22,7 @@ enum : int {
     OutsideRoom, IntersectBoundary, OutsideView0,
     User0, User15 = User0 + 15,
     // Per-instance mouse events: over the instance's mask.
-    MouseLeftPressed, MouseRightPressed, MouseLeftHeld, MouseEnter, MouseLeave,
+    MouseLeftPressed, MouseRightPressed, MouseLeftHeld, MouseEnter, MouseLeave, MouseLeftReleased,
     // Global mouse events.
     GlobalLeftPressed, GlobalLeftHeld, GlobalLeftReleased,
     GlobalRightPressed, GlobalRightHeld, GlobalRightReleased,
@@ -53,6 +53,7 @@ constexpr Event ev_mouse_right_pressed{EventKind::Fixed, fixed::MouseRightPresse
 constexpr Event ev_mouse_left_held{EventKind::Fixed, fixed::MouseLeftHeld};
 constexpr Event ev_mouse_enter{EventKind::Fixed, fixed::MouseEnter};
 constexpr Event ev_mouse_leave{EventKind::Fixed, fixed::MouseLeave};
+constexpr Event ev_mouse_left_released{EventKind::Fixed, fixed::MouseLeftReleased};
 constexpr Event ev_global_left_pressed{EventKind::Fixed, fixed::GlobalLeftPressed};
 constexpr Event ev_global_left_held{EventKind::Fixed, fixed::GlobalLeftHeld};
 constexpr Event ev_global_left_released{EventKind::Fixed, fixed::GlobalLeftReleased};

@@ -57,6 +57,7 @@ void expand_frame(const FrameRecord& f, FrameRecord& out) {
     out.step = f.step;
     out.screen = f.screen;
     out.clear_colour = f.clear_colour;
+    out.uniforms = f.uniforms;
     out.cmds.clear();
     for (const DrawCmd& c : f.cmds) {
         if (c.kind == DrawCmd::Kind::Trail) for_each_copy(c, [&](const DrawCmd& one) { out.cmds.push_back(one); });

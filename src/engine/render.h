@@ -42,7 +42,9 @@ struct DrawCmd {
     // A Trail is one sprite drawn `copies` times, copy k at (x + k dx, y + k dy)
     // with alpha / (k + 1): a layered shadow recorded as one command. replay_frame()
     // hands a back end its copies one by one, so no back end ever sees a Trail.
-    enum class Kind : std::uint8_t { Sprite, Text, Line, Rect, Trail };
+    // A Surface is the application surface (the room's picture as drawn this frame,
+    // under the GUI) drawn again at (x, y), through `shader` when one was set.
+    enum class Kind : std::uint8_t { Sprite, Text, Line, Rect, Trail, Surface };
     Kind kind = Kind::Sprite;
     bool gui = false;     // window pixels rather than room space
     bool outline = false;  // rectangles
@@ -61,6 +63,8 @@ struct DrawCmd {
     // as plain data and a frame kept anywhere still reads its texts.
     std::string_view text;
     int copies = 1;         // trails
+    int shader = -1;        // surfaces: the shader set, -1 none
+    int uniforms = -1;      // surfaces: where its uniforms begin in the frame's `uniforms`
     double dx = 0, dy = 0;  // trails: from one copy to the next
 };
 
@@ -71,6 +75,25 @@ struct FrameRecord {
     Screen screen;
     std::uint32_t clear_colour = 0;  // BGR, fills the port; the letterbox bars are black
     std::vector<DrawCmd> cmds;
+    // The uniforms of the shaded surface draws: four floats per uniform of the
+    // shader, in the catalogue's order of its uniforms.
+    std::vector<float> uniforms;
+};
+
+// A shader as the processor runs it over a picture (ARGB words, `w` x `h`).
+struct ShaderPass {
+    const float* uniforms = nullptr;  // four per uniform, in the catalogue's order
+    const std::uint32_t* src = nullptr;
+    std::uint32_t* dst = nullptr;
+    int w = 0, h = 0;
+};
+using ShaderProgram = void (*)(const ShaderPass&);
+// The programs by shader index; a shader without one draws its picture unfiltered.
+struct ShaderPrograms {
+    std::vector<ShaderProgram> by_shader;
+    ShaderProgram of(int shader) const {
+        return shader >= 0 && static_cast<std::size_t>(shader) < by_shader.size() ? by_shader[shader] : nullptr;
+    }
 };
 
 // The copies of a trail in drawing order, as the single sprite commands that

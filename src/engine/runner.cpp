@@ -785,12 +785,12 @@ void Runner::stage_mouse() {
     // Events over an instance's mask first.
     bool need_point = !stage_types_[fixed::MouseLeftPressed].empty() || !stage_types_[fixed::MouseEnter].empty() ||
                       !stage_types_[fixed::MouseLeave].empty() || !stage_types_[fixed::MouseLeftHeld].empty() ||
-                      !stage_types_[fixed::MouseRightPressed].empty();
+                      !stage_types_[fixed::MouseRightPressed].empty() || !stage_types_[fixed::MouseLeftReleased].empty();
     if (need_point) {
         double mx = mouse_room_x(*this), my = mouse_room_y(*this);
         std::uint64_t limit = next_serial_;
         const int kinds[] = {fixed::MouseEnter, fixed::MouseLeave, fixed::MouseLeftHeld, fixed::MouseLeftPressed,
-                             fixed::MouseRightPressed};
+                             fixed::MouseRightPressed, fixed::MouseLeftReleased};
         std::vector<int> types;
         for (int e : kinds) types.insert(types.end(), stage_types_[e].begin(), stage_types_[e].end());
         std::sort(types.begin(), types.end());
@@ -808,6 +808,7 @@ void Runner::stage_mouse() {
                 if (in.mheld[mb_left]) perform(*inst, ev_mouse_left_held);
                 if (in.mpressed[mb_left] && alive(inst)) perform(*inst, ev_mouse_left_pressed);
                 if (in.mpressed[mb_right] && alive(inst)) perform(*inst, ev_mouse_right_pressed);
+                if (in.mreleased[mb_left] && alive(inst)) perform(*inst, ev_mouse_left_released);
             }
         }
         if (after_stage()) return;

@@ -197,6 +197,10 @@ public:
     bool views_enabled = false;
     int window_width = 1920, window_height = 1080;
     bool fullscreen = false;
+    // A window size asked for and not yet applied by the front end; 0 x 0 for none.
+    struct WindowSize {
+        int w = 0, h = 0;
+    } window_size_request;
 
     std::vector<LoggedEvent> event_log;
     bool log_events = false;

@@ -29,7 +29,9 @@ SDL_FPoint at(const Affine& m, double x, double y) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* target, const Catalogue& cat, SDL_Surface* surface) : r_(target), cat_(cat) {
+SdlRenderer::SdlRenderer(SDL_Renderer* target, const Catalogue& cat, SDL_Surface* surface,
+                         const ShaderPrograms* programs)
+    : r_(target), cat_(cat), programs_(programs) {
     batch_.reserve(kBatchVertices + 512);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 &&
@@ -42,11 +44,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, const Catalogue& cat, SDL_Surface
 SdlRenderer::~SdlRenderer() {
     for (auto& [k, l] : lines_)
         if (l.tex) SDL_DestroyTexture(l.tex);
+    if (picture_tex_) SDL_DestroyTexture(picture_tex_);
 }
 
 void SdlRenderer::begin(const FrameRecord& f) {
     ++frame_no_;
     batch_.clear();
+    frame_ = &f;
+    app_saved_ = false;
+    wants_app_ = std::any_of(f.cmds.begin(), f.cmds.end(),
+                             [](const DrawCmd& c) { return c.kind == DrawCmd::Kind::Surface; });
     SDL_GetRendererOutputSize(r_, &out_w_, &out_h_);
     if (surface_) {
         out_w_ = std::min(out_w_, surface_->w), out_h_ = std::min(out_h_, surface_->h);
@@ -115,6 +122,10 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::draw(const DrawCmd& c, const Affine& to_window) {
     if (c.alpha * 255 < 0.5) return;  // clamped to nothing: the engine draws nothing visible
+    if (wants_app_ && c.gui && !app_saved_) {
+        read_picture(app_);
+        app_saved_ = true;
+    }
     set_clip(c.gui);
     if (c.kind != DrawCmd::Kind::Sprite) flush_direct();  // what SDL draws next goes over the sprites
     switch (c.kind) {
@@ -123,6 +134,7 @@ void SdlRenderer::draw(const DrawCmd& c, const Affine& to_window) {
         case DrawCmd::Kind::Line: line(c, to_window); break;
         case DrawCmd::Kind::Rect: rect(c, to_window); break;
         case DrawCmd::Kind::Trail: break;  // replay_frame() hands a trail over copy by copy
+        case DrawCmd::Kind::Surface: surface(c, to_window); break;
     }
     if (batch_.size() >= kBatchVertices) flush();
 }
@@ -365,6 +377,89 @@ void SdlRenderer::rect(const DrawCmd& c, const Affine& m) {
     quad(m, x0, y1 - 1, x1, y1, bottom);
     quad(m, x0, y0 + 1, x0 + 1, y1 - 1, left);
     quad(m, x1 - 1, y0 + 1, x1, y1 - 1, right);
+}
+
+}  // namespace eng
+
+namespace eng {
+
+// What is drawn so far, as ARGB words the size of the output.
+void SdlRenderer::read_picture(std::vector<std::uint32_t>& out) {
+    flush();
+    SDL_RenderFlush(r_);
+    out.assign(static_cast<std::size_t>(std::max(0, out_w_)) * std::max(0, out_h_), 0xFF000000u);
+    if (out.empty()) return;
+    if (surface_) {
+        for (int y = 0; y < out_h_; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+            std::copy(row, row + out_w_, out.begin() + static_cast<std::ptrdiff_t>(y) * out_w_);
+        }
+    } else {
+        SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), out_w_ * 4);
+    }
+    for (std::uint32_t& p : out) p |= 0xFF000000u;  // the room's picture is opaque
+}
+
+void SdlRenderer::write_picture(const std::vector<std::uint32_t>& px, int x0, int y0, double alpha) {
+    const int w = out_w_, h = out_h_;
+    if (px.size() != static_cast<std::size_t>(w) * h || w <= 0 || h <= 0) return;
+    if (surface_) {
+        const auto a = static_cast<std::uint32_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+        for (int y = std::max(0, y0); y < std::min(out_h_, y0 + h); ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+            const std::uint32_t* src = px.data() + static_cast<std::ptrdiff_t>(y - y0) * w;
+            for (int x = std::max(0, x0); x < std::min(out_w_, x0 + w); ++x) {
+                const std::uint32_t s = src[x - x0];
+                if (a >= 255) {
+                    row[x] = s | 0xFF000000u;
+                    continue;
+                }
+                std::uint32_t d = row[x], o = 0xFF000000u;
+                for (int shift : {0, 8, 16}) {
+                    const std::uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                    o |= ((sc * a + dc * (255 - a) + 127) / 255) << shift;
+                }
+                row[x] = o;
+            }
+        }
+        return;
+    }
+    if (!picture_tex_ || picture_w_ != w || picture_h_ != h) {
+        if (picture_tex_) SDL_DestroyTexture(picture_tex_);
+        picture_tex_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        picture_w_ = w, picture_h_ = h;
+        if (!picture_tex_) return;
+    }
+    SDL_UpdateTexture(picture_tex_, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(picture_tex_, alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(picture_tex_, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+    const SDL_Rect dst{x0, y0, w, h};
+    SDL_RenderCopy(r_, picture_tex_, nullptr, &dst);
+}
+
+// The room's picture drawn again, through its shader's program when there is one.
+void SdlRenderer::surface(const DrawCmd& c, const Affine& m) {
+    if (!app_saved_) {
+        read_picture(app_);
+        app_saved_ = true;
+    }
+    const ShaderProgram program = programs_ && c.shader >= 0 ? programs_->of(c.shader) : nullptr;
+    const std::vector<std::uint32_t>* picture = &app_;
+    if (program && frame_ && c.uniforms >= 0 && static_cast<std::size_t>(c.uniforms) <= frame_->uniforms.size()) {
+        shaded_.resize(app_.size());
+        ShaderPass pass;
+        pass.uniforms = frame_->uniforms.data() + c.uniforms;
+        pass.src = app_.data(), pass.dst = shaded_.data();
+        pass.w = out_w_, pass.h = out_h_;
+        program(pass);
+        picture = &shaded_;
+    }
+    flush();
+    SDL_RenderFlush(r_);
+    write_picture(*picture, static_cast<int>(std::lround(m.map_x(c.x, c.y))),
+                  static_cast<int>(std::lround(m.map_y(c.x, c.y))), c.alpha);
 }
 
 }  // namespace eng

@@ -25,7 +25,9 @@ class SdlRenderer final : public Renderer {
 public:
     // The renderer is borrowed; the catalogue gives the sprites' sizes, names and kinds.
     // `surface`: the 32-bit surface a software renderer draws on, when the caller made it.
-    SdlRenderer(SDL_Renderer* target, const Catalogue& cat, SDL_Surface* surface = nullptr);
+    // `programs`: the shaders a surface draw may run, computed on the processor.
+    SdlRenderer(SDL_Renderer* target, const Catalogue& cat, SDL_Surface* surface = nullptr,
+                const ShaderPrograms* programs = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -47,6 +49,9 @@ private:
     void text(const DrawCmd& c, const Affine& m);
     void line(const DrawCmd& c, const Affine& m);
     void rect(const DrawCmd& c, const Affine& m);
+    void surface(const DrawCmd& c, const Affine& m);
+    void read_picture(std::vector<std::uint32_t>& out);
+    void write_picture(const std::vector<std::uint32_t>& px, int x0, int y0, double alpha);
     void quad(const Affine& m, double x0, double y0, double x1, double y1, const SDL_Color (&cols)[4]);
     const std::vector<PlaceholderPart>& parts(int sprite, int frame);
     void fill_rows(const SDL_FPoint* p, std::size_t n, SDL_Color c);
@@ -67,6 +72,15 @@ private:
     SDL_Rect port_{};
     bool clip_gui_ = true;
     int out_w_ = 0, out_h_ = 0;
+
+    // The application surface: the room's picture, kept as the first GUI command
+    // comes, in frames that draw it again.
+    const ShaderPrograms* programs_ = nullptr;
+    const FrameRecord* frame_ = nullptr;
+    bool wants_app_ = false, app_saved_ = false;
+    std::vector<std::uint32_t> app_, shaded_;
+    SDL_Texture* picture_tex_ = nullptr;
+    int picture_w_ = 0, picture_h_ = 0;
 };
 
 }  // namespace eng

@@ -23,5 +23,10 @@ inline const eng::Var shaking{"shaking"};
 inline const eng::Var rm{"rm"};
 // The fullscreen toggle's own state.
 inline const eng::Var toggle{"toggle"};
+// The film controller: whether its pass sets the shader, and whether it draws the picture.
+inline const eng::Var shader_enabled{"shader_enabled"};
+inline const eng::Var full_screen_effect{"full_screen_effect"};
+// A shop card: 1 while the pointer is over it.
+inline const eng::Var select{"select"};
 
 }  // namespace flow_vars

@@ -17,7 +17,7 @@ using gv::description;  // the marker's name
 inline const eng::Var rm_id{"rm_id"};              // the room choosing it opens
 inline const eng::Var m{"m"};                      // the target sign's fade: 25 hidden, 0 shown
 using gv::xx, gv::yy;  // the walker's target
-inline const eng::Var move{"move"};                // 1 while the walker walks
+inline const eng::Var move{"move"};                // 1 while the walker walks; the film controller's clock
 
 // A tutorial pointer: its place in the chain; the chain's place is gv::number.
 inline const eng::Var self_number{"self_number"};

@@ -15,6 +15,7 @@
 #include "engine/ini.h"
 #include "flow/new_game.h"
 #include "frontend/frontend.h"
+#include "frontend/shader_programs.h"
 #include "game.h"
 #include "speech/line_sets.h"
 
@@ -202,6 +203,7 @@ int register_game(eng::Runner& r, const std::string& data) {
     }
     err = game::missing_routine(r);
     if (err.empty() && !(err = game::missing_line_set(r.catalogue())).empty()) err = data + "/" + err;
+    if (err.empty() && !(err = frontend::shader_programs_mismatch(r.catalogue())).empty()) err = data + "/" + err;
     if (!err.empty()) {
         std::fprintf(stderr, "frontier: %s\n", err.c_str());
         return frontend::kExitData;

@@ -10,10 +10,11 @@
 #include "engine/draw.h"
 #include "engine/sdl_renderer.h"
 #include "frontend/frontend.h"
+#include "frontend/shader_programs.h"
 
 namespace frontend {
 
-Canvas::Canvas(const eng::Catalogue& cat) : cat_(cat) {}
+Canvas::Canvas(const eng::Catalogue& cat) : cat_(cat), programs_(shader_programs(cat)) {}
 
 Canvas::~Canvas() { release(); }
 
@@ -39,7 +40,7 @@ bool Canvas::draw(const eng::FrameRecord& f) {
             return false;
         }
         im_.w = w, im_.h = h;
-        out_ = std::make_unique<eng::SdlRenderer>(ren_, cat_, surf_);
+        out_ = std::make_unique<eng::SdlRenderer>(ren_, cat_, surf_, &programs_);
     }
     eng::replay_frame(f, *out_);
     SDL_RenderFlush(ren_);

@@ -39,6 +39,7 @@ public:
 private:
     void release();
     const eng::Catalogue& cat_;
+    eng::ShaderPrograms programs_;
     Image im_;
     SDL_Surface* surf_ = nullptr;
     SDL_Renderer* ren_ = nullptr;

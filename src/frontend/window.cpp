@@ -19,7 +19,9 @@
 #include "engine/sdl_renderer.h"
 #include "frontend/frontend.h"
 #include "frontend/keys.h"
+#include "frontend/shader_programs.h"
 #include "frontend/snapshot.h"
+#include "frontend/window_control.h"
 
 namespace frontend {
 
@@ -80,6 +82,14 @@ struct Window {
         if (win) SDL_DestroyWindow(win);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+};
+
+// The game's window requests, carried out on the SDL window.
+struct SdlWindowControl final : WindowControl {
+    SDL_Window* win;
+    explicit SdlWindowControl(SDL_Window* w) : win(w) {}
+    void set_fullscreen(bool full) override { SDL_SetWindowFullscreen(win, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+    void set_size(int w, int h) override { SDL_SetWindowSize(win, w, h); }
 };
 
 void update_size(Window& w, eng::Runner& r) {
@@ -242,7 +252,8 @@ int run_window(const Options& o, eng::Runner& r) {
     SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
 
     r.fullscreen = o.fullscreen;
-    bool fullscreen_shown = o.fullscreen;
+    WindowRequests requests(o.fullscreen);
+    SdlWindowControl control(w.win);
     update_size(w, r);
     eng::audio_open_device(r);
     eng::links_allow_opening(true);
@@ -259,7 +270,8 @@ int run_window(const Options& o, eng::Runner& r) {
     std::map<long, std::vector<std::string>> shots;
     for (const Shot& s : o.shots) shots[s.step].push_back(s.file);
     Snapshots snapshots(r.catalogue());
-    eng::SdlRenderer out(w.ren, r.catalogue());
+    const eng::ShaderPrograms programs = shader_programs(r.catalogue());
+    eng::SdlRenderer out(w.ren, r.catalogue(), nullptr, &programs);
     std::unique_ptr<SoftwareFrame> software;
     if (draws_in_software(w.ren)) software = std::make_unique<SoftwareFrame>(r.catalogue());
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -270,11 +282,7 @@ int run_window(const Options& o, eng::Runner& r) {
 
     while (r.running() && !r.ended() && (o.steps < 0 || step < o.steps)) {
         if (!pump(w, r)) break;
-        if (r.fullscreen != fullscreen_shown) {
-            fullscreen_shown = r.fullscreen;
-            SDL_SetWindowFullscreen(w.win, fullscreen_shown ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            update_size(w, r);
-        }
+        if (requests.apply(r, control)) update_size(w, r);
         double t = now();
         if (t < next) {
             // Never longer than kMaxWaitMs, so a slow room (or one of no speed) still answers its window.
