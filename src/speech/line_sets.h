@@ -31,6 +31,8 @@ inline constexpr const char* kLineSets[] = {
     "menu_music_on", "menu_music_off",
     "sheriff_talk", "sheriff_last_word", "fat_enemy_gone",
     "grille_talk", "confessional_talk", "confessional_call",
+    "tutorial_talker_1", "tutorial_talker_2", "tutorial_talker_3", "tutorial_talker_4", "tutorial_talker_5", "tutorial_talker_6", "tutorial_talker_7", "tutorial_talker_8", "tutorial_talker_9", "tutorial_talker_10", "tutorial_talker_11", "tutorial_talker_12",
+    "tutorial_ring_1", "tutorial_ring_2", "tutorial_ring_3", "tutorial_ring_4", "tutorial_ring_5", "tutorial_patrol_death", "tutorial_sleeper_death", "tutorial_quest_request", "tutorial_quest_complete", "tutorial_quest_final", "tutorial_quest_item", "tutorial_exit", "tutorial_rock",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
