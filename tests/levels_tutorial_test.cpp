@@ -2,6 +2,7 @@
 // run through it by keys from the start, shooting the gate's bottles and the
 // window pane, to the horse and the end-of-tutorial page.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,24 +168,61 @@ void shoot_at(Level& L, double x, double y) {
     L.frames(12);
 }
 
-int bottles_whole(Level& L) { return L.count(o_bottle_1); }
+// Fires at a point until `done`, a step aside between shots: a bullet covers
+// over 100 px a step, so whether it meets a thin bottle or pane depends on where
+// it starts. The cylinder is kept full; reloading is the revolver's own tests' business.
+bool shoot_until(Level& L, double x, double y, int aside, const std::function<bool()>& done) {
+    constexpr int kTries = 16;
+    for (int k = 0; k < kTries; ++k) {
+        L.held()[gv::bullets] = 6;
+        shoot_at(L, x, y);
+        if (done()) return true;
+        L.tap(aside);
+    }
+    return false;
+}
 
 TEST(LevelsTutorial, ARunByKeysShootsTheGateOpenBreaksThePaneAndRidesOff) {
     Level L(rm_tutorial);
     route_driver::Driver drive(L);
     std::string why;
     ASSERT_TRUE(drive.walk_to(2050, 400, 60, 1500, why)) << why;
-    const int before = bottles_whole(L);
-    for (double y : {330.0, 400.0, 470.0}) shoot_at(L, 2300, y);
-    EXPECT_LE(bottles_whole(L), before - 3);
-    EXPECT_EQ(L.count(o_special_invisible_wall), 0) << "three bottles open the gate";
+    Instance& gate = *at(L, o_special_invisible_wall, 2424, 396);
+    const double gate_id = gate.id;
+    for (double y : {330.0, 400.0, 470.0}) {
+        const double left = L.r().find_id(gate_id) ? gate[gv::number].r() : 0;
+        ASSERT_TRUE(shoot_until(L, 2300, y, 'A', [&] {
+            return !L.r().find_id(gate_id) || gate[gv::number].r() < left;
+        })) << "the bottle at (2300, " << y << ")";
+    }
+    EXPECT_EQ(L.r().find_id(gate_id), nullptr) << "three bottles open the gate";
+    EXPECT_EQ(L.r().room(), rm_tutorial) << "sixteen bottles are left";
 
     ASSERT_TRUE(drive.walk_to(2800, 520, 60, 1500, why)) << why;
-    const int panes = L.count(o_glass);
-    shoot_at(L, 2800, 720);
-    ASSERT_TRUE(drive.walk_to(2744, 9178, 50, 8000, why)) << why << " (panes before the shot " << panes << ")";
+    ASSERT_TRUE(shoot_until(L, 2800, 720, 'W', [&] { return L.count(o_glass) == 0; })) << "the pane";
+    ASSERT_TRUE(drive.walk_to(2744, 9178, 50, 8000, why)) << why;
     L.tap('E');
     for (int f = 0; f < 120 && L.r().room() == rm_tutorial; ++f) L.frames(1);
+    EXPECT_EQ(L.r().room(), rm_tutor_closed);
+}
+
+// Breaking the last bottle ends the tutorial wherever the hero stands, once
+// the first monologue, which holds him at the start, is clicked through.
+TEST(LevelsTutorial, TheLastBottleGoneTheTutorialEnds) {
+    Level L(rm_tutorial);
+    L.frames(1);
+    ASSERT_TRUE(L.r().global(gv::freeze).truthy());
+    L.click_left();
+    L.click_left();
+    ASSERT_FALSE(L.r().global(gv::freeze).truthy());
+    std::vector<Instance*> bottles;
+    L.r().collect(o_bottle_1, bottles);
+    ASSERT_EQ(bottles.size(), 19u);
+    for (std::size_t k = 0; k + 1 < bottles.size(); ++k) L.r().destroy(*bottles[k]);
+    L.frames(2);
+    EXPECT_EQ(L.r().room(), rm_tutorial);
+    L.r().destroy(*bottles.back());
+    L.frames(2);
     EXPECT_EQ(L.r().room(), rm_tutor_closed);
 }
 
