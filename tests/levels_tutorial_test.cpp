@@ -226,4 +226,23 @@ TEST(LevelsTutorial, TheLastBottleGoneTheTutorialEnds) {
     EXPECT_EQ(L.r().room(), rm_tutor_closed);
 }
 
+// The shed's two rings, touched in one step, leave the second's thought, with
+// no period; the sleeper killed in his bed leaves the bed's words with the hero.
+TEST(LevelsTutorial, TheShedsSecondRingHasTheLastWordAndTheSleepersDeathItsLine) {
+    Level L(rm_tutorial);
+    L.frames(1);
+    L.click_left();
+    L.click_left();  // the first monologue, which holds him at the start
+    Instance& hero = L.hero();
+    hero.x = 208, hero.y = 2518;
+    L.frames(1);
+    EXPECT_EQ(hero[gv::thinking_text].str(), "Ничего интересного");
+    Instance& bed = *at(L, o_sleep_1, 2924, 2434);
+    Instance* sleeper = L.r().find_id(bed[enemy_vars::head].r());
+    ASSERT_NE(sleeper, nullptr);
+    (*sleeper)[gv::hp] = -1;
+    L.frames(2);
+    EXPECT_EQ(hero[gv::thinking_text].str(), "Теперь он точно не проснётся");
+}
+
 }  // namespace
