@@ -45,8 +45,28 @@ struct Grid {
     int hc = 0, vc = 0;
     std::vector<char> blocked;
 
-    explicit Grid(eng::Runner& r, int margin = 0) {
-        const double id = r.global(gv::grid).r();
+    // The hero's grid, as his Create made it from the props placed before him.
+    explicit Grid(eng::Runner& r, int margin = 0) : Grid(r, r.global(gv::grid).r(), margin) {}
+
+    // A grid of every prop that stands now, those his view has switched off
+    // included: what his rays will meet, wherever in the room they were placed.
+    static Grid of_props(eng::Runner& r, int margin = 0) {
+        const int hc = static_cast<int>(std::trunc(r.room_width / kCell));
+        const int vc = static_cast<int>(std::trunc(r.room_height / kCell));
+        std::vector<eng::Instance*> asleep;
+        for (eng::Instance* i : r.instances())
+            if (!i->destroyed && !i->active && r.is_ancestor(o_box, i->object_index)) asleep.push_back(i);
+        // Switched on only for the marking, and off again before any event can run.
+        for (eng::Instance* i : asleep) r.set_active(*i, true);
+        const double id = eng::mp_grid_create(0, 0, hc, vc, kCell, kCell);
+        eng::mp_grid_add_instances(id, o_box, true);
+        for (eng::Instance* i : asleep) r.set_active(*i, false);
+        Grid g(r, id, margin);
+        eng::mp_grid_destroy(id);
+        return g;
+    }
+
+    Grid(eng::Runner& r, double id, int margin) {
         hc = static_cast<int>(std::trunc(r.room_width / kCell));
         vc = static_cast<int>(std::trunc(r.room_height / kCell));
         std::vector<char> raw(static_cast<std::size_t>(hc) * vc, 0);

@@ -87,9 +87,13 @@ TEST(LevelsExitRuns, TheDriverWalksRoundWallsThroughAMonologueAndLeaves) {
     game_room::Level L(game_room::fixture_room("route.json"));
     const std::vector<Exit> exits = visible_exits(L.r());
     ASSERT_EQ(exits.size(), 1u);
+    route_driver::Driver drive(L);
+    std::string why;
+    ASSERT_TRUE(drive.walk_to(exits[0].x, exits[0].y, kOnExit, kWalkFrames, why)) << why;
+    EXPECT_EQ(L.count(o_talker), 0) << "its lines were clicked through on the way";
+    EXPECT_FALSE(L.r().global(gv::freeze).truthy());
     EXPECT_EQ(take_exit(L, exits[0]), "");
     EXPECT_EQ(L.r().room(), rm_bar);
-    EXPECT_EQ(L.count(o_talker), 0);  // gone: its lines were clicked through... in the room left behind
 }
 
 }  // namespace

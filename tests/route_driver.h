@@ -1,5 +1,6 @@
 // Drives the hero of an in-process level with W, A, S and D along a route over
-// the grid he built, re-planned as he goes, as a player would walk him: he
+// a grid like the one he builds, of the props standing now, re-planned as he
+// goes (what broke has gone from it), as a player would walk him: he
 // keeps off the props so that his rays leave him free to turn, clicks through
 // the conversations and monologues that hold him on the way, and, where the
 // walk is about the way and not the fight, is kept alive.
@@ -34,7 +35,7 @@ public:
         for (int f = 0; f < budget; ++f) {
             eng::Instance* hero = r.first(o_player);
             if (r.room() != room || !hero) {
-                why = r.room() != room ? "the room changed on the way" : "the hero is gone";
+                why = r.room() != room ? "the room changed on the way, to " + r.room_info().name : "the hero is gone";
                 return false;
             }
             if (immortal_) (*hero)[gv::hp] = hero->var(gv::max_hp);
@@ -48,8 +49,8 @@ public:
                 continue;
             }
             if (--replan <= 0) {
-                way = Grid(r, 1).route(hx, hy, gx, gy, near * 0.8);
-                if (way.empty()) way = Grid(r).route(hx, hy, gx, gy, near * 0.8);
+                way = Grid::of_props(r, 1).route(hx, hy, gx, gy, near * 0.8);
+                if (way.empty()) way = Grid::of_props(r).route(hx, hy, gx, gy, near * 0.8);
                 if (way.empty()) {
                     why = "no route from (" + std::to_string(int(hx)) + ", " + std::to_string(int(hy)) + ")";
                     hold({});

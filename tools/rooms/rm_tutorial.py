@@ -14,7 +14,9 @@ the horse and the exit.
 Every fixed position and routine stays where the game puts it: the hero is
 at place 757 of 949, the gate at 766, and the routines are numbered in the
 room's order from 648 (the tutorial's first) to 686 (the gate's). Walls, floors,
-props and pebbles are ours; nothing random, so the file is the same each time."""
+props and pebbles are ours; nothing random, so the file is the same each time.
+The gate and the window pane come after the hero, so the grid his Create makes
+(the enemies' routes) leaves both out: each opens in play."""
 import json
 import os
 
