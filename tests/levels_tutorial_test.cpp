@@ -245,4 +245,18 @@ TEST(LevelsTutorial, TheShedsSecondRingHasTheLastWordAndTheSleepersDeathItsLine)
     EXPECT_EQ(hero[gv::thinking_text].str(), "Теперь он точно не проснётся");
 }
 
+// The patrol is armed in the first step and walks path24 900 steps later.
+TEST(LevelsTutorial, ThePatrolSetsOffNineHundredStepsIn) {
+    Level L(rm_tutorial);
+    Instance& patrol = *at(L, o_enemy, 1001, 6432);
+    int started = -1;
+    for (int f = 1; f <= 1000 && started < 0; ++f) {
+        L.frames(1);
+        if (patrol.path_index == path24) started = f;
+    }
+    // Armed in step 1, his alarm fires in step 2 and waits the 900 (read before the
+    // hero: 90 x 10), so he sets off in step 902, the first monologue holding the hero or not.
+    EXPECT_EQ(started, 902);
+}
+
 }  // namespace
