@@ -255,7 +255,7 @@ TEST(LevelsTutorial, ThePatrolSetsOffNineHundredStepsIn) {
         if (patrol.path_index == path24) started = f;
     }
     // Armed in step 1, his alarm fires in step 2 and waits the 900 (read before the
-    // hero: 90 x 10), so he sets off in step 902, the first monologue holding the hero or not.
+    // hero: 90 x 10), so he sets off in step 902, though the first monologue holds the hero all along.
     EXPECT_EQ(started, 902);
 }
 
