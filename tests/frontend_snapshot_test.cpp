@@ -3,30 +3,18 @@
 // run's snapshots, written off the frame's thread, are all there when it ends.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <filesystem>
 #include <string>
 
 #include "draw_room.h"
 #include "frontend/snapshot.h"
+#include "png_read.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The picture read back by libpng, as 0xFFRRGGBB words; empty when it does not read.
-frontend::Image read_png(const std::string& file) {
-    frontend::Image im;
-    png_image p{};
-    p.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&p, file.c_str())) return im;
-    p.format = PNG_FORMAT_BGRA;  // the bytes of 0xAARRGGBB words on a little-endian machine
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(p.width) * p.height);
-    if (!png_image_finish_read(&p, nullptr, px.data(), 0, nullptr)) return im;
-    im.w = static_cast<int>(p.width), im.h = static_cast<int>(p.height), im.px = std::move(px);
-    return im;
-}
+using png_read::read_png;
 
 frontend::Image noise(int w, int h, std::uint32_t seed) {
     frontend::Image im{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h)};

@@ -102,7 +102,7 @@ TEST(WorldGate, ItsStepThinksFourSecondsUpToItsDistanceAndItsDrawThreeInsideIt) 
 TEST(WorldGate, TheTutorialsGateOpensAtTheThirdBottleAndItsCellsStayBlocked) {
     // Placed before the hero, so that his Create marks them in the grid.
     eng::RoomInfo room = game_room::empty_room();
-    game_room::place(room, o_special_invisible_wall, 1500, 640, "rm_tutorial_bottle_gate");
+    game_room::place(room, o_special_invisible_wall, 1500, 640, "gml_RoomCC_rm_tutorial_686_Create");
     game_room::place(room, o_special_invisible_wall, 1500, 1400);  // one left as it makes itself
     game_room::place(room, o_player, kHeroX, kHeroY);
     for (int i = 0; i < 4; ++i) game_room::place(room, o_bottle_1, 1200 + 100 * i, 1200);

@@ -24,6 +24,7 @@ inline const eng::Var death_talk{"death_talk"}, death_text{"death_text"};
 
 // Senses and alert.
 inline const eng::Var Min_Hear_zone{"Min_Hear_zone"}, Max_Hear_zone{"Max_Hear_zone"};
+inline const eng::Var hear_zone{"hear_zone"};  // written by some routines, read by nothing
 inline const eng::Var Farsee{"Farsee"}, Perception{"Perception"}, Reaction{"Reaction"};
 inline const eng::Var have_target{"have_target"}, current_target_y{"current_target_y"};
 inline const eng::Var corpse_find{"corpse_find"}, can_shoot{"can_shoot"}, att_speed{"att_speed"};

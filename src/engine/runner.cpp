@@ -980,6 +980,19 @@ bool Runner::frame() {
     return !stopped_ && !ended_;
 }
 
+bool Runner::redraw() {
+    if (stopped_ || ended_) return false;
+    if (!finalised_) finalise();
+    try {
+        stage_draw();
+    } catch (const RuntimeError& e) {
+        stopped_ = true;
+        if (error_.empty()) error_ = e.what();
+        log_error(error_);
+    }
+    return !stopped_;
+}
+
 // ---------------------------------------------------------------------------
 // Services
 

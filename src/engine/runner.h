@@ -136,6 +136,9 @@ public:
     void start(int room);  // enters the first room; Game Start and Room Start run
     // One frame. Returns false once the game has ended or stopped on an error.
     bool frame();
+    // The draw stage alone, again, for the room as it stands: no step is taken.
+    // For pictures of a room; false once the game has stopped.
+    bool redraw();
     void room_goto(int room);
     void room_restart() { room_goto(room_); }
     void game_end() { end_requested_ = true; }

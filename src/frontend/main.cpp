@@ -16,6 +16,7 @@
 #include "flow/new_game.h"
 #include "frontend/frontend.h"
 #include "frontend/shader_programs.h"
+#include "frontend/snapshot.h"
 #include "game.h"
 #include "speech/line_sets.h"
 
@@ -37,6 +38,7 @@ const char* const kUsage =
     "  --dump-objects a,b      dump only these object types\n"
     "  --events FILE           write room changes, sounds, texts and errors as JSON Lines\n"
     "  --shot STEP:FILE.png    write the frame of STEP as a PNG (repeatable)\n"
+    "  --overview FILE.png     write the whole room after its first step as a PNG, and exit\n"
     "  --window WxH            window size\n"
     "  --fullscreen            start in fullscreen\n"
     "  --save-dir DIR          where savedata.ini lives\n"
@@ -78,6 +80,7 @@ bool parse(int argc, char** argv, Options& o, std::string& err) {
         else if (a == "--input") { if (!value(o.input_file)) return false; }
         else if (a == "--dump") { if (!value(o.dump_file)) return false; }
         else if (a == "--events") { if (!value(o.events_file)) return false; }
+        else if (a == "--overview") { if (!value(o.overview_file)) return false; }
         else if (a == "--save-dir") { if (!value(o.save_dir)) return false; }
         else if (a == "--data") { if (!value(o.data_dir)) return false; }
         else if (a == "--dump-objects") {
@@ -145,7 +148,7 @@ bool check_options(const Options& o, std::string& err) {
         err = "--input needs a file, not the folder " + o.input_file;
         return false;
     }
-    std::vector<std::string> outputs{o.dump_file, o.events_file};
+    std::vector<std::string> outputs{o.dump_file, o.events_file, o.overview_file};
     for (const frontend::Shot& s : o.shots) outputs.push_back(s.file);
     for (const std::string& f : outputs) {
         if (!f.empty() && !writable(f)) {
@@ -221,6 +224,25 @@ int check_data(const std::string& data) {
         if (int rc = register_game(r, data)) return rc;
     }
     return assets::check_data_main(data);  // reports a folder that failed to load
+}
+
+// --overview: the room's first step, headless, then the whole room in one picture,
+// no larger than the window's size (2048 x 2048 without --window).
+int run_overview(const Options& o, eng::Runner& r, int start) {
+    constexpr int kSide = 2048;
+    r.start(start);
+    r.frame();
+    std::string why;
+    if (!r.running()) {
+        std::fprintf(stderr, "frontier: %s\n", r.error().c_str());
+        return frontend::kExitRuntime;
+    }
+    if (!frontend::write_overview(r, o.overview_file, o.window_w > 0 ? o.window_w : kSide,
+                                  o.window_h > 0 ? o.window_h : kSide, why)) {
+        std::fprintf(stderr, "frontier: could not write %s (%s)\n", o.overview_file.c_str(), why.c_str());
+        return r.running() ? frontend::kExitUsage : frontend::kExitRuntime;
+    }
+    return frontend::kExitOk;
 }
 
 }  // namespace
@@ -303,6 +325,7 @@ int main(int argc, char** argv) {
             return frontend::kExitUsage;
         }
     }
+    if (!o.overview_file.empty()) return run_overview(o, r, start);
     if (o.headless) {
         r.start(start);
         return frontend::run_headless(o, r);

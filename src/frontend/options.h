@@ -30,6 +30,7 @@ struct Options {
     std::vector<std::string> dump_objects;
     std::string events_file;
     std::vector<Shot> shots;
+    std::string overview_file;  // the whole room after its first step, then exit
     int window_w = 0, window_h = 0;  // 0: fit the screen
     bool fullscreen = false;
 };

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/draw.h"
@@ -80,6 +82,36 @@ bool write_snapshot(eng::Runner& r, const std::string& png_file) {
     Canvas c(r.catalogue());
     std::string why;
     if (!draw_current(c, r)) return false;
+    return write_png(png_file, c.image(), why);
+}
+
+bool write_overview(eng::Runner& r, const std::string& png_file, int max_w, int max_h, std::string& why) {
+    const double rw = r.room_width > 0 ? r.room_width : 1, rh = r.room_height > 0 ? r.room_height : 1;
+    const double scale = std::min(max_w / rw, max_h / rh);
+    const int w = std::max(1, static_cast<int>(std::lround(rw * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(rh * scale)));
+    for (eng::Instance* i : r.instances())
+        if (!i->destroyed && !i->active) r.set_active(*i, true);
+    eng::ViewInfo whole;
+    whole.visible = true;
+    whole.wview = rw, whole.hview = rh;
+    whole.wport = w, whole.hport = h;
+    if (r.views.empty()) r.views.resize(1);
+    r.views[0] = whole;
+    r.views_enabled = true;
+    r.window_width = w, r.window_height = h;
+    if (!r.redraw()) {
+        why = r.error();
+        return false;
+    }
+    eng::FrameRecord f = snapshot_frame(r);
+    f.cmds.erase(std::remove_if(f.cmds.begin(), f.cmds.end(), [](const eng::DrawCmd& c) { return c.gui; }),
+                 f.cmds.end());
+    Canvas c(r.catalogue());
+    if (!c.draw(f)) {
+        why = "no picture of " + std::to_string(w) + "x" + std::to_string(h) + " could be drawn";
+        return false;
+    }
     return write_png(png_file, c.image(), why);
 }
 

@@ -52,6 +52,13 @@ eng::FrameRecord snapshot_frame(const eng::Runner& r);
 // RGB bytes, w * h * 3, of the last frame drawn (the cleared screen before the first).
 bool render_offscreen(const eng::Runner& r, std::vector<std::uint8_t>& rgb, int& w, int& h);
 
+// The whole room as it stands, scaled to fit in max_w x max_h keeping its
+// aspect: every instance switched back on and drawn once more through a view
+// that holds the room, the window's own layer (GUI) left out. For a reviewer's
+// look at a layout; the game is not stepped, but it is changed (the view, the
+// switched-off scenery), so this is the last thing a run does.
+bool write_overview(eng::Runner& r, const std::string& png_file, int max_w, int max_h, std::string& why);
+
 // The --shot files of a run: each frame drawn when it is asked for, then encoded and
 // written on a thread of its own so the run goes on meanwhile.
 class Snapshots {

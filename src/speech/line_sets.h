@@ -57,6 +57,8 @@ inline constexpr const char* kLineSets[] = {
     "bar_get_out", "bar_back_door",
     "yards_going_to_pee", "yards_peed", "yards_only_sober", "yards_no_more_sober", "yards_go_look",
     "yards_where_is_ron", "yards_everyone_armed", "yards_not_going_back", "yards_boxes_behind", "yards_gate_open",
+    "tutorial_talker_1", "tutorial_talker_2", "tutorial_talker_3", "tutorial_talker_4", "tutorial_talker_5", "tutorial_talker_6", "tutorial_talker_7", "tutorial_talker_8", "tutorial_talker_9", "tutorial_talker_10", "tutorial_talker_11", "tutorial_talker_12",
+    "tutorial_ring_1", "tutorial_ring_2", "tutorial_ring_3", "tutorial_ring_4", "tutorial_ring_5", "tutorial_patrol_death", "tutorial_sleeper_death", "tutorial_quest_request", "tutorial_quest_complete", "tutorial_quest_final", "tutorial_quest_item", "tutorial_exit", "tutorial_rock",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.

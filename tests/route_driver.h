@@ -1,0 +1,137 @@
+// Drives the hero of an in-process level with W, A, S and D along a route over
+// a grid like the one he builds, of the props standing now, re-planned as he
+// goes (what broke has gone from it), as a player would walk him: he
+// keeps off the props so that his rays leave him free to turn, clicks through
+// the conversations and monologues that hold him on the way, and, where the
+// walk is about the way and not the fight, is kept alive.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game_room.h"
+#include "level_grid.h"
+#include "shared/game_vars.h"
+
+namespace route_driver {
+
+using level_grid::Cell;
+using level_grid::Grid;
+
+class Driver {
+public:
+    explicit Driver(game_room::Level& level, bool immortal = true) : L_(level), immortal_(immortal) {}
+    ~Driver() { release(); }
+
+    // Walks until the hero is within `near` px of (gx, gy). False, with `why`,
+    // when the frames run out, the room changes, the hero is gone or no route is left.
+    bool walk_to(double gx, double gy, double near, int budget, std::string& why) {
+        eng::Runner& r = L_.r();
+        const int room = r.room();
+        std::vector<Cell> way;
+        int replan = 0, still = 0, wiggle = 0;
+        for (int f = 0; f < budget; ++f) {
+            eng::Instance* hero = r.first(o_player);
+            if (r.room() != room || !hero) {
+                why = r.room() != room ? "the room changed on the way, to " + r.room_info().name : "the hero is gone";
+                return false;
+            }
+            if (immortal_) (*hero)[gv::hp] = hero->var(gv::max_hp);
+            const double hx = hero->x, hy = hero->y;
+            if (std::hypot(hx - gx, hy - gy) <= near) {
+                hold({});
+                return true;
+            }
+            if (held_up(*hero)) {
+                click_through();
+                continue;
+            }
+            if (--replan <= 0) {
+                way = Grid::of_props(r, 1).route(hx, hy, gx, gy, near * 0.8);
+                if (way.empty()) way = Grid::of_props(r).route(hx, hy, gx, gy, near * 0.8);
+                if (way.empty()) {
+                    why = "no route from (" + std::to_string(int(hx)) + ", " + std::to_string(int(hy)) + ")";
+                    hold({});
+                    return false;
+                }
+                replan = kReplan;
+            }
+            const Cell aim = ahead(way, hx, hy);
+            double dx = aim.x() - hx, dy = aim.y() - hy;
+            if (wiggle > 0) {
+                // Stuck on a corner: a step across the way frees him.
+                --wiggle;
+                std::swap(dx, dy);
+                if ((wiggle / kWiggle) % 2) dx = -dx, dy = -dy;
+            }
+            std::vector<int> keys;
+            if (dx > kDeadband) keys.push_back('D');
+            if (dx < -kDeadband) keys.push_back('A');
+            if (dy > kDeadband) keys.push_back('S');
+            if (dy < -kDeadband) keys.push_back('W');
+            hold(keys);
+            L_.frames(1);
+            if (::testing::Test::HasFatalFailure()) return false;
+            if (eng::Instance* h = r.first(o_player); h && std::hypot(h->x - hx, h->y - hy) < 0.5 && !keys.empty()) {
+                if (++still > kStuck) still = 0, wiggle = 2 * kWiggle, replan = 0;
+            } else {
+                still = 0;
+            }
+        }
+        why = "the frames ran out";
+        hold({});
+        return false;
+    }
+
+    // Lets go of every key and button he holds.
+    void release() {
+        hold({});
+        if (left_down_) L_.r().input.button_up(eng::mb_left), left_down_ = false;
+    }
+
+private:
+    static constexpr int kReplan = 12;     // frames between plans
+    static constexpr int kAhead = 3;       // cells of the route ahead he steers for
+    static constexpr double kDeadband = 6;  // px: nearer than this on an axis, no key for it
+    static constexpr int kStuck = 6, kWiggle = 6;
+
+    // A conversation or a monologue box holds him until clicked through.
+    bool held_up(const eng::Instance& hero) {
+        return hero.var(gv::dialog).truthy() || L_.r().global(gv::freeze).truthy();
+    }
+
+    void click_through() {
+        hold({});
+        if (left_down_) L_.r().input.button_up(eng::mb_left);
+        else L_.r().input.button_down(eng::mb_left);
+        left_down_ = !left_down_;
+        L_.frames(1);
+    }
+
+    // The cell some way ahead of the route's cell nearest to him.
+    static Cell ahead(const std::vector<Cell>& way, double hx, double hy) {
+        std::size_t best = 0;
+        for (std::size_t k = 1; k < way.size(); ++k)
+            if (std::hypot(way[k].x() - hx, way[k].y() - hy) < std::hypot(way[best].x() - hx, way[best].y() - hy))
+                best = k;
+        return way[std::min(way.size() - 1, best + kAhead)];
+    }
+
+    void hold(const std::vector<int>& keys) {
+        eng::Input& in = L_.r().input;
+        for (int k : down_)
+            if (std::find(keys.begin(), keys.end(), k) == keys.end()) in.key_up(k);
+        for (int k : keys)
+            if (std::find(down_.begin(), down_.end(), k) == down_.end()) in.key_down(k);
+        down_ = keys;
+    }
+
+    game_room::Level& L_;
+    bool immortal_;
+    std::vector<int> down_;
+    bool left_down_ = false;
+};
+
+}  // namespace route_driver
