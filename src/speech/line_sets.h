@@ -56,6 +56,9 @@ inline constexpr const char* kLineSets[] = {
     "bar_get_out", "bar_back_door",
     "yards_going_to_pee", "yards_peed", "yards_only_sober", "yards_no_more_sober", "yards_go_look",
     "yards_where_is_ron", "yards_everyone_armed", "yards_not_going_back", "yards_boxes_behind", "yards_gate_open",
+    "later_silent_grumble", "refuge_exit", "gate_exit", "gate_guard_grumbles", "gate_traveller_grumbles",
+    "gate_trader_grumble", "holdup_exit", "holdup_chatter_fix_it", "holdup_chatter_cheap_cart", "holdup_chatter_wife",
+    "holdup_chatter_caught", "holdup_chatter_look_around",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
