@@ -34,6 +34,7 @@ inline const eng::Var patrolling_path{"patrolling_path"}, cicle{"cicle"};
 inline const eng::Var patrolling_start_delay{"patrolling_start_delay"};
 inline const eng::Var patrolling_start_istance{"patrolling_start_istance"}, patrol_starting{"patrol_starting"};
 inline const eng::Var activity{"activity"};  // set by some rooms' routines; nothing reads it
+inline const eng::Var hear_zone{"hear_zone"};  // set on two sleeping places by a routine; nothing reads it
 
 // Chatter, read by the speech controller.
 using speech_vars::talking, speech_vars::talking_text, speech_vars::talking_distance;
