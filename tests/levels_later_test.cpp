@@ -250,3 +250,35 @@ TEST(LevelsHoldup, AtTheChestTheWayOutShowsAndTheChestGivesTheOpium) {
 }
 
 }  // namespace
+
+namespace {
+
+// From the hero's start every bandit's line is within reach, so each comes on
+// its cue from the room's first step, and once; the ridge round his gully keeps
+// him out of their sight the while.
+TEST(LevelsHoldup, TheQuarrelIsStagedFromTheFirstStep) {
+    Recording run = Recording::of_room(rm_13_robbery, "", 760, "o_player");
+    struct Line {
+        const char* start;  // the bubble wraps: its first words
+        int at, lasts;
+    } lines[] = {{"Смотрите, чтобы", 35, 665}, {"Телега дешевая", 175, 350}, {"Энрике", 175, 350},
+                 {"Лучше бы я", 245, 350}, {"Ты виноват", 350, 350}};
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.start);
+        int first = 0, last = 0;
+        for (const headless::json& e : run.events_of("text_room"))
+            if (e["text"].get<std::string>().rfind(l.start, 0) == 0) {
+                if (!first) first = e["step"].get<int>();
+                last = e["step"].get<int>();
+            }
+        EXPECT_NEAR(first, l.at, 2);
+        EXPECT_LE(last, l.at + l.lasts + 2) << "said once";
+        EXPECT_GE(last, l.at + l.lasts - 2);
+    }
+    const std::vector<headless::json> hero = Recording::of(run.frames.back(), "o_player");
+    ASSERT_EQ(hero.size(), 1u);
+    EXPECT_EQ(hero[0]["vars"]["hp"].get<double>(), 100) << "nobody saw him";
+    EXPECT_TRUE(run.events_of("error").empty());
+}
+
+}  // namespace

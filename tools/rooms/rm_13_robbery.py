@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes data/rooms/31_rm_13_robbery.json: the hold-up of the caravan on a
 desert road. The hero comes in at the south-west corner, where the hidden way
-out lies; the road climbs north-east to the caravan's broken cart, two bandits
+out lies, in a gully a rocky ridge hides from every bandit's eyes; the road climbs north-east to the caravan's broken cart, two bandits
 quarrelling on either side of it, the others walking their rounds or watching
 the road; the chest they are after stands beyond, at the room's north edge,
 with the trigger that shows the way out in front of it. Rocks and cacti lie
@@ -17,6 +17,7 @@ from placing import floors, inst, room_file, wall, write  # noqa: E402
 
 W, H = 4000, 3600
 PIECE = 256
+RIDGE_X, RIDGE_Y, RIDGE_GAP_Y = 1100, 2200, 3200
 PATHS = {
     # The bandit on the east watching the road behind the caravan.
     "path43": [[3522, 1218], [3750, 1100], [3750, 1500], [3522, 1500], [3522, 1218]],
@@ -40,8 +41,12 @@ def desert():
     out += [inst("o_broken_trolley", 2405, 1000), inst("o_wheel", 2420, 1250),
             inst("o_cart_3", 2950, 800, angle=90), inst("o_horse", 3250, 800, angle=90),
             inst("o_horse_2", 2000, 750, angle=270), inst("o_box", 2700, 1200), inst("o_bag_1", 2250, 900)]
+    # The ridge that hides the hero's gully from the whole hold-up: along its
+    # north and east sides, open to the east at its southern end.
+    out += wall(64, RIDGE_Y, RIDGE_X, RIDGE_Y, PIECE)
+    out += wall(RIDGE_X, RIDGE_Y, RIDGE_X, RIDGE_GAP_Y, PIECE)
     # Rocks and brush off the road.
-    out += [inst("o_rock_1", 1200, 2900), inst("o_rock_2", 800, 2300), inst("o_rock_3", 1800, 2000),
+    out += [inst("o_rock_1", 1250, 2900), inst("o_rock_2", 800, 2330), inst("o_rock_3", 1800, 2000),
             inst("o_rock_4", 3400, 2800), inst("o_rocks", 1500, 1200), inst("o_rock_1", 3600, 400),
             inst("o_flora", 1000, 1800), inst("o_flora", 2600, 3100), inst("o_flora", 3700, 2300),
             inst("o_broken_tree", 400, 2000), inst("o_stump", 1400, 400), inst("o_rock_2", 3100, 3300)]
