@@ -8,12 +8,11 @@ with the trigger that shows the way out in front of it. Rocks and cacti lie
 off the road. Also writes the four rounds the bandits walk (path39, path41,
 path42, path43), each from the bandit's own place and back to it so that one
 round follows on from the last."""
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from placing import floors, inst, room_file, wall, write  # noqa: E402
+from placing import floors, inst, room_file, set_paths, wall, write  # noqa: E402
 
 W, H = 4000, 3600
 PIECE = 256
@@ -71,20 +70,7 @@ def rm_13_robbery():
     return room_file(31, "rm_13_robbery", W, H, fixed, filler, 1, persistent=True)
 
 
-def write_paths(paths_file):
-    with open(paths_file, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    for n, line in enumerate(lines):
-        for name, points in PATHS.items():
-            if f'"name": "{name}"' in line:
-                entry = json.loads(line.rstrip(","))
-                entry["points"] = [[x, y, 100] for x, y in points]
-                lines[n] = " " + json.dumps(entry, ensure_ascii=False) + ("," if line.rstrip().endswith(",") else "")
-    with open(paths_file, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines))
-
-
 if __name__ == "__main__":
     data = sys.argv[1] if len(sys.argv) > 1 else "data"
     write(os.path.join(data, "rooms", "31_rm_13_robbery.json"), rm_13_robbery())
-    write_paths(os.path.join(data, "paths.json"))
+    set_paths(os.path.join(data, "paths.json"), PATHS)
