@@ -157,7 +157,7 @@ TEST(LevelsGate, HenryAndSergioEachTalkOnce) {
 }
 
 // The way out beside the hero's start cannot be taken until he has been down
-// the queue to the trigger near Sergio; then it can.
+// the queue to the trigger near Sergio; then it can, on this visit and later ones.
 TEST(LevelsGate, TheWayOutOpensOnlyOnceTheTriggerIsTouched) {
     Level L(rm_12_Laredo);
     Instance& hero = L.hero();
@@ -178,7 +178,15 @@ TEST(LevelsGate, TheWayOutOpensOnlyOnceTheTriggerIsTouched) {
     L.frames(2);
     hold(L, 'E', 2);
     L.frames(60);
-    EXPECT_EQ(L.r().room(), rm_worldmap_2);
+    ASSERT_EQ(L.r().room(), rm_worldmap_2);
+
+    L.r().room_goto(rm_12_Laredo);  // back from the map: the room as he left it
+    L.frames(2);
+    ASSERT_EQ(L.r().room(), rm_12_Laredo);
+    Instance* again = L.at(o_selection_room, 1286, 635);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->visible) << "once shown it stays shown";
+    EXPECT_EQ(L.count(o_transition_trigger), 0);
 }
 
 TEST(LevelsHoldup, BanditsPatrolAndQuarrelOnTheirCues) {

@@ -29,9 +29,9 @@ def mine():
     # The hall: the hero's bunk, the tables and cupboards along the north and
     # east walls, the smoker's fire in the south-east.
     out += [inst("o_bed_2", 2420, 1880, angle=90), inst("o_bed_1", 1700, 2250),
-            inst("o_demo_table", 2050, 900), inst("o_demo_table_2", 2450, 900),
-            inst("o_demo_book", 2800, 900), inst("o_demo_cast_cupboard", 2930, 1250, angle=270),
-            inst("o_demo_cast_sg_cupboard", 2930, 1500, angle=270),
+            inst("o_demo_table", 2050, 930), inst("o_demo_table_2", 2450, 930),
+            inst("o_demo_book", 2800, 900), inst("o_demo_cast_cupboard", 2915, 1250, angle=270),
+            inst("o_demo_cast_sg_cupboard", 2915, 1500, angle=270),
             inst("o_fireplace", 2560, 2210), inst("o_firewood", 2850, 2250),
             inst("o_barrel_vertical", 1580, 2050), inst("o_box", 1600, 2150), inst("o_trolley", 2900, 1950), inst("o_broken_trolley", 1700, 2000),
             inst("o_lamp", 2200, 1300), inst("o_bucket", 2300, 2250)]
