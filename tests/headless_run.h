@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace headless {
 
@@ -64,6 +65,17 @@ struct Recording {
         for (const json& e : events)
             if (e["type"] == type) out.push_back(e);
         return out;
+    }
+
+    // The first and last steps a room text starting with `start` was drawn (0, 0: never).
+    std::pair<int, int> room_text_steps(const std::string& start) const {
+        int first = 0, last = 0;
+        for (const json& e : events_of("text_room"))
+            if (e["text"].get<std::string>().rfind(start, 0) == 0) {
+                if (!first) first = e["step"].get<int>();
+                last = e["step"].get<int>();
+            }
+        return {first, last};
     }
 
 private:

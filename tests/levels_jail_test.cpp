@@ -165,12 +165,7 @@ TEST(LevelsJail, TheBanditsTalkAtOneFourAndSevenSecondsWhereverTheHeroIs) {
     } lines[] = {{"Значит пришел", 35, 245}, {"Так. И?", 140, 245}, {"Да где же", 245, 1050}};
     for (const Line& l : lines) {
         SCOPED_TRACE(l.start);
-        int first = 0, last = 0;
-        for (const headless::json& e : run.events_of("text_room"))
-            if (e["text"].get<std::string>().rfind(l.start, 0) == 0) {
-                if (!first) first = e["step"].get<int>();
-                last = e["step"].get<int>();
-            }
+        const auto [first, last] = run.room_text_steps(l.start);
         EXPECT_NEAR(first, l.at, 2);
         if (l.at + l.lasts < 330) {
             EXPECT_LE(last, l.at + l.lasts + 2) << "said once";

@@ -59,6 +59,9 @@ inline constexpr const char* kLineSets[] = {
     "yards_where_is_ron", "yards_everyone_armed", "yards_not_going_back", "yards_boxes_behind", "yards_gate_open",
     "tutorial_talker_1", "tutorial_talker_2", "tutorial_talker_3", "tutorial_talker_4", "tutorial_talker_5", "tutorial_talker_6", "tutorial_talker_7", "tutorial_talker_8", "tutorial_talker_9", "tutorial_talker_10", "tutorial_talker_11", "tutorial_talker_12",
     "tutorial_ring_1", "tutorial_ring_2", "tutorial_ring_3", "tutorial_ring_4", "tutorial_ring_5", "tutorial_patrol_death", "tutorial_sleeper_death", "tutorial_quest_request", "tutorial_quest_complete", "tutorial_quest_final", "tutorial_quest_item", "tutorial_exit", "tutorial_rock",
+    "later_silent_grumble", "refuge_exit", "gate_exit", "gate_guard_grumbles", "gate_traveller_grumbles",
+    "gate_trader_grumble", "holdup_exit", "holdup_chatter_fix_it", "holdup_chatter_cheap_cart", "holdup_chatter_wife",
+    "holdup_chatter_caught", "holdup_chatter_look_around",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.

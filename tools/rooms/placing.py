@@ -71,3 +71,18 @@ def write(path, room):
         f.write(' "instances": [\n')
         f.write(",\n".join("  " + json.dumps(i, ensure_ascii=False) for i in room["instances"]))
         f.write("\n ]\n}\n")
+
+
+def set_paths(paths_file, paths):
+    """Rewrites the points of the named entries of data/paths.json (name: [[x, y], ...], each at full speed),
+    one entry a line as the file keeps them."""
+    with open(paths_file, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for n, line in enumerate(lines):
+        for name, points in paths.items():
+            if f'"name": "{name}"' in line:
+                entry = json.loads(line.rstrip(","))
+                entry["points"] = [[x, y, 100] for x, y in points]
+                lines[n] = " " + json.dumps(entry, ensure_ascii=False) + ("," if line.rstrip().endswith(",") else "")
+    with open(paths_file, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))

@@ -8,12 +8,11 @@ middle of its south side. Places in the instance order the room fixes are
 kept; walls, floors and props fill the rest. Also writes path20, the walk of
 the bandit who looks for Miguel: out of the jail door, across the yard and
 back, ending where it starts so that each round follows on."""
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from placing import floors, inst, roof, room_file, wall, write  # noqa: E402
+from placing import floors, inst, roof, room_file, set_paths, wall, write  # noqa: E402
 
 W, H = 2800, 2600
 PIECE = 128
@@ -83,19 +82,7 @@ def rm_5():
     return room_file(20, "rm_5", W, H, fixed, filler, 9)
 
 
-def write_path20(paths_file):
-    with open(paths_file, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    for n, line in enumerate(lines):
-        if '"name": "path20"' in line:
-            entry = json.loads(line.rstrip(","))
-            entry["points"] = [[x, y, 100] for x, y in PATH20]
-            lines[n] = " " + json.dumps(entry, ensure_ascii=False) + ("," if line.rstrip().endswith(",") else "")
-    with open(paths_file, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines))
-
-
 if __name__ == "__main__":
     data = sys.argv[1] if len(sys.argv) > 1 else "data"
     write(os.path.join(data, "rooms", "20_rm_5.json"), rm_5())
-    write_path20(os.path.join(data, "paths.json"))
+    set_paths(os.path.join(data, "paths.json"), {"path20": PATH20})
