@@ -56,6 +56,7 @@ inline constexpr const char* kLineSets[] = {
     "bar_get_out", "bar_back_door",
     "yards_going_to_pee", "yards_peed", "yards_only_sober", "yards_no_more_sober", "yards_go_look",
     "yards_where_is_ron", "yards_everyone_armed", "yards_not_going_back", "yards_boxes_behind", "yards_gate_open",
+    "arena_sleeper_for_good",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
