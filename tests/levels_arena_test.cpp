@@ -67,7 +67,8 @@ TEST(LevelsArena, TheMenuButtonEntersTheArenaWithTwelveCartridgesAndAScatter) {
 
 // In the room itself: the enemies standing before the hero share the set-up's
 // facing; those placed after him keep their own; the last one rests at 195;
-// the bedroll's sleeper carries his line.
+// the bedroll's sleeper carries his line; the shared facing has turned back to
+// the early enemies' resting 0 within 13 steps.
 TEST(LevelsArena, SetUpTurnsOnlyTheEarlyEnemiesAndGivesTheSleeperHisLine) {
     std::set<Corner> corners;
     for (int seed = 1; seed <= 12; ++seed) {
@@ -103,6 +104,12 @@ TEST(LevelsArena, SetUpTurnsOnlyTheEarlyEnemiesAndGivesTheSleeperHisLine) {
         L.frames(1);  // the bed hands its line on in its step
         EXPECT_EQ(sleeper->var(enemy_vars::death_talk), eng::Value(1));
         EXPECT_EQ(sleeper->var(enemy_vars::death_text).str(), "Теперь он точно не проснётся");
+        L.frames(12);  // 14 degrees a step bring any facing back to 0 within 13 steps
+        for (const Early& e : early) {
+            eng::Instance* enemy = L.at(o_enemy, e.x, e.y);
+            ASSERT_NE(enemy, nullptr) << "he stands still: " << e.x << ", " << e.y;
+            EXPECT_NEAR(std::fmod(double(enemy->image_angle) + 360, 360), 0, 1e-3) << e.x << ", " << e.y;
+        }
     }
     EXPECT_EQ(corners.size(), 4u);
 }
