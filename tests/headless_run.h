@@ -41,8 +41,8 @@ struct Recording {
 
     // A run started with options of its own (`--room-file ...`, `--set ...`), or none: the logo.
     static Recording with(const std::string& name, const std::string& options, const std::string& script, int steps,
-                          const std::string& objects) {
-        return Recording(Where{}, name, options, script, steps, objects, 7);
+                          const std::string& objects, int seed = 7) {
+        return Recording(Where{}, name, options, script, steps, objects, seed);
     }
 
     ~Recording() {

@@ -3,7 +3,9 @@
 // the hero into a corner.
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "levels/routines.h"
 #include "shared/registry.h"
+#include "speech/line_sets.h"
 
 namespace {
 
@@ -33,8 +35,18 @@ void gml_RoomCC_rm_diligence_881_Create(Instance& self) {
     self.y = eng::choose({kNearCorner, kFarCorner});
 }
 
+// The bedroll hands its line on to the sleeper it made.
+void gml_RoomCC_rm_diligence_880_Create(Instance& self) {
+    levels::death_line(self, game::one_line("arena_sleeper_for_good"));
+}
+
+// The man by the south-west corner, looking away from it.
+const levels::Bandit kLast = {.routine = "gml_RoomCC_rm_diligence_882_Create", .direction = 195};
+
 void register_rm_diligence(eng::Runner& r) {
+    r.add_routine("gml_RoomCC_rm_diligence_880_Create", gml_RoomCC_rm_diligence_880_Create);
     r.add_routine("gml_RoomCC_rm_diligence_881_Create", gml_RoomCC_rm_diligence_881_Create);
+    levels::add_bandit(r, kLast);
 }
 FRONTIER_REGISTER(register_rm_diligence);
 

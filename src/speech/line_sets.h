@@ -62,6 +62,7 @@ inline constexpr const char* kLineSets[] = {
     "later_silent_grumble", "refuge_exit", "gate_exit", "gate_guard_grumbles", "gate_traveller_grumbles",
     "gate_trader_grumble", "holdup_exit", "holdup_chatter_fix_it", "holdup_chatter_cheap_cart", "holdup_chatter_wife",
     "holdup_chatter_caught", "holdup_chatter_look_around",
+    "arena_sleeper_for_good",
 };
 
 // The first set of kLineSets that `cat` lacks, as a message; empty when every one is there.
