@@ -22,12 +22,16 @@ inline bool load(const std::string& file, eng::Catalogue& cat, eng::RoomInfo& ro
            assets::load_room_file(std::string(FRONTIER_SOURCE_DIR) + "/" + file, cat, room, err);
 }
 
-inline std::unique_ptr<eng::Runner> start(eng::Catalogue cat, const eng::RoomInfo& room,
-                                          const std::function<void(eng::Runner&)>& before_start = {}) {
-    // Entering the level writes its save: keep it out of the user's own.
+// Entering a level writes its save: keep it out of the user's own.
+inline void keep_saves_apart() {
     std::filesystem::path saves = std::filesystem::temp_directory_path() / "frontier_bench_saves";
     std::filesystem::create_directories(saves);
     eng::ini_set_directory(saves.string());
+}
+
+inline std::unique_ptr<eng::Runner> start(eng::Catalogue cat, const eng::RoomInfo& room,
+                                          const std::function<void(eng::Runner&)>& before_start = {}) {
+    keep_saves_apart();
     int index = static_cast<int>(cat.rooms.size());
     auto r = std::make_unique<eng::Runner>(std::move(cat));
     r->set_room(index, room);
@@ -36,6 +40,20 @@ inline std::unique_ptr<eng::Runner> start(eng::Catalogue cat, const eng::RoomInf
     game::new_game(*r);
     if (before_start) before_start(*r);
     r->start(index);
+    return r;
+}
+
+// A shipped room, entered as a new game enters it, with high-quality shadows.
+inline std::unique_ptr<eng::Runner> start_shipped(int room, std::string& err) {
+    eng::Catalogue cat;
+    if (!assets::load_catalogue(FRONTIER_DATA_DIR, cat, err)) return nullptr;
+    keep_saves_apart();
+    auto r = std::make_unique<eng::Runner>(std::move(cat));
+    game::register_all(*r);
+    game::logo_leaves(*r);
+    game::new_game(*r);
+    r->global(gv::graphics) = 1;
+    r->start(room);
     return r;
 }
 

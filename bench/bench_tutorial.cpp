@@ -10,6 +10,7 @@
 #include <string>
 
 #include "asset_ids.h"
+#include "bench_level.h"
 #include "assets/catalogue_loader.h"
 #include "engine/api.h"
 #include "engine/ini.h"
@@ -25,24 +26,9 @@ constexpr int kStuck = 10;               // steps without moving down before he 
 constexpr double kPastWall = 160;        // px he is set down then
 constexpr double kTop = 300, kBottom = 9300;
 
-std::unique_ptr<eng::Runner> start_tutorial(std::string& err) {
-    eng::Catalogue cat;
-    if (!assets::load_catalogue(FRONTIER_DATA_DIR, cat, err)) return nullptr;
-    std::filesystem::path saves = std::filesystem::temp_directory_path() / "frontier_bench_saves";
-    std::filesystem::create_directories(saves);
-    eng::ini_set_directory(saves.string());
-    auto r = std::make_unique<eng::Runner>(std::move(cat));
-    game::register_all(*r);
-    game::logo_leaves(*r);
-    game::new_game(*r);
-    r->global(gv::graphics) = 1;
-    r->start(rm_tutorial);
-    return r;
-}
-
 void BM_TutorialHeadless(benchmark::State& state) {
     std::string err;
-    std::unique_ptr<eng::Runner> level = start_tutorial(err);
+    std::unique_ptr<eng::Runner> level = bench_level::start_shipped(rm_tutorial, err);
     if (!level) {
         state.SkipWithError(err.c_str());
         return;
