@@ -405,7 +405,10 @@ TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAPlainSearch) {
                     }
                     if (k % 4 == 3) {
                         auto [oh, ov] = free_cells[rng() % free_cells.size()];
-                        mp_grid_path(m.grid, m.path, starts[k].first, starts[k].second, oh * 32, ov * 32, !diag);
+                        ok = mp_grid_path(m.grid, m.path, starts[k].first, starts[k].second, oh * 32, ov * 32, !diag);
+                        EXPECT_EQ(ok ? points() : std::vector<double>{},
+                                  plain_route(rows, starts[k].first, starts[k].second, oh * 32, ov * 32, !diag))
+                            << "map " << map << " goal " << goal << " other goal after chaser " << k;
                     }
                 }
             }
