@@ -2,9 +2,13 @@
 // global.spd as the logo leaves it and what a new game sets (the revolver loaded with six).
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "asset_ids.h"
 #include "assets/catalogue_loader.h"
@@ -55,6 +59,59 @@ inline std::unique_ptr<eng::Runner> start_shipped(int room, std::string& err) {
     r->global(gv::graphics) = 1;
     r->start(room);
     return r;
+}
+
+// Where the hero walks down: from `top` to `bottom` at `x`, then from the top again.
+struct Lane {
+    double x, top, bottom;
+};
+
+// One frame an iteration of a shipped room, its drawing recorded, while the hero
+// walks down his lane (without one, from where he is placed to near the room's
+// bottom) with the revolver raised, firing every 12 steps. Where a wall stops
+// him he is set down past it: the cost of the room is measured, not his way
+// round it. He is kept alive and loaded, so every frame is one of play.
+inline void walk_and_fire(benchmark::State& state, int room, std::optional<Lane> lane = std::nullopt) {
+    constexpr int kFirePeriod = 12;    // steps from one shot to the next
+    constexpr int kStuck = 10;         // steps without moving down before he is set past a wall
+    constexpr double kPastWall = 160;  // px he is set down then
+    std::string err;
+    std::unique_ptr<eng::Runner> level = start_shipped(room, err);
+    if (!level) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    eng::Runner& r = *level;
+    state.SetLabel(r.catalogue().rooms[static_cast<std::size_t>(room)].name);
+    r.input.room_pinned = true;
+    r.input.key_down('S');
+    r.input.button_down(eng::mb_right);
+    long step = 0;
+    int still = 0;
+    double last_y = -1;
+    for (auto _ : state) {
+        ++step;
+        eng::Instance* hero = r.first(o_player);
+        if (!hero || r.room() != room) {
+            state.SkipWithError("the hero left the room");
+            return;
+        }
+        if (step == 1 && !lane) lane = Lane{hero->x, hero->y, r.room_height - 100};
+        if (step == 1 || hero->y > lane->bottom) hero->x = lane->x, hero->y = lane->top;
+        if (hero->y <= last_y + 0.5 && ++still > kStuck) hero->y += kPastWall, still = 0;
+        if (hero->y > last_y + 0.5) still = 0;
+        last_y = hero->y;
+        (*hero)[gv::hp] = hero->var(gv::max_hp);
+        if (eng::Instance* gun = r.first(o_gun)) (*gun)[gv::bullets] = 6;
+        r.input.room_x = hero->x + 300, r.input.room_y = hero->y + 200;
+        if (step % kFirePeriod == 0) r.input.button_down(eng::mb_left);
+        if (step % kFirePeriod == 1) r.input.button_up(eng::mb_left);
+        if (!r.frame()) {
+            state.SkipWithError(r.error().c_str());
+            return;
+        }
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace bench_level
