@@ -122,3 +122,14 @@ TEST(LevelsExitRunsDriver, TheDriverWalksRoundWallsThroughAMonologueAndLeaves) {
 }
 
 }  // namespace
+
+// A wall across the room, open between two characters, a gap the grid leaves
+// free but his body does not fit, and open again further down; the exit lies
+// against the room's edge, where his rays stop him short of its centre, on its marker.
+TEST(LevelsExitRunsDriver, TheDriverGoesRoundCharactersToAnExitByTheEdge) {
+    game_room::Level L(game_room::fixture_room("route_edge.json"));
+    const std::vector<Exit> exits = visible_exits(L.r());
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(take_exit(L, exits[0]), "");
+    EXPECT_EQ(L.r().room(), rm_bar);
+}
