@@ -17,7 +17,7 @@
 namespace {
 
 constexpr double kNearExit = 50;    // px from its centre: the cells he is routed to
-constexpr int kWalkFrames = 1000;   // the longest walk takes some 260 frames, talks on the way included
+constexpr int kWalkFrames = 600;    // the longest walk takes some 260 frames, talks on the way included
 constexpr int kLeaveFrames = 120;   // the exit's second of flash, at the stored speed or at play speed
 
 struct Exit {
