@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -136,6 +138,21 @@ struct Level {
         runner = std::make_unique<eng::Runner>(catalogue());
         begin(shipped_room, before_start);
     }
+    // A game continued from a save, as "Продолжить" does it: the file's text
+    // put where the game keeps it, the globals read from it, its room started.
+    struct FromSave {
+        std::string ini;
+    };
+    explicit Level(const FromSave& save) {
+        runner = std::make_unique<eng::Runner>(catalogue());
+        begin_dir();
+        std::ofstream(save_dir / "savedata.ini", std::ios::binary) << save.ini;
+        game::register_all(*runner);
+        game::logo_leaves(*runner);
+        const int room = game::continue_game(*runner);
+        runner->start(room);
+        EXPECT_TRUE(runner->running()) << runner->error();
+    }
     ~Level() {
         runner.reset();
         std::error_code ec;
@@ -143,11 +160,14 @@ struct Level {
     }
 
 private:
-    void begin(int index, const std::function<void(eng::Runner&)>& before_start) {
+    void begin_dir() {
         save_dir = std::filesystem::temp_directory_path() /
                    ("frontier_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
         std::filesystem::create_directories(save_dir);
         eng::ini_set_directory(save_dir.string());
+    }
+    void begin(int index, const std::function<void(eng::Runner&)>& before_start) {
+        begin_dir();
         game::register_all(*runner);
         game::logo_leaves(*runner);
         game::new_game(*runner);
@@ -158,6 +178,11 @@ private:
 
 public:
     eng::Runner& r() { return *runner; }
+    // The save as the game last wrote it; empty when it wrote none.
+    std::string save_text() const {
+        std::ifstream in(save_dir / "savedata.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     eng::Instance* first(int object) { return runner->first(object); }
     // A missing hero fails the test that asked, rather than crashing the whole run.
     eng::Instance& hero() {
