@@ -204,8 +204,14 @@ public:
         return *w;
     }
 
+    // A walk about the way, not the fight, keeps the hero alive: his health is
+    // made whole before every frame.
+    bool keep_alive = false;
     void frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(runner->frame()) << runner->error();
+        for (int i = 0; i < n; ++i) {
+            if (eng::Instance* h = keep_alive ? runner->first(o_player) : nullptr) (*h)[gv::hp] = h->var(gv::max_hp);
+            ASSERT_TRUE(runner->frame()) << runner->error();
+        }
     }
     // One left click: pressed in one frame, let go in the next.
     void click_left() {

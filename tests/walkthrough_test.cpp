@@ -7,6 +7,7 @@
 // Each chapter begins from the save its first room writes on entry.
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -46,7 +47,11 @@ public:
         return road;
     }
     // The road from the game's first room.
-    static Road from_the_logo() { return Road(std::make_unique<Level>(rm_logo)); }
+    static Road from_the_logo() {
+        Road road(std::make_unique<Level>(rm_logo));
+        road.L_->keep_alive = true;
+        return road;
+    }
 
     Level& L() { return *L_; }
     int room() { return L_->r().room(); }
@@ -74,6 +79,7 @@ private:
         L_.reset();  // one game at a time: the save directory and the current runner are the engine's
         L_ = std::make_unique<Level>(Level::FromSave{save});
         Level& L = *L_;
+        L.keep_alive = true;
         const game::Saved s = game::read_save();
         EXPECT_EQ(s.room, room) << save;
         EXPECT_EQ(s.weapon, c.weapon) << save;
@@ -116,10 +122,11 @@ void exit_over_a_page(Road& road, double x, double y, int page, int to) {
     ASSERT_NO_FATAL_FAILURE(road.entered(to, c));
 }
 
-// A talk or a scene near (x, y) that ends the room, into the level room `to`.
-void scene_into(Road& road, double x, double y, double near, int to) {
+// A talk or a scene near (x, y) that ends the room, into the level room `to`;
+// it carries what an exit would, unless the scene hands over something else.
+void scene_into(Road& road, double x, double y, double near, int to, std::optional<Carried> handed = {}) {
     SCOPED_TRACE(game_room::catalogue().rooms[road.room()].name);
-    const Carried c = road.carried();
+    const Carried c = handed.value_or(road.carried());
     ASSERT_EQ(campaign::walk_until_the_room_changes(road.L(), x, y, near, kLevelFrames), "");
     ASSERT_NO_FATAL_FAILURE(road.entered(to, c));
 }
@@ -209,8 +216,8 @@ TEST(Walkthrough, TheSquareAndTheJailLeadToTheFort) {
     L.r().input.key_up('W');
     for (int f = 0; f < 120 && grate[gv::execute].r() == 0; ++f) L.frames(1);
     ASSERT_EQ(grate[gv::execute].r(), 1) << "the blast opened it";
-    ASSERT_NO_FATAL_FAILURE(scene_into(road, grate.x, grate.y, 600, rm_6));
-    // The grate hands over the knife and nothing to load.
+    // The grate hands over the knife and nothing to load, whatever he held.
+    ASSERT_NO_FATAL_FAILURE(scene_into(road, grate.x, grate.y, 600, rm_6, Carried{o_knife, 0}));
 }
 
 // Outside the fort into the governor's quarters, where he talks on arrival;
