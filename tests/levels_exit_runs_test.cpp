@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "asset_ids.h"
-#include "campaign_steps.h"
 #include "flow/flow_vars.h"
 #include "game_room.h"
 #include "level_grid.h"
@@ -14,8 +13,9 @@
 
 namespace {
 
-using campaign::kOnExit;
+constexpr double kOnExit = 50;      // px from its centre: well inside its touch
 constexpr int kWalkFrames = 4000;   // the longest level at the hero's pace, with talks on the way
+constexpr int kLeaveFrames = 120;   // the exit's second of flash, at the stored speed or at play speed
 
 struct Exit {
     double x, y, to, xstr, ystr;
@@ -41,7 +41,12 @@ bool placed_hero(int room, double& x, double& y) {
 
 // Walks to the exit, takes it, and says what went wrong, or nothing.
 std::string take_exit(game_room::Level& L, const Exit& e) {
-    if (std::string why = campaign::take_exit(L, e.x, e.y, kWalkFrames); !why.empty()) return why;
+    route_driver::Driver drive(L);
+    std::string why;
+    if (!drive.walk_to(e.x, e.y, kOnExit, kWalkFrames, why)) return "on the way: " + why;
+    const int from = L.r().room();
+    L.tap('E');
+    for (int f = 0; f < kLeaveFrames && L.r().room() == from; ++f) L.frames(1);
     if (L.r().room() != e.to)
         return "ended in room " + std::to_string(L.r().room()) + ", not " + std::to_string(int(e.to));
     L.frames(2);  // his Step takes him to the start point
