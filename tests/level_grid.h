@@ -49,17 +49,20 @@ struct Grid {
     explicit Grid(eng::Runner& r, int margin = 0) : Grid(r, r.global(gv::grid).r(), margin) {}
 
     // A grid of every prop that stands now, those his view has switched off
-    // included: what his rays will meet, wherever in the room they were placed.
+    // included: what his rays will meet, wherever in the room they were placed;
+    // and of the characters, whom he cannot walk through either.
     static Grid of_props(eng::Runner& r, int margin = 0) {
         const int hc = static_cast<int>(std::trunc(r.room_width / kCell));
         const int vc = static_cast<int>(std::trunc(r.room_height / kCell));
         std::vector<eng::Instance*> asleep;
         for (eng::Instance* i : r.instances())
-            if (!i->destroyed && !i->active && r.is_ancestor(o_box, i->object_index)) asleep.push_back(i);
+            if (!i->destroyed && !i->active && (r.is_ancestor(o_box, i->object_index) || r.is_ancestor(o_NPC, i->object_index)))
+                asleep.push_back(i);
         // Switched on only for the marking, and off again before any event can run.
         for (eng::Instance* i : asleep) r.set_active(*i, true);
         const double id = eng::mp_grid_create(0, 0, hc, vc, kCell, kCell);
         eng::mp_grid_add_instances(id, o_box, true);
+        eng::mp_grid_add_instances(id, o_NPC, true);
         for (eng::Instance* i : asleep) r.set_active(*i, false);
         Grid g(r, id, margin);
         eng::mp_grid_destroy(id);
