@@ -229,7 +229,7 @@ TEST(Walkthrough, TheFortLeadsOverTheFirstMapToTheRefuge) {
     ASSERT_NO_FATAL_FAILURE(exit_into(road, 773, 20, rm_9));
     ASSERT_NO_FATAL_FAILURE(exit_into(road, 2445, 2890, rm_8));
     Instance& cook = the(road.L(), o_cook);
-    ASSERT_EQ(campaign::walk(road.L(), cook.x, cook.y, 150, kLevelFrames), "") << "to the cook";
+    ASSERT_EQ(campaign::walk(road.L(), cook.x, cook.y, kNearSpeaker, kLevelFrames), "") << "to the cook";
     ASSERT_NO_FATAL_FAILURE(exit_into(road, 153, 744, rm_10));
 
     Level& L = road.L();
@@ -276,41 +276,3 @@ TEST(Walkthrough, TheLaterChaptersEndOnTheCreditsAndTheMenu) {
 }
 
 }  // namespace
-
-namespace {
-TEST(WalkProbe, DISABLED_Laredo) {
-    Road road = Road::entering(rm_12_Laredo, {o_knife, 0});
-    Level& L1 = road.L();
-    Instance& trigger = the(L1, o_transition_trigger);
-    for (int k = 0; k < 30; ++k) { std::string w = campaign::walk(L1, trigger.x, trigger.y, 40, 200); std::fprintf(stderr, "DBG %s dialog %g freeze %g em %g\n", w.c_str(), L1.hero()[gv::dialog].r(), L1.r().global(gv::freeze).r(), L1.hero()[gv::dialog_emitter].r()); if (w.empty()) break; if (k == 3) { for (eng::Instance* i : L1.r().instances()) if (!i->destroyed && std::hypot(i->x - L1.hero().x, i->y - L1.hero().y) < 200) std::fprintf(stderr, "DBG    near %s %g %g solid %d\n", game_room::catalogue().objects[i->object_index].name.c_str(), double(i->x), double(i->y), int(i->solid)); level_grid::Grid g = level_grid::Grid::of_props(L1.r(), 1); auto way = g.route(L1.hero().x, L1.hero().y, trigger.x, trigger.y, 32); for (auto& c : way) std::fprintf(stderr, "(%g,%g) ", c.x(), c.y()); std::fprintf(stderr, "\n"); for (int key : {'S', 'A', 'D', 'W'}) { double x0 = L1.hero().x, y0 = L1.hero().y; L1.r().input.key_down(key); L1.frames(30); L1.r().input.key_up(key); L1.frames(5); std::fprintf(stderr, "DBG key %c moved %g %g\n", key, L1.hero().x - x0, L1.hero().y - y0); } } }
-    Carried c = road.carried();
-    ASSERT_EQ(campaign::take_exit(L1, 1286, 635, kLevelFrames), "") << "the way shown";
-    ASSERT_EQ(road.room(), rm_worldmap_2);
-    ASSERT_TRUE(campaign::choose_marker(L1, marker_for(L1, rm_13_robbery), 3000));
-    ASSERT_NO_FATAL_FAILURE(road.entered(rm_13_robbery, c));
-    Level& L2 = road.L();
-    Instance& chest_trigger = the(L2, o_transition_trigger);
-    ASSERT_EQ(campaign::walk(L2, chest_trigger.x, chest_trigger.y, 40, kLevelFrames), "") << "to the chest";
-    ASSERT_EQ(campaign::take_exit(L2, 173, 3443, kLevelFrames), "") << "the way shown";
-    ASSERT_EQ(road.room(), rm_story_final);
-    L2.frames(300);
-    L2.click_left();
-    EXPECT_EQ(road.room(), rm_menu);
-}
-TEST(WalkProbe, DISABLED_Fort9) {
-    Road road = Road::entering(rm_9, {o_knife, 0});
-    ASSERT_NO_FATAL_FAILURE(exit_into(road, 2445, 2890, rm_8));
-    Instance& cook = the(road.L(), o_cook);
-    ASSERT_EQ(campaign::walk(road.L(), cook.x, cook.y, 150, kLevelFrames), "") << "to the cook";
-    ASSERT_NO_FATAL_FAILURE(exit_into(road, 153, 744, rm_10));
-    Level& L = road.L();
-    ASSERT_EQ(campaign::walk(L, 1911 + 150, 1627 + 250, 40, kLevelFrames), "") << "to the live cannon";
-    L.tap('E');
-    EXPECT_EQ(L.count(o_governor), 0);
-    const Carried c = road.carried();
-    ASSERT_EQ(campaign::take_exit(L, 1824, 403, kLevelFrames), "") << "the way shown";
-    ASSERT_EQ(road.room(), rm_worldmap_0);
-    ASSERT_TRUE(campaign::choose_marker(L, marker_for(L, rm_11_asylum_), 3000));
-    ASSERT_NO_FATAL_FAILURE(road.entered(rm_11_asylum_, c));
-}
-}
