@@ -23,6 +23,7 @@ using campaign::Level;
 using eng::Instance;
 
 constexpr int kLevelFrames = 6000;  // the longest level at the hero's pace, with its talks
+constexpr int kMapFrames = 3000;    // the walker's longest way to a marker, 4 px a step
 constexpr double kNearSpeaker = 250;  // px: inside every talk radius, and clear of the counter or booth he sits in
 
 // What leaving a room hands to the next: the firearm last taken and the rounds loaded.
@@ -97,28 +98,47 @@ private:
     std::unique_ptr<Level> L_;
 };
 
+// Walks to the exit at (x, y) and takes it, noting what it carries out.
+void leave_by(Road& road, double x, double y, Carried& out) {
+    ASSERT_EQ(campaign::walk(road.L(), x, y, campaign::kOnExit, kLevelFrames), "")
+        << "to the exit at (" << x << ", " << y << ")";
+    out = road.carried();
+    ASSERT_TRUE(campaign::press_exit(road.L()));
+}
+
 // Takes the exit at (x, y) into the level room `to`, and walks on from its save.
 void exit_into(Road& road, double x, double y, int to) {
-    const int from = road.room();
-    SCOPED_TRACE(game_room::catalogue().rooms[from].name);
-    const std::string walked = campaign::walk(road.L(), x, y, campaign::kOnExit, kLevelFrames);
-    ASSERT_EQ(walked, "") << "to the exit at (" << x << ", " << y << ")";
-    const Carried c = road.carried();
-    ASSERT_TRUE(campaign::press_exit(road.L()));
+    SCOPED_TRACE(game_room::catalogue().rooms[road.room()].name);
+    Carried c{};
+    ASSERT_NO_FATAL_FAILURE(leave_by(road, x, y, c));
     ASSERT_NO_FATAL_FAILURE(road.entered(to, c));
 }
 
 // Takes the exit at (x, y) onto a story page, turns its pages, and walks on
 // from the save of the level room they lead to.
 void exit_over_a_page(Road& road, double x, double y, int page, int to) {
-    const int from = road.room();
-    SCOPED_TRACE(game_room::catalogue().rooms[from].name);
-    ASSERT_EQ(campaign::walk(road.L(), x, y, campaign::kOnExit, kLevelFrames), "")
-        << "to the exit at (" << x << ", " << y << ")";
-    const Carried c = road.carried();
-    ASSERT_TRUE(campaign::press_exit(road.L()));
+    SCOPED_TRACE(game_room::catalogue().rooms[road.room()].name);
+    Carried c{};
+    ASSERT_NO_FATAL_FAILURE(leave_by(road, x, y, c));
     ASSERT_EQ(road.room(), page);
     ASSERT_TRUE(campaign::turn_pages(road.L()));
+    ASSERT_NO_FATAL_FAILURE(road.entered(to, c));
+}
+
+Instance& marker_for(Level& L, int room) {
+    for (Instance* m : L.r().of_type(o_town))
+        if (m->var(story_vars::rm_id).r() == room) return *m;
+    throw std::runtime_error("no marker leads there");
+}
+
+// Takes the exit at (x, y) onto a world map, leads the walker to the marker
+// of the level room `to`, and walks on from its save.
+void exit_over_a_map(Road& road, double x, double y, int map, int to) {
+    SCOPED_TRACE(game_room::catalogue().rooms[road.room()].name);
+    Carried c{};
+    ASSERT_NO_FATAL_FAILURE(leave_by(road, x, y, c));
+    ASSERT_EQ(road.room(), map);
+    ASSERT_TRUE(campaign::choose_marker(road.L(), marker_for(road.L(), to), kMapFrames));
     ASSERT_NO_FATAL_FAILURE(road.entered(to, c));
 }
 
@@ -138,11 +158,6 @@ Instance& the(Level& L, int object) {
     throw std::runtime_error("no " + game_room::catalogue().objects[object].name + " here");
 }
 
-Instance& marker_for(Level& L, int room) {
-    for (Instance* m : L.r().of_type(o_town))
-        if (m->var(story_vars::rm_id).r() == room) return *m;
-    throw std::runtime_error("no marker leads there");
-}
 
 // The logo, the menu's "Новая игра" pressed, the title page, the tutorial
 // played through, its closing page and the prologue, into the saloon.
@@ -236,11 +251,7 @@ TEST(Walkthrough, TheFortLeadsOverTheFirstMapToTheRefuge) {
     ASSERT_EQ(campaign::walk(L, 1911 + 150, 1627 + 250, 40, kLevelFrames), "") << "to the live cannon";
     L.tap('E');
     EXPECT_EQ(L.count(o_governor), 0);
-    const Carried c = road.carried();
-    ASSERT_EQ(campaign::take_exit(L, 1824, 403, kLevelFrames), "") << "the way shown";
-    ASSERT_EQ(road.room(), rm_worldmap_0);
-    ASSERT_TRUE(campaign::choose_marker(L, marker_for(L, rm_11_asylum_), 3000));
-    ASSERT_NO_FATAL_FAILURE(road.entered(rm_11_asylum_, c));
+    ASSERT_NO_FATAL_FAILURE(exit_over_a_map(road, 1824, 403, rm_worldmap_0, rm_11_asylum_)) << "the way shown";
 }
 
 // Pitt's talk in the refuge and its gallery out to the second map; the town
@@ -249,28 +260,22 @@ TEST(Walkthrough, TheFortLeadsOverTheFirstMapToTheRefuge) {
 // click leaves for the menu.
 TEST(Walkthrough, TheLaterChaptersEndOnTheCreditsAndTheMenu) {
     Road road = Road::entering(rm_11_asylum_, {o_knife, 0});
-    Level& L0 = road.L();
-    Carried c = road.carried();
-    ASSERT_EQ(campaign::take_exit(L0, 175, 980, kLevelFrames), "");
-    ASSERT_EQ(road.room(), rm_worldmap_1);
-    ASSERT_TRUE(campaign::choose_marker(L0, marker_for(L0, rm_12_Laredo), 3000));
-    ASSERT_NO_FATAL_FAILURE(road.entered(rm_12_Laredo, c));
+    ASSERT_NO_FATAL_FAILURE(exit_over_a_map(road, 175, 980, rm_worldmap_1, rm_12_Laredo));
 
     Level& L1 = road.L();
     Instance& trigger = the(L1, o_transition_trigger);
     ASSERT_EQ(campaign::walk(L1, trigger.x, trigger.y, 40, kLevelFrames), "") << "down the queue";
-    c = road.carried();
-    ASSERT_EQ(campaign::take_exit(L1, 1286, 635, kLevelFrames), "") << "the way shown";
-    ASSERT_EQ(road.room(), rm_worldmap_2);
-    ASSERT_TRUE(campaign::choose_marker(L1, marker_for(L1, rm_13_robbery), 3000));
-    ASSERT_NO_FATAL_FAILURE(road.entered(rm_13_robbery, c));
+    ASSERT_NO_FATAL_FAILURE(exit_over_a_map(road, 1286, 635, rm_worldmap_2, rm_13_robbery)) << "the way shown";
 
     Level& L2 = road.L();
     Instance& chest_trigger = the(L2, o_transition_trigger);
     ASSERT_EQ(campaign::walk(L2, chest_trigger.x, chest_trigger.y, 40, kLevelFrames), "") << "to the chest";
     ASSERT_EQ(campaign::take_exit(L2, 173, 3443, kLevelFrames), "") << "the way shown";
     ASSERT_EQ(road.room(), rm_story_final);
-    L2.frames(300);  // the credits roll a while
+    Instance& credits = the(L2, o_text_drawner);
+    const double bottom = credits.y;
+    L2.frames(300);
+    EXPECT_LT(credits.y, bottom - 250) << "the credits roll";
     L2.click_left();
     EXPECT_EQ(road.room(), rm_menu);
 }
