@@ -2,6 +2,7 @@
 // walk to from his start, and routes over it for a driven walk (route_driver.h).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "engine/geometry.h"
 #include "engine/mp_grid.h"
 #include "game_room.h"
 #include "shared/game_vars.h"
@@ -45,24 +47,23 @@ struct Grid {
     int hc = 0, vc = 0;
     std::vector<char> blocked;
 
+    Grid() = default;
+
     // The hero's grid, as his Create made it from the props placed before him.
     explicit Grid(eng::Runner& r, int margin = 0) : Grid(r, r.global(gv::grid).r(), margin) {}
 
     // A grid of every prop that stands now, those his view has switched off
-    // included: what his rays will meet, wherever in the room they were placed;
-    // and of the characters, whom he cannot walk through either.
+    // included: what his rays will meet, wherever in the room they were placed.
     static Grid of_props(eng::Runner& r, int margin = 0) {
         const int hc = static_cast<int>(std::trunc(r.room_width / kCell));
         const int vc = static_cast<int>(std::trunc(r.room_height / kCell));
         std::vector<eng::Instance*> asleep;
         for (eng::Instance* i : r.instances())
-            if (!i->destroyed && !i->active && (r.is_ancestor(o_box, i->object_index) || r.is_ancestor(o_NPC, i->object_index)))
-                asleep.push_back(i);
+            if (!i->destroyed && !i->active && r.is_ancestor(o_box, i->object_index)) asleep.push_back(i);
         // Switched on only for the marking, and off again before any event can run.
         for (eng::Instance* i : asleep) r.set_active(*i, true);
         const double id = eng::mp_grid_create(0, 0, hc, vc, kCell, kCell);
         eng::mp_grid_add_instances(id, o_box, true);
-        eng::mp_grid_add_instances(id, o_NPC, true);
         for (eng::Instance* i : asleep) r.set_active(*i, false);
         Grid g(r, id, margin);
         eng::mp_grid_destroy(id);
@@ -72,17 +73,50 @@ struct Grid {
     Grid(eng::Runner& r, double id, int margin) {
         hc = static_cast<int>(std::trunc(r.room_width / kCell));
         vc = static_cast<int>(std::trunc(r.room_height / kCell));
-        std::vector<char> raw(static_cast<std::size_t>(hc) * vc, 0);
+        blocked.assign(static_cast<std::size_t>(hc) * vc, 0);
         for (int v = 0; v < vc; ++v)
-            for (int h = 0; h < hc; ++h) raw[at(h, v)] = eng::mp_grid_get_cell(id, h, v) < 0;
-        blocked = raw;
+            for (int h = 0; h < hc; ++h) blocked[at(h, v)] = eng::mp_grid_get_cell(id, h, v) < 0;
+        *this = widened(margin);
+    }
+
+    // `margin` cells around each blocked one blocked too.
+    Grid widened(int margin) const {
+        Grid g = *this;
         for (int v = 0; v < vc; ++v)
             for (int h = 0; h < hc; ++h)
-                if (raw[at(h, v)])
+                if (blocked[at(h, v)])
                     for (int dv = -margin; dv <= margin; ++dv)
                         for (int dh = -margin; dh <= margin; ++dh)
-                            if (inside(h + dh, v + dv)) blocked[at(h + dh, v + dv)] = 1;
+                            if (inside(h + dh, v + dv)) g.blocked[g.at(h + dh, v + dv)] = 1;
+        return g;
     }
+
+    // A round body standing in the room: a character, or the hero himself.
+    struct Body {
+        double x, y, radius;
+    };
+    static Body body_of(const eng::Runner& r, const eng::Instance& i) {
+        const eng::Mask m = eng::mask_of(r.catalogue(), i);
+        return {m.mx, m.my, m.valid ? std::max(m.hw, m.hh) : 0};
+    }
+    // The characters, whom the hero cannot walk into: his body stops at theirs.
+    static std::vector<Body> characters(eng::Runner& r) {
+        std::vector<Body> out;
+        for (const eng::Instance* i : r.instances())
+            if (!i->destroyed && r.is_ancestor(o_NPC, i->object_index)) out.push_back(body_of(r, *i));
+        return out;
+    }
+    // The cells whose centres lie nearer than `clearance` to the edge of any of
+    // these bodies blocked too: where the hero's own body would meet theirs.
+    Grid keeping_off(const std::vector<Body>& bodies, double clearance) const {
+        Grid g = *this;
+        for (const Body& b : bodies) {
+            const double reach = b.radius + clearance;
+            for (const Cell& c : free_near(b.x, b.y, reach)) g.blocked[at(c.h, c.v)] = 1;
+        }
+        return g;
+    }
+
     std::size_t at(int h, int v) const { return static_cast<std::size_t>(v) * hc + h; }
     bool inside(int h, int v) const { return h >= 0 && v >= 0 && h < hc && v < vc; }
     bool free(int h, int v) const { return inside(h, v) && !blocked[at(h, v)]; }

@@ -1,6 +1,8 @@
 // The hero driven by keys over his grid from his start to each exit that shows
 // in a level room, E pressed there: he ends in the exit's target room, at its
-// start point when it gives one and else where that room places him.
+// start point when it gives one and else where that room places him. An exit
+// a scene shows later (in rm_10, rm_12_Laredo, rm_13_robbery) is hidden at the
+// start and not taken here.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,11 +12,12 @@
 #include "game_room.h"
 #include "level_grid.h"
 #include "route_driver.h"
+#include "speech/speech_vars.h"
 
 namespace {
 
-constexpr double kOnExit = 50;      // px from its centre: well inside its touch
-constexpr int kWalkFrames = 4000;   // the longest level at the hero's pace, with talks on the way
+constexpr double kNearExit = 50;    // px from its centre: the cells he is routed to
+constexpr int kWalkFrames = 1000;   // the longest walk takes some 260 frames, talks on the way included
 constexpr int kLeaveFrames = 120;   // the exit's second of flash, at the stored speed or at play speed
 
 struct Exit {
@@ -43,7 +46,18 @@ bool placed_hero(int room, double& x, double& y) {
 std::string take_exit(game_room::Level& L, const Exit& e) {
     route_driver::Driver drive(L);
     std::string why;
-    if (!drive.walk_to(e.x, e.y, kOnExit, kWalkFrames, why)) return "on the way: " + why;
+    // He is there near its centre, or, on its marker, as near as the props
+    // and the room's edge let him come: an exit against the edge is touched
+    // before his rays let him near its centre.
+    const eng::Instance* exit = L.at(o_selection_room, e.x, e.y);
+    if (!exit) return "no exit at its place";
+    double last = 1e9;
+    const auto on_exit = [&](const eng::Instance& hero) {
+        const double d = std::hypot(hero.x - e.x, hero.y - e.y), was = last;
+        last = d;
+        return d <= kNearExit || (exit->var(speech_vars::can_get).truthy() && d >= was - 0.5);
+    };
+    if (!drive.walk_to(e.x, e.y, kNearExit, kWalkFrames, why, on_exit)) return "on the way: " + why;
     const int from = L.r().room();
     L.tap('E');
     for (int f = 0; f < kLeaveFrames && L.r().room() == from; ++f) L.frames(1);
@@ -61,38 +75,46 @@ std::string take_exit(game_room::Level& L, const Exit& e) {
     return {};
 }
 
-// Not yet run by default: in the laid-out levels the driven hero does not reach
-// most exits in time (he is fought, held or routed round), and the whole run
-// takes minutes. `--gtest_also_run_disabled_tests` runs it.
-TEST(LevelsExitRuns, DISABLED_FromTheStartToEveryShownExitOfEveryLevel) {
-    for (int room : level_grid::level_rooms()) {
-        // The tutorial's way out is shut by its gate until three bottles are shot:
-        // its own run (levels_tutorial_test.cpp) shoots them.
-        if (room == rm_tutorial) continue;
-        const std::string& name = game_room::catalogue().rooms[room].name;
-        std::vector<Exit> exits;
-        {
-            game_room::Level L(room);
-            exits = visible_exits(L.r());
-        }
-        for (std::size_t k = 0; k < exits.size(); ++k) {
-            SCOPED_TRACE(name + ", exit " + std::to_string(k));
-            game_room::Level L(room);
-            const std::string fault = take_exit(L, exits[k]);
-            EXPECT_EQ(fault, "") << name << ": the exit at (" << exits[k].x << ", " << exits[k].y << ")";
-        }
+// Each level room on its own, so that the rooms run side by side.
+class LevelsExitRuns : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelsExitRuns, FromTheStartToEveryShownExit) {
+    const int room = GetParam();
+    const std::string& name = game_room::catalogue().rooms[room].name;
+    std::vector<Exit> exits;
+    {
+        game_room::Level L(room);
+        exits = visible_exits(L.r());
+    }
+    for (std::size_t k = 0; k < exits.size(); ++k) {
+        SCOPED_TRACE(name + ", exit " + std::to_string(k));
+        game_room::Level L(room);
+        const std::string fault = take_exit(L, exits[k]);
+        EXPECT_EQ(fault, "") << name << ": the exit at (" << exits[k].x << ", " << exits[k].y << ")";
     }
 }
 
+// The tutorial's way out is shut by its gate until three bottles are shot: its
+// own run (levels_tutorial_test.cpp) shoots them.
+std::vector<int> rooms_to_run() {
+    std::vector<int> out;
+    for (int room : level_grid::level_rooms())
+        if (room != rm_tutorial) out.push_back(room);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelsExitRuns, ::testing::ValuesIn(rooms_to_run()),
+                         [](const ::testing::TestParamInfo<int>& p) { return game_room::catalogue().rooms[p.param].name; });
+
 // The driver itself: round a long wall and a box, held up on the way by a
 // monologue box he clicks through, to the exit into the saloon at its start point.
-TEST(LevelsExitRuns, TheDriverWalksRoundWallsThroughAMonologueAndLeaves) {
+TEST(LevelsExitRunsDriver, TheDriverWalksRoundWallsThroughAMonologueAndLeaves) {
     game_room::Level L(game_room::fixture_room("route.json"));
     const std::vector<Exit> exits = visible_exits(L.r());
     ASSERT_EQ(exits.size(), 1u);
     route_driver::Driver drive(L);
     std::string why;
-    ASSERT_TRUE(drive.walk_to(exits[0].x, exits[0].y, kOnExit, kWalkFrames, why)) << why;
+    ASSERT_TRUE(drive.walk_to(exits[0].x, exits[0].y, kNearExit, kWalkFrames, why)) << why;
     EXPECT_EQ(L.count(o_talker), 0) << "its lines were clicked through on the way";
     EXPECT_FALSE(L.r().global(gv::freeze).truthy());
     EXPECT_EQ(take_exit(L, exits[0]), "");

@@ -1,13 +1,16 @@
 // Drives the hero of an in-process level with W, A, S and D along a route over
 // a grid like the one he builds, of the props standing now, re-planned as he
 // goes (what broke has gone from it), as a player would walk him: he
-// keeps off the props so that his rays leave him free to turn, clicks through
+// keeps off the props so that his rays leave him free to turn, and his body
+// off the characters, whom he cannot walk through; he clicks through
 // the conversations and monologues that hold him on the way, and, where the
 // walk is about the way and not the fight, is kept alive.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,15 +22,19 @@ namespace route_driver {
 
 using level_grid::Cell;
 using level_grid::Grid;
+using level_grid::kCell;
 
 class Driver {
 public:
     explicit Driver(game_room::Level& level, bool immortal = true) : L_(level), immortal_(immortal) {}
     ~Driver() { release(); }
 
-    // Walks until the hero is within `near` px of (gx, gy). False, with `why`,
-    // when the frames run out, the room changes, the hero is gone or no route is left.
-    bool walk_to(double gx, double gy, double near, int budget, std::string& why) {
+    // Walks until the hero is within `near` px of (gx, gy), or, when given, until
+    // `arrived` says he is there, over a route to the cells within `near` of it.
+    // False, with `why`, when the frames run out, the room changes, the hero is
+    // gone or no route is left.
+    bool walk_to(double gx, double gy, double near, int budget, std::string& why,
+                 const std::function<bool(const eng::Instance&)>& arrived = {}) {
         eng::Runner& r = L_.r();
         const int room = r.room();
         std::vector<Cell> way;
@@ -40,7 +47,7 @@ public:
             }
             if (immortal_) (*hero)[gv::hp] = hero->var(gv::max_hp);
             const double hx = hero->x, hy = hero->y;
-            if (std::hypot(hx - gx, hy - gy) <= near) {
+            if (arrived ? arrived(*hero) : std::hypot(hx - gx, hy - gy) <= near) {
                 hold({});
                 return true;
             }
@@ -48,11 +55,10 @@ public:
                 click_through();
                 continue;
             }
-            if (--replan <= 0) {
-                way = Grid::of_props(r, 1).route(hx, hy, gx, gy, near * 0.8);
-                if (way.empty()) way = Grid::of_props(r).route(hx, hy, gx, gy, near * 0.8);
+            if (--replan <= 0 || way.empty()) {
+                way = plan(*hero, gx, gy, near * 0.8);
                 if (way.empty()) {
-                    why = "no route from (" + std::to_string(int(hx)) + ", " + std::to_string(int(hy)) + ")";
+                    why = "no route from " + where(hx, hy);
                     hold({});
                     return false;
                 }
@@ -66,11 +72,20 @@ public:
                 std::swap(dx, dy);
                 if ((wiggle / kWiggle) % 2) dx = -dx, dy = -dy;
             }
+            // Nearer than half his step on an axis, a key would only carry him past.
+            const double deadband = std::max(kDeadband, hero->var(gv::spd).r() * 0.55);
             std::vector<int> keys;
-            if (dx > kDeadband) keys.push_back('D');
-            if (dx < -kDeadband) keys.push_back('A');
-            if (dy > kDeadband) keys.push_back('S');
-            if (dy < -kDeadband) keys.push_back('W');
+            if (dx > deadband) keys.push_back('D');
+            if (dx < -deadband) keys.push_back('A');
+            if (dy > deadband) keys.push_back('S');
+            if (dy < -deadband) keys.push_back('W');
+            if (keys.empty() && wiggle == 0) {
+                // Close on both axes yet not there: straight at the goal itself.
+                if (gx - hx > kDeadband) keys.push_back('D');
+                if (gx - hx < -kDeadband) keys.push_back('A');
+                if (gy - hy > kDeadband) keys.push_back('S');
+                if (gy - hy < -kDeadband) keys.push_back('W');
+            }
             hold(keys);
             L_.frames(1);
             if (::testing::Test::HasFatalFailure()) return false;
@@ -80,7 +95,9 @@ public:
                 still = 0;
             }
         }
+        eng::Instance* hero = r.first(o_player);
         why = "the frames ran out";
+        if (hero) why += " at " + where(hero->x, hero->y);
         hold({});
         return false;
     }
@@ -96,6 +113,44 @@ private:
     static constexpr int kAhead = 3;       // cells of the route ahead he steers for
     static constexpr double kDeadband = 6;  // px: nearer than this on an axis, no key for it
     static constexpr int kStuck = 6, kWiggle = 6;
+
+    static std::string where(double x, double y) {
+        return "(" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")";
+    }
+
+    // A route that keeps a cell off the props and his body off the characters';
+    // else one that brushes the props; else one past the characters, for a goal
+    // beside one. The props' grids are built again only when a prop has moved,
+    // come or gone: building them is most of a plan's cost.
+    std::vector<Cell> plan(const eng::Instance& hero, double gx, double gy, double radius) {
+        eng::Runner& r = L_.r();
+        const std::size_t now = standing(r);
+        if (!grids_ || now != standing_) {
+            narrow_ = Grid::of_props(r);
+            wide_ = narrow_.widened(1);
+            standing_ = now, grids_ = true;
+        }
+        const std::vector<Grid::Body> people = Grid::characters(r);
+        // Half a cell more than his body: he cuts the corners between cell centres.
+        const double clearance = Grid::body_of(r, hero).radius + kCell / 2;
+        for (const Grid* g : {&wide_, &narrow_}) {
+            std::vector<Cell> way = g->keeping_off(people, clearance).route(hero.x, hero.y, gx, gy, radius);
+            if (!way.empty()) return way;
+        }
+        return narrow_.keeping_off(people, 0).route(hero.x, hero.y, gx, gy, radius);
+    }
+
+    // A digest of where every prop stands.
+    static std::size_t standing(eng::Runner& r) {
+        std::size_t h = 0;
+        for (const eng::Instance* i : r.instances()) {
+            if (i->destroyed || !r.is_ancestor(o_box, i->object_index)) continue;
+            const double parts[] = {double(i->id),          double(i->x),           double(i->y),
+                                    double(i->image_angle), double(i->image_xscale), double(i->image_yscale)};
+            for (double p : parts) h = h * 1000003u ^ std::hash<double>{}(p);
+        }
+        return h;
+    }
 
     // A conversation or a monologue box holds him until clicked through.
     bool held_up(const eng::Instance& hero) {
@@ -130,6 +185,9 @@ private:
 
     game_room::Level& L_;
     bool immortal_;
+    Grid wide_, narrow_;
+    bool grids_ = false;
+    std::size_t standing_ = 0;
     std::vector<int> down_;
     bool left_down_ = false;
 };
