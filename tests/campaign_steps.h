@@ -50,10 +50,7 @@ inline bool shoot_until(Level& L, double x, double y, int aside, const std::func
 inline std::string walk(Level& L, double x, double y, double near, int budget) {
     route_driver::Driver drive(L);
     std::string why;
-    if (drive.walk_to(x, y, near, budget, why)) return {};
-    if (const eng::Instance* hero = L.first(o_player))
-        why += ", the hero at (" + std::to_string(int(hero->x)) + ", " + std::to_string(int(hero->y)) + ")";
-    return why;
+    return drive.walk_to(x, y, near, budget, why) ? std::string() : why;
 }
 
 // Walks to within `near` px of a point and waits there, clicking through

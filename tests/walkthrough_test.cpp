@@ -187,13 +187,17 @@ TEST(Walkthrough, TheLogoTheMenuAndTheTutorialLeadIntoTheSaloon) {
     ASSERT_NO_FATAL_FAILURE(road.entered(room_bar_0, c));
 }
 
-// The barman's talk, the shoot-out saloon's back door, the back yards and the
-// slums with the trader, each over its page.
-TEST(Walkthrough, TheSaloonLeadsThroughTheBackYardsToTheSlums) {
+// The barman's talk, and the shoot-out saloon's back door over its page into the back yards.
+TEST(Walkthrough, TheSaloonLeadsToTheBackYards) {
     Road road = Road::entering(room_bar_0, {o_gun, 6});
     Instance& barman = the(road.L(), o_barmen);
     ASSERT_NO_FATAL_FAILURE(scene_into(road, barman.x, barman.y, kNearSpeaker, rm_bar));
     ASSERT_NO_FATAL_FAILURE(exit_over_a_page(road, 66, 1730, rm_story_1, rm_0));
+}
+
+// The back yards and the slums with the trader, each over its page.
+TEST(Walkthrough, TheBackYardsLeadThroughTheSlumsToThePokerTable) {
+    Road road = Road::entering(rm_0, {o_gun, 6});
     ASSERT_NO_FATAL_FAILURE(exit_over_a_page(road, 1496, 4258, rm_story_2, rm_1));
     ASSERT_NO_FATAL_FAILURE(exit_over_a_page(road, 2214, 2450, rm_story_3, rm_2));
 }
