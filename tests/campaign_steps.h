@@ -11,6 +11,7 @@
 #include "game_room.h"
 #include "route_driver.h"
 #include "shared/game_vars.h"
+#include "speech/speech_vars.h"
 
 namespace campaign {
 
@@ -77,9 +78,26 @@ inline bool press_exit(Level& L) {
     return L.r().room() != from;
 }
 
+// Walks onto the exit at (x, y): near its centre, or, on its marker, as near
+// as the props and the room's edge let him come (an exit against the edge is
+// touched before his rays let him near its centre); "" when he is on it.
+inline std::string walk_onto_exit(Level& L, double x, double y, int budget) {
+    const eng::Instance* exit = L.at(o_selection_room, x, y);
+    if (!exit) return "no exit at (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")";
+    double last = 1e9;
+    const auto on_exit = [&](const eng::Instance& hero) {
+        const double d = std::hypot(hero.x - x, hero.y - y), was = last;
+        last = d;
+        return d <= kOnExit || (exit->var(speech_vars::can_get).truthy() && d >= was - 0.5);
+    };
+    route_driver::Driver drive(L);
+    std::string why;
+    return drive.walk_to(x, y, kOnExit, budget, why, on_exit) ? std::string() : why;
+}
+
 // Walks to the exit at (x, y) and takes it; "" when the room changed.
 inline std::string take_exit(Level& L, double x, double y, int budget) {
-    if (std::string why = walk(L, x, y, kOnExit, budget); !why.empty()) return "on the way: " + why;
+    if (std::string why = walk_onto_exit(L, x, y, budget); !why.empty()) return "on the way: " + why;
     return press_exit(L) ? std::string() : "E pressed and the room stayed";
 }
 

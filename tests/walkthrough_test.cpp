@@ -100,8 +100,7 @@ private:
 
 // Walks to the exit at (x, y) and takes it, noting what it carries out.
 void leave_by(Road& road, double x, double y, Carried& out) {
-    ASSERT_EQ(campaign::walk(road.L(), x, y, campaign::kOnExit, kLevelFrames), "")
-        << "to the exit at (" << x << ", " << y << ")";
+    ASSERT_EQ(campaign::walk_onto_exit(road.L(), x, y, kLevelFrames), "") << "to the exit at (" << x << ", " << y << ")";
     out = road.carried();
     ASSERT_TRUE(campaign::press_exit(road.L()));
 }
