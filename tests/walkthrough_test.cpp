@@ -35,24 +35,15 @@ class Road {
 public:
     // The road from a level room's first entry, with what the hero brings into it.
     static Road entering(int room, Carried c) {
-        std::string save;
-        {
-            Level first(room, [c](eng::Runner& r) {
-                r.global(gv::weapon) = c.weapon;
-                r.global(gv::bullets) = c.bullets;
-            });
-            save = first.save_text();
-        }
-        Road road(nullptr);
-        road.continue_from(save, room, c);
+        Road road(std::make_unique<Level>(room, [c](eng::Runner& r) {
+            r.global(gv::weapon) = c.weapon;
+            r.global(gv::bullets) = c.bullets;
+        }));
+        road.entered(room, c);
         return road;
     }
     // The road from the game's first room.
-    static Road from_the_logo() {
-        Road road(std::make_unique<Level>(rm_logo));
-        road.L_->keep_alive = true;
-        return road;
-    }
+    static Road from_the_logo() { return Road(std::make_unique<Level>(rm_logo)); }
 
     Level& L() { return *L_; }
     int room() { return L_->r().room(); }
@@ -64,36 +55,34 @@ public:
         return {L_->r().global(gv::weapon).r(), rounds};
     }
 
-    // The hero has just entered the level room `room`, bringing `c`: its save
-    // says so, and the walk goes on in a game continued from it.
+    // The hero has just entered the level room `room`, bringing `c`: the save
+    // its entry wrote says so, and the walk goes on in a fresh game continued from it.
     void entered(int room, Carried c) {
+        SCOPED_TRACE(game_room::catalogue().rooms[room].name);
         ASSERT_EQ(this->room(), room) << "the road leads on to " << L_->r().room_info().name;
         ASSERT_TRUE(game::room_writes_save(room));
-        continue_from(L_->save_text(), room, c);
-    }
-
-private:
-    explicit Road(std::unique_ptr<Level> l) : L_(std::move(l)) {}
-
-    void continue_from(const std::string& save, int room, Carried c) {
-        SCOPED_TRACE(game_room::catalogue().rooms[room].name);
-        L_.reset();  // one game at a time: the save directory and the current runner are the engine's
-        L_ = std::make_unique<Level>(Level::FromSave{save});
-        Level& L = *L_;
-        L.keep_alive = true;
+        const std::string save = L_->save_text();
         const game::Saved s = game::read_save();
         EXPECT_EQ(s.room, room) << save;
         EXPECT_EQ(s.weapon, c.weapon) << save;
         EXPECT_EQ(s.bullets, c.bullets) << save;
+
+        L_.reset();  // one game at a time: the save's folder and the current runner are the engine's
+        L_ = std::make_unique<Level>(Level::FromSave{save});
+        Level& L = *L_;
+        L.keep_alive = true;
         ASSERT_EQ(L.r().room(), room) << "continued into the saved room";
         L.frames(2);  // his Step takes him to the saved start point
-        EXPECT_EQ(L.held().object_index, c.weapon);
-        EXPECT_EQ(L.held()[gv::bullets].r(), c.bullets);
+        EXPECT_EQ(L.held().object_index, s.weapon);
+        EXPECT_EQ(L.held()[gv::bullets].r(), s.bullets);
         if (s.xstr > 0 && s.ystr > 0) {
             EXPECT_NEAR(L.hero().x, s.xstr, 1);
             EXPECT_NEAR(L.hero().y, s.ystr, 1);
         }
     }
+
+private:
+    explicit Road(std::unique_ptr<Level> l) : L_(std::move(l)) { L_->keep_alive = true; }
 
     std::unique_ptr<Level> L_;
 };
