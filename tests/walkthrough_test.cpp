@@ -177,7 +177,7 @@ TEST(Walkthrough, TheLogoTheMenuAndTheTutorialLeadIntoTheSaloon) {
 
 // The barman's talk, and the shoot-out saloon's back door over its page into the back yards.
 TEST(Walkthrough, TheSaloonLeadsToTheBackYards) {
-    Road road = Road::entering(room_bar_0, {o_gun, 6});
+    Road road = Road::entering(room_bar_0, {o_gun, 5});  // a round spent on the tutorial's bottles
     Instance& barman = the(road.L(), o_barmen);
     ASSERT_NO_FATAL_FAILURE(scene_into(road, barman.x, barman.y, kNearSpeaker, rm_bar));
     ASSERT_NO_FATAL_FAILURE(exit_over_a_page(road, 66, 1730, rm_story_1, rm_0));
@@ -185,14 +185,14 @@ TEST(Walkthrough, TheSaloonLeadsToTheBackYards) {
 
 // The back yards and the slums with the trader, each over its page.
 TEST(Walkthrough, TheBackYardsLeadThroughTheSlumsToThePokerTable) {
-    Road road = Road::entering(rm_0, {o_gun, 6});
+    Road road = Road::entering(rm_0, {o_gun, 3});
     ASSERT_NO_FATAL_FAILURE(exit_over_a_page(road, 1496, 4258, rm_story_2, rm_1));
     ASSERT_NO_FATAL_FAILURE(exit_over_a_page(road, 2214, 2450, rm_story_3, rm_2));
 }
 
 // The poker table's slums and the stables, into the town square.
 TEST(Walkthrough, ThePokerTableAndTheStablesLeadToTheSquare) {
-    Road road = Road::entering(rm_2, {o_gun, 6});
+    Road road = Road::entering(rm_2, {o_shotgun, 1});  // the fat man's coach gun, taken in the slums
     ASSERT_NO_FATAL_FAILURE(exit_over_a_page(road, 2044, 2738, rm_story_4, rm_3));
     ASSERT_NO_FATAL_FAILURE(exit_over_a_page(road, 2876, 3068, rm_story_5, rm_4));
 }
@@ -201,7 +201,7 @@ TEST(Walkthrough, ThePokerTableAndTheStablesLeadToTheSquare) {
 // into the jail, and the grate blown with the jail's own stick of dynamite:
 // Pitt's talk sends the hero on to the fort with the knife.
 TEST(Walkthrough, TheSquareAndTheJailLeadToTheFort) {
-    Road road = Road::entering(rm_4, {o_gun, 6});
+    Road road = Road::entering(rm_4, {o_gun, 2});
     Instance& confessional = the(road.L(), o_confessional);
     ASSERT_NO_FATAL_FAILURE(scene_into(road, confessional.x, confessional.y, kNearSpeaker, rm_4_0));
     ASSERT_NO_FATAL_FAILURE(exit_over_a_page(road, 2831, 1189, rm_story_6, rm_5));
