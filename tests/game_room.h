@@ -145,13 +145,10 @@ struct Level {
     };
     explicit Level(const FromSave& save) {
         runner = std::make_unique<eng::Runner>(catalogue());
-        begin_dir();
-        std::ofstream(save_dir / "savedata.ini", std::ios::binary) << save.ini;
-        game::register_all(*runner);
-        game::logo_leaves(*runner);
-        const int room = game::continue_game(*runner);
-        runner->start(room);
-        EXPECT_TRUE(runner->running()) << runner->error();
+        begin([&](eng::Runner& r) {
+            std::ofstream(save_dir / "savedata.ini", std::ios::binary) << save.ini;
+            return game::continue_game(r);
+        });
     }
     ~Level() {
         runner.reset();
@@ -160,19 +157,22 @@ struct Level {
     }
 
 private:
-    void begin_dir() {
+    void begin(int index, const std::function<void(eng::Runner&)>& before_start) {
+        begin([&](eng::Runner& r) {
+            game::new_game(r);
+            if (before_start) before_start(r);
+            return index;
+        });
+    }
+    // `enter` sets the globals as the game's start does and says which room to start.
+    void begin(const std::function<int(eng::Runner&)>& enter) {
         save_dir = std::filesystem::temp_directory_path() /
                    ("frontier_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
         std::filesystem::create_directories(save_dir);
         eng::ini_set_directory(save_dir.string());
-    }
-    void begin(int index, const std::function<void(eng::Runner&)>& before_start) {
-        begin_dir();
         game::register_all(*runner);
         game::logo_leaves(*runner);
-        game::new_game(*runner);
-        if (before_start) before_start(*runner);
-        runner->start(index);
+        runner->start(enter(*runner));
         EXPECT_TRUE(runner->running()) << runner->error();
     }
 
