@@ -17,7 +17,7 @@
 namespace {
 
 constexpr double kNearExit = 50;    // px from its centre: the cells he is routed to
-constexpr int kWalkFrames = 1000;   // the longest walk takes some 260 frames, talks on the way included
+constexpr int kWalkFrames = 600;    // the longest walk takes some 260 frames, talks on the way included
 constexpr int kLeaveFrames = 120;   // the exit's second of flash, at the stored speed or at play speed
 
 struct Exit {
@@ -122,3 +122,14 @@ TEST(LevelsExitRunsDriver, TheDriverWalksRoundWallsThroughAMonologueAndLeaves) {
 }
 
 }  // namespace
+
+// A wall across the room, open between two characters, a gap the grid leaves
+// free but his body does not fit, and open again further down; the exit lies
+// against the room's edge, where his rays stop him short of its centre, on its marker.
+TEST(LevelsExitRunsDriver, TheDriverGoesRoundCharactersToAnExitByTheEdge) {
+    game_room::Level L(game_room::fixture_room("route_edge.json"));
+    const std::vector<Exit> exits = visible_exits(L.r());
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(take_exit(L, exits[0]), "");
+    EXPECT_EQ(L.r().room(), rm_bar);
+}

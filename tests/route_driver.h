@@ -55,7 +55,7 @@ public:
                 click_through();
                 continue;
             }
-            if (--replan <= 0 || way.empty()) {
+            if (--replan <= 0) {
                 way = plan(*hero, gx, gy, near * 0.8);
                 if (way.empty()) {
                     why = "no route from " + where(hx, hy);
