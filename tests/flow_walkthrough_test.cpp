@@ -22,7 +22,7 @@ namespace {
 using campaign::Level;
 using eng::Instance;
 
-constexpr int kLevelFrames = 6000;  // the longest level at the hero's pace, with its talks
+constexpr int kLevelFrames = 2000;  // several times the longest walk to a level's exit, talks on the way included
 constexpr int kMapFrames = 3000;    // the walker's longest way to a marker, 4 px a step
 constexpr double kNearSpeaker = 250;  // px: inside every talk radius, and clear of the counter or booth he sits in
 
