@@ -234,15 +234,20 @@ TEST(Walkthrough, TheSquareAndTheJailLeadToTheFort) {
 TEST(Walkthrough, TheFortLeadsOverTheFirstMapToTheRefuge) {
     Road road = Road::entering(rm_6, {o_knife, 0});
     ASSERT_NO_FATAL_FAILURE(exit_into(road, 773, 20, rm_9));
-    ASSERT_NO_FATAL_FAILURE(exit_into(road, 2445, 2890, rm_8));
+    Instance& governor = the(road.L(), o_governor);
+    road.L().frames(1);
+    EXPECT_EQ(road.L().hero()[gv::dialog_emitter].r(), governor.id) << "he talks as the hero comes in";
+    ASSERT_NO_FATAL_FAILURE(exit_into(road, 2445, 2890, rm_8));  // his talk clicked through on the way
     Instance& cook = the(road.L(), o_cook);
     ASSERT_EQ(campaign::walk(road.L(), cook.x, cook.y, kNearSpeaker, kLevelFrames), "") << "to the cook";
+    EXPECT_EQ(cook[gv::execute].r(), 1) << "his talk held and heard out";
+    EXPECT_FALSE(road.L().hero()[gv::dialog].truthy());
     ASSERT_NO_FATAL_FAILURE(exit_into(road, 153, 744, rm_10));
 
     Level& L = road.L();
     ASSERT_EQ(campaign::walk(L, 1911 + 150, 1627 + 250, 40, kLevelFrames), "") << "to the live cannon";
     L.tap('E');
-    EXPECT_EQ(L.count(o_governor), 0);
+    EXPECT_EQ(L.count(o_governor), 0) << "the volley took him";
     ASSERT_NO_FATAL_FAILURE(exit_over_a_map(road, 1824, 403, rm_worldmap_0, rm_11_asylum_)) << "the way shown";
 }
 
@@ -252,11 +257,15 @@ TEST(Walkthrough, TheFortLeadsOverTheFirstMapToTheRefuge) {
 // click leaves for the menu.
 TEST(Walkthrough, TheLaterChaptersEndOnTheCreditsAndTheMenu) {
     Road road = Road::entering(rm_11_asylum_, {o_knife, 0});
+    road.L().frames(1);
+    EXPECT_EQ(road.L().hero()[gv::dialog_emitter].r(), the(road.L(), o_pitt_asylum).id) << "Pitt wakes him";
     ASSERT_NO_FATAL_FAILURE(exit_over_a_map(road, 175, 980, rm_worldmap_1, rm_12_Laredo));
 
     Level& L1 = road.L();
     Instance& trigger = the(L1, o_transition_trigger);
     ASSERT_EQ(campaign::walk(L1, trigger.x, trigger.y, 40, kLevelFrames), "") << "down the queue";
+    EXPECT_EQ(the(L1, o_serhio)[gv::execute].r(), 1) << "Sergio heard out on the way";
+    EXPECT_TRUE(L1.at(o_selection_room, 1286, 635)->visible) << "the way out shown";
     ASSERT_NO_FATAL_FAILURE(exit_over_a_map(road, 1286, 635, rm_worldmap_2, rm_13_robbery)) << "the way shown";
 
     Level& L2 = road.L();
