@@ -20,10 +20,10 @@ using game_room::Level;
 constexpr double kOnExit = 50;      // px from an exit's centre: well inside its touch
 constexpr int kLeaveFrames = 120;   // an exit's second of flash, at the stored speed or at play speed
 constexpr int kPageClicks = 12;     // more than any story room has pages, twice over
-constexpr int kTurn = 15;           // steps for the hero to turn his aim half round
+constexpr int kTurn = 15;           // steps the revolver is held raised before a shot: he faces the mark by then
 
-// Raises the revolver, cocks it and fires at a point, turned to it first: a
-// shot fired while he still turns can leave the muzzle across his own body.
+// Raises the revolver, cocks it and fires at a point once he faces it: a shot
+// fired while he still turns towards it can cross his own body and hurt him.
 inline void shoot_at(Level& L, double x, double y) {
     L.aim(x, y);
     L.r().input.button_down(eng::mb_right);
