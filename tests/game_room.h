@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -136,6 +138,18 @@ struct Level {
         runner = std::make_unique<eng::Runner>(catalogue());
         begin(shipped_room, before_start);
     }
+    // A game continued from a save, as "Продолжить" does it: the file's text
+    // put where the game keeps it, the globals read from it, its room started.
+    struct FromSave {
+        std::string ini;
+    };
+    explicit Level(const FromSave& save) {
+        runner = std::make_unique<eng::Runner>(catalogue());
+        begin([&](eng::Runner& r) {
+            std::ofstream(save_dir / "savedata.ini", std::ios::binary) << save.ini;
+            return game::continue_game(r);
+        });
+    }
     ~Level() {
         runner.reset();
         std::error_code ec;
@@ -144,20 +158,31 @@ struct Level {
 
 private:
     void begin(int index, const std::function<void(eng::Runner&)>& before_start) {
+        begin([&](eng::Runner& r) {
+            game::new_game(r);
+            if (before_start) before_start(r);
+            return index;
+        });
+    }
+    // `enter` sets the globals as the game's start does and says which room to start.
+    void begin(const std::function<int(eng::Runner&)>& enter) {
         save_dir = std::filesystem::temp_directory_path() /
                    ("frontier_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
         std::filesystem::create_directories(save_dir);
         eng::ini_set_directory(save_dir.string());
         game::register_all(*runner);
         game::logo_leaves(*runner);
-        game::new_game(*runner);
-        if (before_start) before_start(*runner);
-        runner->start(index);
+        runner->start(enter(*runner));
         EXPECT_TRUE(runner->running()) << runner->error();
     }
 
 public:
     eng::Runner& r() { return *runner; }
+    // The save as the game last wrote it; empty when it wrote none.
+    std::string save_text() const {
+        std::ifstream in(save_dir / "savedata.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     eng::Instance* first(int object) { return runner->first(object); }
     // A missing hero fails the test that asked, rather than crashing the whole run.
     eng::Instance& hero() {
@@ -179,8 +204,14 @@ public:
         return *w;
     }
 
+    // A walk about the way, not the fight, keeps the hero alive: his health is
+    // made whole before every frame.
+    bool keep_alive = false;
     void frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(runner->frame()) << runner->error();
+        for (int i = 0; i < n; ++i) {
+            if (eng::Instance* h = keep_alive ? runner->first(o_player) : nullptr) (*h)[gv::hp] = h->var(gv::max_hp);
+            ASSERT_TRUE(runner->frame()) << runner->error();
+        }
     }
     // One left click: pressed in one frame, let go in the next.
     void click_left() {

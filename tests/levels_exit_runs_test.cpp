@@ -8,17 +8,16 @@
 #include <vector>
 
 #include "asset_ids.h"
+#include "campaign_steps.h"
 #include "flow/flow_vars.h"
 #include "game_room.h"
 #include "level_grid.h"
 #include "route_driver.h"
-#include "speech/speech_vars.h"
 
 namespace {
 
-constexpr double kNearExit = 50;    // px from its centre: the cells he is routed to
+using campaign::kOnExit;
 constexpr int kWalkFrames = 600;    // the longest walk takes some 260 frames, talks on the way included
-constexpr int kLeaveFrames = 120;   // the exit's second of flash, at the stored speed or at play speed
 
 struct Exit {
     double x, y, to, xstr, ystr;
@@ -44,23 +43,8 @@ bool placed_hero(int room, double& x, double& y) {
 
 // Walks to the exit, takes it, and says what went wrong, or nothing.
 std::string take_exit(game_room::Level& L, const Exit& e) {
-    route_driver::Driver drive(L);
-    std::string why;
-    // He is there near its centre, or, on its marker, as near as the props
-    // and the room's edge let him come: an exit against the edge is touched
-    // before his rays let him near its centre.
-    const eng::Instance* exit = L.at(o_selection_room, e.x, e.y);
-    if (!exit) return "no exit at its place";
-    double last = 1e9;
-    const auto on_exit = [&](const eng::Instance& hero) {
-        const double d = std::hypot(hero.x - e.x, hero.y - e.y), was = last;
-        last = d;
-        return d <= kNearExit || (exit->var(speech_vars::can_get).truthy() && d >= was - 0.5);
-    };
-    if (!drive.walk_to(e.x, e.y, kNearExit, kWalkFrames, why, on_exit)) return "on the way: " + why;
-    const int from = L.r().room();
-    L.tap('E');
-    for (int f = 0; f < kLeaveFrames && L.r().room() == from; ++f) L.frames(1);
+    if (std::string why = campaign::walk_onto_exit(L, e.x, e.y, kWalkFrames); !why.empty()) return "on the way: " + why;
+    if (!campaign::press_exit(L)) return "E pressed and the room stayed";
     if (L.r().room() != e.to)
         return "ended in room " + std::to_string(L.r().room()) + ", not " + std::to_string(int(e.to));
     L.frames(2);  // his Step takes him to the start point
@@ -114,7 +98,7 @@ TEST(LevelsExitRunsDriver, TheDriverWalksRoundWallsThroughAMonologueAndLeaves) {
     ASSERT_EQ(exits.size(), 1u);
     route_driver::Driver drive(L);
     std::string why;
-    ASSERT_TRUE(drive.walk_to(exits[0].x, exits[0].y, kNearExit, kWalkFrames, why)) << why;
+    ASSERT_TRUE(drive.walk_to(exits[0].x, exits[0].y, kOnExit, kWalkFrames, why)) << why;
     EXPECT_EQ(L.count(o_talker), 0) << "its lines were clicked through on the way";
     EXPECT_FALSE(L.r().global(gv::freeze).truthy());
     EXPECT_EQ(take_exit(L, exits[0]), "");

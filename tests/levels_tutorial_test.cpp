@@ -2,16 +2,15 @@
 // run through it by keys from the start, shooting the gate's bottles and the
 // window pane, to the horse and the end-of-tutorial page.
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "asset_ids.h"
+#include "campaign_steps.h"
 #include "enemies/enemy_vars.h"
 #include "flow/flow_vars.h"
 #include "flow/story_vars.h"
 #include "game_room.h"
-#include "route_driver.h"
 #include "speech/speech_vars.h"
 
 namespace {
@@ -158,51 +157,9 @@ TEST(LevelsTutorial, TheMenusRoutineLeavesNewGameVisible) {
     EXPECT_TRUE(at(L, o_new_game, 152, 248)->visible);
 }
 
-// Raises the revolver, cocks it and fires at a point.
-void shoot_at(Level& L, double x, double y) {
-    L.aim(x, y);
-    L.r().input.button_down(eng::mb_right);
-    L.frames(4);
-    L.click_left();
-    L.r().input.button_up(eng::mb_right);
-    L.frames(12);
-}
-
-// Fires at a point until `done`, a step aside between shots: a bullet covers
-// over 100 px a step, so whether it meets a thin bottle or pane depends on where
-// it starts. The cylinder is kept full; reloading is the revolver's own tests' business.
-bool shoot_until(Level& L, double x, double y, int aside, const std::function<bool()>& done) {
-    constexpr int kTries = 16;
-    for (int k = 0; k < kTries; ++k) {
-        L.held()[gv::bullets] = 6;
-        shoot_at(L, x, y);
-        if (done()) return true;
-        L.tap(aside);
-    }
-    return false;
-}
-
 TEST(LevelsTutorial, ARunByKeysShootsTheGateOpenBreaksThePaneAndRidesOff) {
     Level L(rm_tutorial);
-    route_driver::Driver drive(L);
-    std::string why;
-    ASSERT_TRUE(drive.walk_to(2050, 400, 60, 1500, why)) << why;
-    Instance& gate = *at(L, o_special_invisible_wall, 2424, 396);
-    const double gate_id = gate.id;
-    for (double y : {330.0, 400.0, 470.0}) {
-        const double left = L.r().find_id(gate_id) ? gate[gv::number].r() : 0;
-        ASSERT_TRUE(shoot_until(L, 2300, y, 'A', [&] {
-            return !L.r().find_id(gate_id) || gate[gv::number].r() < left;
-        })) << "the bottle at (2300, " << y << ")";
-    }
-    EXPECT_EQ(L.r().find_id(gate_id), nullptr) << "three bottles open the gate";
-    EXPECT_EQ(L.r().room(), rm_tutorial) << "sixteen bottles are left";
-
-    ASSERT_TRUE(drive.walk_to(2800, 520, 60, 1500, why)) << why;
-    ASSERT_TRUE(shoot_until(L, 2800, 720, 'W', [&] { return L.count(o_glass) == 0; })) << "the pane";
-    ASSERT_TRUE(drive.walk_to(2744, 9178, 50, 8000, why)) << why;
-    L.tap('E');
-    for (int f = 0; f < 120 && L.r().room() == rm_tutorial; ++f) L.frames(1);
+    campaign::play_tutorial(L);
     EXPECT_EQ(L.r().room(), rm_tutor_closed);
 }
 
