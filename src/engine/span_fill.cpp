@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -267,8 +268,11 @@ void SpanFiller::add(const float* xy, int n, Colour fill) { add_outlined(xy, n, 
 
 void SpanFiller::add_outlined(const float* xy, int n, Colour fill, Colour edge) {
     if (n < 3 || (fill.a == 0 && edge.a == 0) || !px_) return;
-    float top = xy[1], bottom = xy[1];
-    for (int i = 1; i < n; ++i) top = std::min(top, xy[2 * i + 1]), bottom = std::max(bottom, xy[2 * i + 1]);
+    float top = xy[1], bottom = xy[1], left = xy[0], right = xy[0];
+    for (int i = 1; i < n; ++i) {
+        top = std::min(top, xy[2 * i + 1]), bottom = std::max(bottom, xy[2 * i + 1]);
+        left = std::min(left, xy[2 * i]), right = std::max(right, xy[2 * i]);
+    }
     // A shape scaled to nothing sensible (NaN, or far past any screen) is not drawn.
     for (int i = 0; i < 2 * n; ++i)
         if (!(std::fabs(xy[i]) < 1e7f)) return;
@@ -283,6 +287,10 @@ void SpanFiller::add_outlined(const float* xy, int n, Colour fill, Colour edge) 
     p.count = static_cast<std::uint32_t>(n);
     p.fill = fill, p.edge = edge;
     p.outlined = edge.a != 0;
+    p.cx0 = clip_.x0, p.cx1 = clip_.x1;
+    // A row's run lies within [floor(left), ceil(right)]; a pixel more each side to be sure.
+    p.px0 = std::max(p.cx0, static_cast<int>(std::floor(left)) - 1);
+    p.px1 = std::min(p.cx1, static_cast<int>(std::ceil(right)) + 1);
     pts_.insert(pts_.end(), xy, xy + 2 * n);
     polys_.push_back(p);
 }
@@ -297,8 +305,12 @@ void SpanFiller::add_solid(Clip r, std::uint32_t value) {
     p.bottom = p.y1 - 1;
     if (p.y1 <= p.y0 || p.count <= p.first) return;
     p.solid = true, p.value = value;
+    p.cx0 = 0, p.cx1 = w_;
+    p.px0 = static_cast<int>(p.first), p.px1 = static_cast<int>(p.count);
     polys_.push_back(p);
 }
+
+void SpanFiller::add_foreign(Clip box, std::uint64_t id) { foreign_.push_back({box, id}); }
 
 // Built twice: where the processor has AVX2 its rounding instructions replace the slow
 // portable floor and ceil (the same results: no fused multiply-add is enabled).
@@ -309,17 +321,41 @@ void SpanFiller::fill_band(int band) const {
     const int y0 = band * kBandRows, y1 = std::min(h_, y0 + kBandRows);
     std::array<float, kBandRows> left, right;
     std::array<Run, 3 * kBandRows> runs;
-    const float cx0 = static_cast<float>(clip_.x0), cx1 = static_cast<float>(clip_.x1);
+    // With a kept picture, only the band's marked tiles are filled: runs are cut to them.
+    thread_local std::vector<std::pair<int, int>> spans;
+    spans.clear();
+    if (limit_) {
+        const int tiles = (w_ + kTileCols - 1) / kTileCols;
+        const std::uint8_t* mark = limit_ + static_cast<std::ptrdiff_t>(band) * tiles;
+        for (int t = 0; t < tiles; ++t) {
+            if (!mark[t]) continue;
+            const int a = t * kTileCols, z = std::min(w_, a + kTileCols);
+            if (!spans.empty() && spans.back().second == a) spans.back().second = z;
+            else spans.emplace_back(a, z);
+        }
+        if (spans.empty()) return;
+    }
+    const bool cut = !spans.empty() && !(spans.size() == 1 && spans[0].first == 0 && spans[0].second == w_);
     const int bin = band / (kBinRows / kBandRows);
     for (std::uint32_t at = bin_start_[bin]; at < bin_start_[bin + 1]; ++at) {
         const Poly& p = polys_[bin_items_[at]];
         int a0 = std::max(y0, p.y0), a1 = std::min(y1, p.y1);
         if (a1 <= a0) continue;
+        if (cut && std::none_of(spans.begin(), spans.end(),
+                                [&](const std::pair<int, int>& s) { return s.first < p.px1 && p.px0 < s.second; }))
+            continue;
         if (p.solid) {
             for (int y = a0; y < a1; ++y) {
                 auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(px_) +
                                                              static_cast<std::ptrdiff_t>(y) * pitch_);
-                kFill(row + p.first, static_cast<int>(p.count - p.first), p.value);
+                if (!cut) {
+                    kFill(row + p.first, static_cast<int>(p.count - p.first), p.value);
+                    continue;
+                }
+                for (const auto& [s0, s1] : spans) {
+                    const int f0 = std::max(s0, static_cast<int>(p.first)), f1 = std::min(s1, static_cast<int>(p.count));
+                    if (f1 > f0) kFill(row + f0, f1 - f0, p.value);
+                }
             }
             continue;
         }
@@ -341,7 +377,21 @@ void SpanFiller::fill_band(int band) const {
                 l = std::min(l, x), rr = std::max(rr, x);
             }
         }
+        const Blend b[2] = {blend_of(p.fill), blend_of(p.edge)};
         int count = 0;
+        auto emit = [&](std::uint32_t* row, int x0, int x1, int edge) {
+            if (!cut) {
+                runs[count++] = {row + x0, x1 - x0, edge};
+                return;
+            }
+            for (const auto& [s0, s1] : spans) {
+                const int f0 = std::max(s0, x0), f1 = std::min(s1, x1);
+                if (f1 <= f0) continue;
+                if (count == static_cast<int>(runs.size())) kRuns(runs.data(), count, b), count = 0;
+                runs[count++] = {row + f0, f1 - f0, edge};
+            }
+        };
+        const float cx0 = static_cast<float>(p.cx0), cx1 = static_cast<float>(p.cx1);
         for (int y = a0; y < a1; ++y) {
             // Edges round to the nearest pixel boundary; clamped first, so the values are never negative.
             float l = std::clamp(left[y - y0], cx0, cx1), rr = std::clamp(right[y - y0], cx0, cx1);
@@ -350,43 +400,44 @@ void SpanFiller::fill_band(int band) const {
             auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(px_) +
                                                          static_cast<std::ptrdiff_t>(y) * pitch_);
             if (!p.outlined) {
-                runs[count++] = {row + x0, x1 - x0, 0};
+                emit(row, x0, x1, 0);
                 continue;
             }
             if (y == p.top || y == p.bottom) {
-                runs[count++] = {row + x0, x1 - x0, 1};
+                emit(row, x0, x1, 1);
                 continue;
             }
             // The outline's own pixels, found before clipping so a clip edge draws no false outline.
             int ox0 = static_cast<int>(std::floor(left[y - y0] + 0.5f)), ox1 = static_cast<int>(std::floor(right[y - y0] + 0.5f));
             int f0 = x0, f1 = x1;
-            if (ox0 == x0) runs[count++] = {row + x0, 1, 1}, ++f0;
-            if (ox1 == x1 && x1 - 1 >= f0) runs[count++] = {row + x1 - 1, 1, 1}, --f1;
-            if (f1 > f0) runs[count++] = {row + f0, f1 - f0, 0};
+            if (ox0 == x0) emit(row, x0, x0 + 1, 1), ++f0;
+            if (ox1 == x1 && x1 - 1 >= f0) emit(row, x1 - 1, x1, 1), --f1;
+            if (f1 > f0) emit(row, f0, f1, 0);
         }
         if (count == 0) continue;
-        const Blend b[2] = {blend_of(p.fill), blend_of(p.edge)};
         kRuns(runs.data(), count, b);
     }
 }
 
-void SpanFiller::run() {
-    if (polys_.empty()) return;
+void SpanFiller::fill_range(std::size_t from, std::size_t to) {
+    to = std::min(to, polys_.size());
+    if (from >= to || h_ <= 0) return;
     // Each polygon listed under every bin of rows it touches, in drawing order; a band looks
     // through its bin's. Bins are coarser than bands, so listing them takes little time here.
     static_assert(kBinRows % kBandRows == 0, "a band lies in one bin");
     const int bands = (h_ + kBandRows - 1) / kBandRows, bins = (h_ + kBinRows - 1) / kBinRows;
     bin_start_.assign(static_cast<std::size_t>(bins) + 1, 0);
-    for (const Poly& p : polys_)
-        for (int b = p.y0 / kBinRows; b <= (p.y1 - 1) / kBinRows; ++b) ++bin_start_[b + 1];
+    for (std::size_t i = from; i < to; ++i)
+        for (int b = polys_[i].y0 / kBinRows; b <= (polys_[i].y1 - 1) / kBinRows; ++b) ++bin_start_[b + 1];
     for (int b = 0; b < bins; ++b) bin_start_[b + 1] += bin_start_[b];
     bin_items_.resize(bin_start_[bins]);
     fill_at_.assign(bin_start_.begin(), bin_start_.end() - 1);
-    for (std::uint32_t i = 0; i < polys_.size(); ++i)
-        for (int b = polys_[i].y0 / kBinRows; b <= (polys_[i].y1 - 1) / kBinRows; ++b) bin_items_[fill_at_[b]++] = i;
+    for (std::size_t i = from; i < to; ++i)
+        for (int b = polys_[i].y0 / kBinRows; b <= (polys_[i].y1 - 1) / kBinRows; ++b)
+            bin_items_[fill_at_[b]++] = static_cast<std::uint32_t>(i);
 
     bool done = false;
-    if (polys_.size() >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
+    if (to - from >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
         // Bands handed out one by one, so a crowded part of the screen does not hold up the rest.
         std::atomic<int> next{0};
         done = Workers::get().run([&] {
@@ -395,8 +446,81 @@ void SpanFiller::run() {
     }
     if (!done)
         for (int b = 0; b < bands; ++b) fill_band(b);
+}
+
+void SpanFiller::run() {
+    limit_ = nullptr;
+    fill_range(0, polys_.size());
     polys_.clear();
     pts_.clear();
+    foreign_.clear();
+}
+
+namespace {
+
+// Order matters: the same shapes in another order fold to another value.
+inline std::uint64_t fold(std::uint64_t h, std::uint64_t v) {
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+void SpanFiller::find_changed() {
+    const int tiles_x = (w_ + kTileCols - 1) / kTileCols, tiles_y = (h_ + kBandRows - 1) / kBandRows;
+    const std::size_t n = static_cast<std::size_t>(std::max(0, tiles_x)) * static_cast<std::size_t>(std::max(0, tiles_y));
+    now_.assign(n, 0x5BD1E995ull);
+    dirty_.assign(n, 0);
+    auto each_tile = [&](int x0, int x1, int y0, int y1, auto&& fn) {
+        x0 = std::max(0, x0), y0 = std::max(0, y0), x1 = std::min(w_, x1), y1 = std::min(h_, y1);
+        if (x1 <= x0 || y1 <= y0) return;
+        for (int ty = y0 / kBandRows; ty <= (y1 - 1) / kBandRows; ++ty)
+            for (int tx = x0 / kTileCols; tx <= (x1 - 1) / kTileCols; ++tx) fn(static_cast<std::size_t>(ty) * tiles_x + tx);
+    };
+    for (const Poly& p : polys_) {
+        // Everything a shape's pixels depend on, its points to the bit.
+        std::uint64_t h = fold(p.solid ? 1 : 2, p.first);
+        h = fold(h, p.count);
+        h = fold(h, (std::uint64_t(std::uint32_t(p.y0)) << 32) | std::uint32_t(p.y1));
+        h = fold(h, (std::uint64_t(std::uint32_t(p.top)) << 32) | std::uint32_t(p.bottom));
+        h = fold(h, (std::uint64_t(std::uint32_t(p.cx0)) << 32) | std::uint32_t(p.cx1));
+        h = fold(h, (std::uint64_t(p.value) << 32) | (std::uint64_t(p.outlined) << 31));
+        h = fold(h, (std::uint64_t(p.fill.r) << 56) | (std::uint64_t(p.fill.g) << 48) | (std::uint64_t(p.fill.b) << 40) |
+                        (std::uint64_t(p.fill.a) << 32) | (std::uint64_t(p.edge.r) << 24) | (std::uint64_t(p.edge.g) << 16) |
+                        (std::uint64_t(p.edge.b) << 8) | p.edge.a);
+        if (!p.solid) {
+            const float* q = pts_.data() + p.first;
+            for (std::uint32_t i = 0; i < p.count; ++i) {
+                std::uint32_t x, y;
+                std::memcpy(&x, q + 2 * i, 4), std::memcpy(&y, q + 2 * i + 1, 4);
+                h = fold(h, (std::uint64_t(x) << 32) | y);
+            }
+        }
+        each_tile(p.px0, p.px1, p.y0, p.y1, [&](std::size_t t) { now_[t] = fold(now_[t], h); });
+    }
+    for (const Foreign& f : foreign_)
+        each_tile(f.box.x0, f.box.x1, f.box.y0, f.box.y1, [&](std::size_t t) {
+            now_[t] = fold(now_[t], f.id);
+            dirty_[t] = 1;
+        });
+    const bool same = kept_.size() == n && kept_px_ == px_ && kept_w_ == w_ && kept_h_ == h_ && kept_pitch_ == pitch_;
+    filled_ = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+        if (!same || now_[t] != kept_[t]) dirty_[t] = 1;
+        filled_ += dirty_[t];
+    }
+    kept_.swap(now_);
+    kept_px_ = px_, kept_w_ = w_, kept_h_ = h_, kept_pitch_ = pitch_;
+    limit_ = dirty_.data();
+}
+
+void SpanFiller::run_part(std::size_t from, std::size_t to) { fill_range(from, to); }
+
+void SpanFiller::finish() {
+    limit_ = nullptr;
+    polys_.clear();
+    pts_.clear();
+    foreign_.clear();
 }
 
 }  // namespace eng

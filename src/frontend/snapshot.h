@@ -35,6 +35,8 @@ public:
     // Draws `f` at its window size; false when no picture of that size could be made.
     bool draw(const eng::FrameRecord& f);
     const Image& image() const { return im_; }
+    // Tiles the last draw filled again, of those the picture is cut into (span_fill.h).
+    std::size_t tiles_filled() const;
 
 private:
     void release();
