@@ -37,6 +37,8 @@ public:
     void keep_picture(bool on);
     // Tiles the last frame filled again (all of them when the picture is not kept).
     std::size_t tiles_filled() const { return spans_.tiles_filled(); }
+    // Where the last frame changed the surface it draws on (span_fill.h).
+    void changed_rects(std::vector<SpanFiller::Clip>& out) const { spans_.changed_rects(out); }
 
     void begin(const FrameRecord& f) override;
     void draw(const DrawCmd& c, const Affine& to_window) override;

@@ -512,6 +512,42 @@ void SpanFiller::find_changed() {
     kept_.swap(now_);
     kept_px_ = px_, kept_w_ = w_, kept_h_ = h_, kept_pitch_ = pitch_;
     limit_ = dirty_.data();
+    all_filled_ = false;
+}
+
+void SpanFiller::forget() {
+    kept_.clear();
+    all_filled_ = true;
+    filled_ = static_cast<std::size_t>((std::max(0, w_) + kTileCols - 1) / kTileCols) *
+              static_cast<std::size_t>((std::max(0, h_) + kBandRows - 1) / kBandRows);
+}
+
+void SpanFiller::changed_rects(std::vector<Clip>& out) const {
+    out.clear();
+    const int tiles_x = (w_ + kTileCols - 1) / kTileCols, tiles_y = (h_ + kBandRows - 1) / kBandRows;
+    if (all_filled_ || dirty_.size() != static_cast<std::size_t>(tiles_x) * tiles_y) {
+        if (w_ > 0 && h_ > 0) out.push_back({0, 0, w_, h_});
+        return;
+    }
+    // Runs of marked tiles along each band; one the band above ended with grows down instead.
+    for (int ty = 0; ty < tiles_y; ++ty) {
+        const std::size_t here = out.size();
+        const int y0 = ty * kBandRows, y1 = std::min(h_, y0 + kBandRows);
+        for (int tx = 0; tx < tiles_x;) {
+            if (!dirty_[static_cast<std::size_t>(ty) * tiles_x + tx]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tiles_x && dirty_[static_cast<std::size_t>(ty) * tiles_x + end]) ++end;
+            const int x0 = tx * kTileCols, x1 = std::min(w_, end * kTileCols);
+            const auto last = out.begin() + static_cast<std::ptrdiff_t>(here);
+            auto grown = std::find_if(out.begin(), last, [&](const Clip& c) { return c.x0 == x0 && c.x1 == x1 && c.y1 == y0; });
+            if (grown != last) grown->y1 = y1;
+            else out.push_back({x0, y0, x1, y1});
+            tx = end;
+        }
+    }
 }
 
 void SpanFiller::run_part(std::size_t from, std::size_t to) { fill_range(from, to); }

@@ -59,9 +59,12 @@ public:
     // Ends a kept frame: the queue is emptied, the tiles' record kept for the next.
     void finish();
     // The picture is no longer what was kept (drawn over, or never drawn): fill everything next.
-    void forget() { kept_.clear(); }
-    // Tiles filled again by the last kept frame, for tests and benchmarks.
+    void forget();
+    // Tiles filled again by the last frame: all of them when it was not kept.
     std::size_t tiles_filled() const { return filled_; }
+    // Where the last frame changed the picture, as few rectangles (the whole target when
+    // it was not kept), so that what shows it need copy only those.
+    void changed_rects(std::vector<Clip>& out) const;
 
 private:
     struct Poly {
@@ -97,6 +100,7 @@ private:
     std::uint32_t* kept_px_ = nullptr;
     int kept_w_ = 0, kept_h_ = 0, kept_pitch_ = 0;
     std::size_t filled_ = 0;
+    bool all_filled_ = true;
 };
 
 }  // namespace eng

@@ -53,6 +53,12 @@ bool Canvas::draw(const eng::FrameRecord& f) {
 
 std::size_t Canvas::tiles_filled() const { return out_ ? out_->tiles_filled() : 0; }
 
+void Canvas::changed_rects(std::vector<eng::SpanFiller::Clip>& out) const {
+    out.clear();
+    if (out_) out_->changed_rects(out);
+    else if (im_.w > 0 && im_.h > 0) out.push_back({0, 0, im_.w, im_.h});
+}
+
 eng::FrameRecord snapshot_frame(const eng::Runner& r) {
     if (const eng::FrameRecord* f = eng::last_frame(r)) return *f;
     eng::FrameRecord empty;
