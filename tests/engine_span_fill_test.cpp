@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -145,6 +147,46 @@ TEST(EngineSpanFill, ThreadedBandsGiveTheSamePixelsAsOneByOne) {
     int wrong = 0;
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 160; ++x) wrong += together.at(x, y) != alone.at(x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(EngineSpanFill, TurnedShapesCoverTheRowsTheirEdgesCross) {
+    // Each row's pixels from its centre's leftmost to its rightmost crossing of the edges,
+    // rounded to the nearest boundary: worked out here one row and one edge at a time.
+    Surface ours;
+    std::vector<std::uint32_t> want(160 * 120, 0xFF000000u);
+    eng::SpanFiller f = filler_on(ours);
+    f.add_solid({0, 0, 160, 120}, 0xFF000000u);
+    for (int i = 0; i < 400; ++i) {  // many over one another, most rows crossed by several
+        const int sides = i % 2 ? 12 : 4;
+        const float cx = static_cast<float>((i * 37) % 170) - 5.3f, cy = static_cast<float>((i * 29) % 130) - 4.7f;
+        const float rx = 6.1f + static_cast<float>(i % 9) * 3.3f, ry = 4.2f + static_cast<float>(i % 5) * 4.1f;
+        std::vector<float> xy;
+        for (int k = 0; k < sides; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(sides) + 0.37f * static_cast<float>(i);
+            xy.push_back(cx + rx * std::cos(a)), xy.push_back(cy + ry * std::sin(a));
+        }
+        const std::uint8_t v = static_cast<std::uint8_t>(40 + i * 7);
+        f.add(xy.data(), sides, {v, static_cast<std::uint8_t>(255 - v), 7, 255});
+        for (int y = 0; y < 120; ++y) {
+            float l = 1e30f, r = -1e30f;
+            const float yc = static_cast<float>(y) + 0.5f;
+            for (int k = 0; k < sides; ++k) {
+                const float ax = xy[2 * k], ay = xy[2 * k + 1];
+                const float bx = xy[(2 * k + 2) % (2 * sides)], by = xy[(2 * k + 3) % (2 * sides)];
+                if (ay == by || yc < std::min(ay, by) || yc >= std::max(ay, by)) continue;
+                const float t = (yc - ay) * ((bx - ax) / (by - ay));
+                const float x = ax + t;
+                l = std::min(l, x), r = std::max(r, x);
+            }
+            const int x0 = static_cast<int>(std::clamp(l, 0.0f, 160.0f) + 0.5f), x1 = static_cast<int>(std::clamp(r, 0.0f, 160.0f) + 0.5f);
+            for (int x = x0; x < x1; ++x) want[y * 160 + x] = 0xFF000000u | (v << 16) | ((255 - v) << 8) | 7;
+        }
+    }
+    f.run();
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) wrong += ours.at(x, y) != want[y * 160 + x];
     EXPECT_EQ(wrong, 0);
 }
 

@@ -159,6 +159,51 @@ __attribute__((target("avx512f,avx512bw"))) void runs_avx512(const Run* runs, in
 }
 #endif
 
+// Each row's leftmost and rightmost crossing of a polygon's edges over the band's rows
+// [a0, a1), all sixteen rows in one register instead of a store and a load per row and edge.
+// The same float operations in the same order as the loop in fill_band, so the same values.
+using CrossFn = void (*)(const float* q, std::uint32_t n, int y0, int a0, int a1, float* left, float* right);
+
+#ifdef FRONTIER_X86
+__attribute__((target("avx512f,avx512bw"))) void crossings_avx512(const float* q, std::uint32_t n, int y0, int a0, int a1,
+                                                                  float* left, float* right) {
+    static_assert(SpanFiller::kBandRows == 16, "a band's rows fill one register");
+    // float(y0) + i is float(y0 + i) exactly: whole numbers this small add without rounding.
+    const __m512 lane = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512 yc = _mm512_add_ps(_mm512_add_ps(_mm512_set1_ps(static_cast<float>(y0)), lane), _mm512_set1_ps(0.5f));
+    __m512 l = _mm512_set1_ps(1e30f), r = _mm512_set1_ps(-1e30f);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const float ax = q[2 * i], ay = q[2 * i + 1];
+        const std::uint32_t j = i + 1 == n ? 0 : i + 1;
+        const float bx = q[2 * j], by = q[2 * j + 1];
+        if (ay == by) continue;
+        const float lo = std::min(ay, by), hi = std::max(ay, by);
+        const int e0 = std::max(a0, static_cast<int>(std::ceil(lo - 0.5f)));
+        const int e1 = std::min(a1, static_cast<int>(std::ceil(hi - 0.5f)));
+        if (e1 <= e0) continue;
+        const float k = (bx - ax) / (by - ay);
+        const __mmask16 m = static_cast<__mmask16>(((1u << (e1 - y0)) - 1) & ~((1u << (e0 - y0)) - 1));
+        __m512 t = _mm512_mul_ps(_mm512_sub_ps(yc, _mm512_set1_ps(ay)), _mm512_set1_ps(k));
+        // Kept apart from the addition: a fused multiply-add rounds once, the loop rounds twice.
+        asm("" : "+v"(t));
+        const __m512 x = _mm512_add_ps(_mm512_set1_ps(ax), t);
+        l = _mm512_mask_min_ps(l, m, l, x);
+        r = _mm512_mask_max_ps(r, m, r, x);
+    }
+    _mm512_storeu_ps(left, l);
+    _mm512_storeu_ps(right, r);
+}
+#endif
+
+CrossFn pick_cross() {
+#ifdef FRONTIER_X86
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return crossings_avx512;
+#endif
+    return nullptr;
+}
+
+const CrossFn kCross = pick_cross();
+
 // A row's words set to one value (the frame's clear): the compiler leaves std::fill of a
 // word that is not one repeated byte as a loop of single stores.
 void fill_scalar(std::uint32_t* p, int n, std::uint32_t v) { std::fill(p, p + n, v); }
@@ -359,9 +404,10 @@ void SpanFiller::fill_band(int band) const {
             }
             continue;
         }
-        for (int y = a0; y < a1; ++y) left[y - y0] = 1e30f, right[y - y0] = -1e30f;
         const float* q = pts_.data() + p.first;
-        for (std::uint32_t i = 0; i < p.count; ++i) {
+        if (kCross && y1 - y0 == kBandRows) kCross(q, p.count, y0, a0, a1, left.data(), right.data());
+        else for (int y = a0; y < a1; ++y) left[y - y0] = 1e30f, right[y - y0] = -1e30f;
+        for (std::uint32_t i = 0; !(kCross && y1 - y0 == kBandRows) && i < p.count; ++i) {
             float ax = q[2 * i], ay = q[2 * i + 1];
             std::uint32_t j = i + 1 == p.count ? 0 : i + 1;
             float bx = q[2 * j], by = q[2 * j + 1];
@@ -426,18 +472,34 @@ void SpanFiller::fill_range(std::size_t from, std::size_t to) {
     // through its bin's. Bins are coarser than bands, so listing them takes little time here.
     static_assert(kBinRows % kBandRows == 0, "a band lies in one bin");
     const int bands = (h_ + kBandRows - 1) / kBandRows, bins = (h_ + kBinRows - 1) / kBinRows;
-    bin_start_.assign(static_cast<std::size_t>(bins) + 1, 0);
+    // With a kept picture, a shape over no marked tile is not listed at all.
+    const int tiles_x = (w_ + kTileCols - 1) / kTileCols;
+    auto wanted = [&](const Poly& p) {
+        if (!limit_) return true;
+        if (p.px1 <= p.px0) return false;
+        const int tx0 = std::max(0, p.px0) / kTileCols, tx1 = (std::min(w_, p.px1) - 1) / kTileCols;
+        for (int ty = p.y0 / kBandRows; ty <= (p.y1 - 1) / kBandRows; ++ty) {
+            const std::uint8_t* row = limit_ + static_cast<std::ptrdiff_t>(ty) * tiles_x;
+            for (int tx = tx0; tx <= tx1; ++tx)
+                if (row[tx]) return true;
+        }
+        return false;
+    };
+    listed_.clear();
     for (std::size_t i = from; i < to; ++i)
+        if (wanted(polys_[i])) listed_.push_back(static_cast<std::uint32_t>(i));
+    if (listed_.empty()) return;
+    bin_start_.assign(static_cast<std::size_t>(bins) + 1, 0);
+    for (std::uint32_t i : listed_)
         for (int b = polys_[i].y0 / kBinRows; b <= (polys_[i].y1 - 1) / kBinRows; ++b) ++bin_start_[b + 1];
     for (int b = 0; b < bins; ++b) bin_start_[b + 1] += bin_start_[b];
     bin_items_.resize(bin_start_[bins]);
     fill_at_.assign(bin_start_.begin(), bin_start_.end() - 1);
-    for (std::size_t i = from; i < to; ++i)
-        for (int b = polys_[i].y0 / kBinRows; b <= (polys_[i].y1 - 1) / kBinRows; ++b)
-            bin_items_[fill_at_[b]++] = static_cast<std::uint32_t>(i);
+    for (std::uint32_t i : listed_)
+        for (int b = polys_[i].y0 / kBinRows; b <= (polys_[i].y1 - 1) / kBinRows; ++b) bin_items_[fill_at_[b]++] = i;
 
     bool done = false;
-    if (to - from >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
+    if (listed_.size() >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
         // Bands handed out one by one, so a crowded part of the screen does not hold up the rest.
         std::atomic<int> next{0};
         done = Workers::get().run([&] {

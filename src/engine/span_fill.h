@@ -90,7 +90,7 @@ private:
     Clip clip_;
     std::vector<float> pts_;
     std::vector<Poly> polys_;
-    std::vector<std::uint32_t> bin_start_, bin_items_, fill_at_;  // polygons by bin of rows
+    std::vector<std::uint32_t> listed_, bin_start_, bin_items_, fill_at_;  // polygons by bin of rows
     // The kept picture: a hash of each tile's shapes, last frame's and this one's, and
     // which tiles to fill (null: all of them).
     std::vector<Foreign> foreign_;
