@@ -202,11 +202,15 @@ void SdlRenderer::fill_rows(const SDL_FPoint* p, std::size_t n, SDL_Color c) {
 void SdlRenderer::sprite(const DrawCmd& c, const Affine& to_window) {
     const SpriteInfo* s = cat_.sprite(c.sprite);
     if (!s) return;
-    Affine m = Affine::translate(-c.xorigin, -c.yorigin)
-                   .then(Affine::scale(c.xscale, c.yscale))
-                   .then(Affine::rotate(c.angle))
-                   .then(Affine::translate(c.x, c.y))
-                   .then(to_window);
+    // A trail's copies differ only in where they stand: the turn before that is kept
+    // (the very values the whole chain computes, so the same pixels).
+    if (!(turn_.valid && turn_.xorigin == c.xorigin && turn_.yorigin == c.yorigin && turn_.xscale == c.xscale &&
+          turn_.yscale == c.yscale && turn_.angle == c.angle)) {
+        turn_.m = Affine::translate(-c.xorigin, -c.yorigin).then(Affine::scale(c.xscale, c.yscale)).then(Affine::rotate(c.angle));
+        turn_.xorigin = c.xorigin, turn_.yorigin = c.yorigin, turn_.xscale = c.xscale, turn_.yscale = c.yscale;
+        turn_.angle = c.angle, turn_.valid = true;
+    }
+    Affine m = turn_.m.then(Affine::translate(c.x, c.y)).then(to_window);
     // Off the output entirely: skip before building any vertex.
     double xs[4] = {m.map_x(0, 0), m.map_x(s->width, 0), m.map_x(0, s->height), m.map_x(s->width, s->height)};
     double ys[4] = {m.map_y(0, 0), m.map_y(s->width, 0), m.map_y(0, s->height), m.map_y(s->width, s->height)};

@@ -76,6 +76,11 @@ private:
 
     SDL_Renderer* r_;
     const Catalogue& cat_;
+    struct Turn {  // the last sprite's origin, scale and angle, as one map
+        bool valid = false;
+        double xorigin = 0, yorigin = 0, xscale = 1, yscale = 1, angle = 0;
+        Affine m;
+    } turn_;
     std::vector<SDL_Vertex> batch_;
     std::unordered_map<std::uint64_t, std::vector<PlaceholderPart>> parts_;
     std::vector<SDL_FRect> rows_;

@@ -162,11 +162,21 @@ __attribute__((target("avx512f,avx512bw"))) void runs_avx512(const Run* runs, in
 // Each row's leftmost and rightmost crossing of a polygon's edges over the band's rows
 // [a0, a1), all sixteen rows in one register instead of a store and a load per row and edge.
 // The same float operations in the same order as the loop in fill_band, so the same values.
-using CrossFn = void (*)(const float* q, std::uint32_t n, int y0, int a0, int a1, float* left, float* right);
+// Also each row's columns [x0, x1): the crossings clamped to the clip and rounded, as fill_band rounds them.
+using CrossFn = void (*)(const float* q, std::uint32_t n, int y0, int a0, int a1, float cx0, float cx1, float* left,
+                         float* right, int* x0, int* x1);
 
 #ifdef FRONTIER_X86
+// std::clamp(v, lo, hi) (lo below it, hi above it, else v), then + 0.5 and cut to a whole number.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i column16(__m512 v, __m512 lo, __m512 hi) {
+    const __mmask16 below = _mm512_cmp_ps_mask(v, lo, _CMP_LT_OQ), above = _mm512_cmp_ps_mask(hi, v, _CMP_LT_OQ);
+    v = _mm512_mask_blend_ps(below, _mm512_mask_blend_ps(above, v, hi), lo);
+    return _mm512_mask_cvttps_epi32(_mm512_setzero_si512(), 0xFFFF, _mm512_add_ps(v, _mm512_set1_ps(0.5f)));
+}
+
 __attribute__((target("avx512f,avx512bw"))) void crossings_avx512(const float* q, std::uint32_t n, int y0, int a0, int a1,
-                                                                  float* left, float* right) {
+                                                                  float cx0, float cx1, float* left, float* right, int* x0,
+                                                                  int* x1) {
     static_assert(SpanFiller::kBandRows == 16, "a band's rows fill one register");
     // float(y0) + i is float(y0 + i) exactly: whole numbers this small add without rounding.
     const __m512 lane = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -192,6 +202,9 @@ __attribute__((target("avx512f,avx512bw"))) void crossings_avx512(const float* q
     }
     _mm512_storeu_ps(left, l);
     _mm512_storeu_ps(right, r);
+    const __m512 lo = _mm512_set1_ps(cx0), hi = _mm512_set1_ps(cx1);
+    _mm512_storeu_si512(x0, column16(l, lo, hi));
+    _mm512_storeu_si512(x1, column16(r, lo, hi));
 }
 #endif
 
@@ -365,6 +378,7 @@ __attribute__((target_clones("avx2", "default")))
 void SpanFiller::fill_band(int band) const {
     const int y0 = band * kBandRows, y1 = std::min(h_, y0 + kBandRows);
     std::array<float, kBandRows> left, right;
+    std::array<int, kBandRows> col0, col1;
     std::array<Run, 3 * kBandRows> runs;
     // With a kept picture, only the band's marked tiles are filled: runs are cut to them.
     thread_local std::vector<std::pair<int, int>> spans;
@@ -405,9 +419,11 @@ void SpanFiller::fill_band(int band) const {
             continue;
         }
         const float* q = pts_.data() + p.first;
-        if (kCross && y1 - y0 == kBandRows) kCross(q, p.count, y0, a0, a1, left.data(), right.data());
+        const float cx0 = static_cast<float>(p.cx0), cx1 = static_cast<float>(p.cx1);
+        const bool crossed = kCross && y1 - y0 == kBandRows;
+        if (crossed) kCross(q, p.count, y0, a0, a1, cx0, cx1, left.data(), right.data(), col0.data(), col1.data());
         else for (int y = a0; y < a1; ++y) left[y - y0] = 1e30f, right[y - y0] = -1e30f;
-        for (std::uint32_t i = 0; !(kCross && y1 - y0 == kBandRows) && i < p.count; ++i) {
+        for (std::uint32_t i = 0; !crossed && i < p.count; ++i) {
             float ax = q[2 * i], ay = q[2 * i + 1];
             std::uint32_t j = i + 1 == p.count ? 0 : i + 1;
             float bx = q[2 * j], by = q[2 * j + 1];
@@ -437,11 +453,14 @@ void SpanFiller::fill_band(int band) const {
                 runs[count++] = {row + f0, f1 - f0, edge};
             }
         };
-        const float cx0 = static_cast<float>(p.cx0), cx1 = static_cast<float>(p.cx1);
+        if (!crossed)
+            for (int y = a0; y < a1; ++y) {
+                // Edges round to the nearest pixel boundary; clamped first, so the values are never negative.
+                float l = std::clamp(left[y - y0], cx0, cx1), rr = std::clamp(right[y - y0], cx0, cx1);
+                col0[y - y0] = static_cast<int>(l + 0.5f), col1[y - y0] = static_cast<int>(rr + 0.5f);
+            }
         for (int y = a0; y < a1; ++y) {
-            // Edges round to the nearest pixel boundary; clamped first, so the values are never negative.
-            float l = std::clamp(left[y - y0], cx0, cx1), rr = std::clamp(right[y - y0], cx0, cx1);
-            int x0 = static_cast<int>(l + 0.5f), x1 = static_cast<int>(rr + 0.5f);
+            const int x0 = col0[y - y0], x1 = col1[y - y0];
             if (x1 <= x0) continue;
             auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(px_) +
                                                          static_cast<std::ptrdiff_t>(y) * pitch_);

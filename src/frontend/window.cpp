@@ -317,7 +317,8 @@ int run_window(const Options& o, eng::Runner& r) {
         }
         r.frame();
         ++step;
-        const eng::FrameRecord* frame = eng::last_frame(r);
+        // As recorded: the back ends spell each trail out as they draw it, with no copy of the frame.
+        const eng::FrameRecord* frame = eng::last_frame_recorded(r);
         // Should the picture in memory fail (no memory for one that size), the renderer draws it itself.
         const bool in_memory = frame && software && software->show(w.ren, *frame);
         if (frame && !in_memory) {
