@@ -162,9 +162,12 @@ __attribute__((target("avx512f,avx512bw"))) void runs_avx512(const Run* runs, in
 // Each row's leftmost and rightmost crossing of a polygon's edges over the band's rows
 // [a0, a1), all sixteen rows in one register instead of a store and a load per row and edge.
 // The same float operations in the same order as the loop in fill_band, so the same values.
-// Also each row's columns [x0, x1): the crossings clamped to the clip and rounded, as fill_band rounds them.
-using CrossFn = void (*)(const float* q, std::uint32_t n, int y0, int a0, int a1, float cx0, float cx1, float* left,
-                         float* right, int* x0, int* x1);
+// Also each row's columns [x0, x1) (the crossings clamped to the clip and rounded, as fill_band
+// rounds them) and its outline's own columns o0 and o1 - 1 (rounded before clamping).
+struct Columns {
+    std::array<int, SpanFiller::kBandRows> x0, x1, o0, o1;
+};
+using CrossFn = void (*)(const float* q, std::uint32_t n, int y0, int a0, int a1, float cx0, float cx1, Columns& out);
 
 #ifdef FRONTIER_X86
 // std::clamp(v, lo, hi) (lo below it, hi above it, else v), then + 0.5 and cut to a whole number.
@@ -174,9 +177,15 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i column16(__m512 v, __
     return _mm512_mask_cvttps_epi32(_mm512_setzero_si512(), 0xFFFF, _mm512_add_ps(v, _mm512_set1_ps(0.5f)));
 }
 
+// floor(v + 0.5) as a whole number.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i floor16(__m512 v) {
+    const __m512 f = _mm512_mask_roundscale_ps(_mm512_setzero_ps(), 0xFFFF, _mm512_add_ps(v, _mm512_set1_ps(0.5f)),
+                                               _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    return _mm512_mask_cvttps_epi32(_mm512_setzero_si512(), 0xFFFF, f);
+}
+
 __attribute__((target("avx512f,avx512bw"))) void crossings_avx512(const float* q, std::uint32_t n, int y0, int a0, int a1,
-                                                                  float cx0, float cx1, float* left, float* right, int* x0,
-                                                                  int* x1) {
+                                                                  float cx0, float cx1, Columns& out) {
     static_assert(SpanFiller::kBandRows == 16, "a band's rows fill one register");
     // float(y0) + i is float(y0 + i) exactly: whole numbers this small add without rounding.
     const __m512 lane = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -200,11 +209,11 @@ __attribute__((target("avx512f,avx512bw"))) void crossings_avx512(const float* q
         l = _mm512_mask_min_ps(l, m, l, x);
         r = _mm512_mask_max_ps(r, m, r, x);
     }
-    _mm512_storeu_ps(left, l);
-    _mm512_storeu_ps(right, r);
     const __m512 lo = _mm512_set1_ps(cx0), hi = _mm512_set1_ps(cx1);
-    _mm512_storeu_si512(x0, column16(l, lo, hi));
-    _mm512_storeu_si512(x1, column16(r, lo, hi));
+    _mm512_storeu_si512(out.x0.data(), column16(l, lo, hi));
+    _mm512_storeu_si512(out.x1.data(), column16(r, lo, hi));
+    _mm512_storeu_si512(out.o0.data(), floor16(l));
+    _mm512_storeu_si512(out.o1.data(), floor16(r));
 }
 #endif
 
@@ -378,7 +387,7 @@ __attribute__((target_clones("avx2", "default")))
 void SpanFiller::fill_band(int band) const {
     const int y0 = band * kBandRows, y1 = std::min(h_, y0 + kBandRows);
     std::array<float, kBandRows> left, right;
-    std::array<int, kBandRows> col0, col1;
+    Columns cols;
     std::array<Run, 3 * kBandRows> runs;
     // With a kept picture, only the band's marked tiles are filled: runs are cut to them.
     thread_local std::vector<std::pair<int, int>> spans;
@@ -400,9 +409,18 @@ void SpanFiller::fill_band(int band) const {
         const Poly& p = polys_[bin_items_[at]];
         int a0 = std::max(y0, p.y0), a1 = std::min(y1, p.y1);
         if (a1 <= a0) continue;
-        if (cut && std::none_of(spans.begin(), spans.end(),
-                                [&](const std::pair<int, int>& s) { return s.first < p.px1 && p.px0 < s.second; }))
-            continue;
+        // The band's marked spans this shape may reach; none, and it is not drawn here, one
+        // that holds all of it, and its runs need no cutting.
+        std::size_t sb = 0, se = spans.size();
+        bool cut_here = cut;
+        if (cut) {
+            while (sb < se && spans[sb].second <= p.px0) ++sb;
+            std::size_t e = sb;
+            while (e < se && spans[e].first < p.px1) ++e;
+            se = e;
+            if (sb == se) continue;
+            cut_here = !(se - sb == 1 && spans[sb].first <= p.px0 && p.px1 <= spans[sb].second);
+        }
         if (p.solid) {
             for (int y = a0; y < a1; ++y) {
                 auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(px_) +
@@ -421,7 +439,7 @@ void SpanFiller::fill_band(int band) const {
         const float* q = pts_.data() + p.first;
         const float cx0 = static_cast<float>(p.cx0), cx1 = static_cast<float>(p.cx1);
         const bool crossed = kCross && y1 - y0 == kBandRows;
-        if (crossed) kCross(q, p.count, y0, a0, a1, cx0, cx1, left.data(), right.data(), col0.data(), col1.data());
+        if (crossed) kCross(q, p.count, y0, a0, a1, cx0, cx1, cols);
         else for (int y = a0; y < a1; ++y) left[y - y0] = 1e30f, right[y - y0] = -1e30f;
         for (std::uint32_t i = 0; !crossed && i < p.count; ++i) {
             float ax = q[2 * i], ay = q[2 * i + 1];
@@ -442,12 +460,12 @@ void SpanFiller::fill_band(int band) const {
         const Blend b[2] = {blend_of(p.fill), blend_of(p.edge)};
         int count = 0;
         auto emit = [&](std::uint32_t* row, int x0, int x1, int edge) {
-            if (!cut) {
+            if (!cut_here) {
                 runs[count++] = {row + x0, x1 - x0, edge};
                 return;
             }
-            for (const auto& [s0, s1] : spans) {
-                const int f0 = std::max(s0, x0), f1 = std::min(s1, x1);
+            for (std::size_t k = sb; k < se; ++k) {
+                const int f0 = std::max(spans[k].first, x0), f1 = std::min(spans[k].second, x1);
                 if (f1 <= f0) continue;
                 if (count == static_cast<int>(runs.size())) kRuns(runs.data(), count, b), count = 0;
                 runs[count++] = {row + f0, f1 - f0, edge};
@@ -456,11 +474,15 @@ void SpanFiller::fill_band(int band) const {
         if (!crossed)
             for (int y = a0; y < a1; ++y) {
                 // Edges round to the nearest pixel boundary; clamped first, so the values are never negative.
-                float l = std::clamp(left[y - y0], cx0, cx1), rr = std::clamp(right[y - y0], cx0, cx1);
-                col0[y - y0] = static_cast<int>(l + 0.5f), col1[y - y0] = static_cast<int>(rr + 0.5f);
+                const int i = y - y0;
+                float l = std::clamp(left[i], cx0, cx1), rr = std::clamp(right[i], cx0, cx1);
+                cols.x0[i] = static_cast<int>(l + 0.5f), cols.x1[i] = static_cast<int>(rr + 0.5f);
+                // The outline's own pixels, found before clipping so a clip edge draws no false outline.
+                if (cols.x1[i] > cols.x0[i] && p.outlined)
+                    cols.o0[i] = static_cast<int>(std::floor(left[i] + 0.5f)), cols.o1[i] = static_cast<int>(std::floor(right[i] + 0.5f));
             }
         for (int y = a0; y < a1; ++y) {
-            const int x0 = col0[y - y0], x1 = col1[y - y0];
+            const int x0 = cols.x0[y - y0], x1 = cols.x1[y - y0];
             if (x1 <= x0) continue;
             auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(px_) +
                                                          static_cast<std::ptrdiff_t>(y) * pitch_);
@@ -472,8 +494,7 @@ void SpanFiller::fill_band(int band) const {
                 emit(row, x0, x1, 1);
                 continue;
             }
-            // The outline's own pixels, found before clipping so a clip edge draws no false outline.
-            int ox0 = static_cast<int>(std::floor(left[y - y0] + 0.5f)), ox1 = static_cast<int>(std::floor(right[y - y0] + 0.5f));
+            const int ox0 = cols.o0[y - y0], ox1 = cols.o1[y - y0];
             int f0 = x0, f1 = x1;
             if (ox0 == x0) emit(row, x0, x0 + 1, 1), ++f0;
             if (ox1 == x1 && x1 - 1 >= f0) emit(row, x1 - 1, x1, 1), --f1;
