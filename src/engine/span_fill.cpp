@@ -32,6 +32,7 @@ unsigned usable_cores() {
 namespace {
 
 constexpr std::size_t kParallelFrom = 256;  // fewer polygons than this are filled on the calling thread
+constexpr std::size_t kLittle = 4;          // a kept frame filling under 1 / kLittle of its tiles: no threads
 
 // A run of pixels in one row, blended in the fill colour or the outline's.
 struct Run {
@@ -539,7 +540,11 @@ void SpanFiller::fill_range(std::size_t from, std::size_t to) {
         for (int b = polys_[i].y0 / kBinRows; b <= (polys_[i].y1 - 1) / kBinRows; ++b) bin_items_[fill_at_[b]++] = i;
 
     bool done = false;
-    if (listed_.size() >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
+    // A kept frame that changed little is filled on the calling thread alone, well within a
+    // step: waking the others would cost more processor time than they save.
+    const std::size_t tiles = static_cast<std::size_t>(tiles_x) * static_cast<std::size_t>(bands);
+    const bool little = limit_ && filled_ * kLittle < tiles;
+    if (!little && listed_.size() >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
         // Bands handed out one by one, so a crowded part of the screen does not hold up the rest.
         std::atomic<int> next{0};
         done = Workers::get().run([&] {
