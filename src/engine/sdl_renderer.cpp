@@ -580,7 +580,7 @@ void SdlRenderer::end_kept() {
     for (const Held& h : held_) {
         spans_.run_part(from, h.after);
         from = h.after;
-        if (h.cmd.alpha * 255 >= 0.5) draw_held(h);
+        draw_held(h);
     }
     spans_.run_part(from, spans_.size());
     spans_.finish();
