@@ -61,6 +61,49 @@ void BM_CrowdedFrameSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdedFrameSoftware)->Args({1920, 1080})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
+// Frame after frame of the room as the window shows it once its camera has settled (the
+// corpses and doors still stirring), through a renderer that keeps its picture as the
+// window's canvas does: only the tiles whose shapes changed are filled again. Each frame
+// is stepped outside the timing.
+void BM_CrowdedFrameKept(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    std::unique_ptr<eng::Runner> r = crowded_room(state, w, h);
+    if (!r) return;
+    // The pointer where a window's starts, at its centre: the camera follows it and settles.
+    r->input.window_x = w / 2.0, r->input.window_y = h / 2.0, r->input.room_pinned = false;
+    for (int i = 0; i < 65; ++i)
+        if (!r->frame()) {
+            state.SkipWithError(r->error().c_str());
+            return;
+        }
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* ren = SDL_CreateSoftwareRenderer(surf);
+    double tiles = 0;
+    {
+        eng::SdlRenderer out(ren, r->catalogue(), surf);
+        out.keep_picture(true);
+        eng::replay_frame(*eng::last_frame(*r), out);
+        for (auto _ : state) {
+            state.PauseTiming();
+            if (!r->frame()) {
+                state.SkipWithError(r->error().c_str());
+                break;
+            }
+            const eng::FrameRecord& f = *eng::last_frame(*r);
+            state.ResumeTiming();
+            eng::replay_frame(f, out);
+            SDL_RenderFlush(ren);
+            tiles += static_cast<double>(out.tiles_filled());
+        }
+    }
+    const double all = ((w + eng::SpanFiller::kTileCols - 1) / eng::SpanFiller::kTileCols) *
+                       ((h + eng::SpanFiller::kBandRows - 1) / eng::SpanFiller::kBandRows);
+    state.counters["filled"] = benchmark::Counter(tiles / all, benchmark::Counter::kAvgIterations);
+    SDL_DestroyRenderer(ren);
+    SDL_FreeSurface(surf);
+}
+BENCHMARK(BM_CrowdedFrameKept)->Args({1920, 1080})->Args({1280, 720})->Unit(benchmark::kMillisecond);
+
 // A --shot as a run takes it: drawn on the frame's thread, encoded and written on the
 // writer's; the whole of it, until the file is there.
 void BM_CrowdedSnapshot1080p(benchmark::State& state) {

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -148,4 +150,166 @@ TEST(EngineSpanFill, ThreadedBandsGiveTheSamePixelsAsOneByOne) {
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(EngineSpanFill, TurnedShapesCoverTheRowsTheirEdgesCross) {
+    // Each row's pixels from its centre's leftmost to its rightmost crossing of the edges,
+    // rounded to the nearest boundary: worked out here one row and one edge at a time.
+    Surface ours;
+    std::vector<std::uint32_t> want(160 * 120, 0xFF000000u);
+    eng::SpanFiller f = filler_on(ours);
+    f.add_solid({0, 0, 160, 120}, 0xFF000000u);
+    for (int i = 0; i < 400; ++i) {  // many over one another, most rows crossed by several
+        const int sides = i % 2 ? 12 : 4;
+        const float cx = static_cast<float>((i * 37) % 170) - 5.3f, cy = static_cast<float>((i * 29) % 130) - 4.7f;
+        const float rx = 6.1f + static_cast<float>(i % 9) * 3.3f, ry = 4.2f + static_cast<float>(i % 5) * 4.1f;
+        std::vector<float> xy;
+        for (int k = 0; k < sides; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(sides) + 0.37f * static_cast<float>(i);
+            xy.push_back(cx + rx * std::cos(a)), xy.push_back(cy + ry * std::sin(a));
+        }
+        const std::uint8_t v = static_cast<std::uint8_t>(40 + i * 7);
+        f.add(xy.data(), sides, {v, static_cast<std::uint8_t>(255 - v), 7, 255});
+        for (int y = 0; y < 120; ++y) {
+            float l = 1e30f, r = -1e30f;
+            const float yc = static_cast<float>(y) + 0.5f;
+            for (int k = 0; k < sides; ++k) {
+                const float ax = xy[2 * k], ay = xy[2 * k + 1];
+                const float bx = xy[(2 * k + 2) % (2 * sides)], by = xy[(2 * k + 3) % (2 * sides)];
+                if (ay == by || yc < std::min(ay, by) || yc >= std::max(ay, by)) continue;
+                const float t = (yc - ay) * ((bx - ax) / (by - ay));
+                const float x = ax + t;
+                l = std::min(l, x), r = std::max(r, x);
+            }
+            const int x0 = static_cast<int>(std::clamp(l, 0.0f, 160.0f) + 0.5f), x1 = static_cast<int>(std::clamp(r, 0.0f, 160.0f) + 0.5f);
+            for (int x = x0; x < x1; ++x) want[y * 160 + x] = 0xFF000000u | (v << 16) | ((255 - v) << 8) | 7;
+        }
+    }
+    f.run();
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) wrong += ours.at(x, y) != want[y * 160 + x];
+    EXPECT_EQ(wrong, 0);
+}
+
+// A kept picture: frame A drawn, then frame B over it, filling only the tiles that
+// changed; the result must be B filled whole, pixel for pixel.
+struct Shape {
+    std::vector<float> xy;
+    eng::SpanFiller::Colour fill, edge;
+};
+
+std::vector<Shape> scene() {
+    std::vector<Shape> out;
+    for (int i = 0; i < 300; ++i) {  // enough to be filled on several threads
+        float x = static_cast<float>((i * 37) % 150) - 5, y = static_cast<float>((i * 53) % 110) - 5;
+        eng::SpanFiller::Colour c{static_cast<std::uint8_t>(i * 41), static_cast<std::uint8_t>(i * 13),
+                                  static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(20 + i % 60)};
+        eng::SpanFiller::Colour e{};
+        if (i % 7 == 0) e = {10, 20, 30, 200};
+        out.push_back({{x, y + 3.5f, x + 12.25f, y, x + 20, y + 15.75f, x + 4, y + 22}, c, e});
+    }
+    return out;
+}
+
+// The frame's clear, its shapes, and something drawn by other hands after the first `foreign_after`.
+struct Frame {
+    std::vector<Shape> shapes = scene();
+    std::size_t foreign_after = 0;
+    eng::SpanFiller::Clip foreign{};
+};
+
+void queue(eng::SpanFiller& f, const Frame& fr, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to && i < fr.shapes.size(); ++i)
+        f.add_outlined(fr.shapes[i].xy.data(), 4, fr.shapes[i].fill, fr.shapes[i].edge);
+}
+
+void paint_foreign(const Surface& s, const Frame& fr) {
+    for (int y = fr.foreign.y0; y < fr.foreign.y1; ++y)
+        for (int x = fr.foreign.x0; x < fr.foreign.x1; ++x) s.px()[y * (s.s->pitch / 4) + x] ^= 0x00FFFFFFu;
+}
+
+void draw_whole(const Surface& s, const Frame& fr) {
+    eng::SpanFiller f = filler_on(s);
+    f.add_solid({0, 0, 160, 120}, 0xFF203040u);
+    queue(f, fr, 0, fr.foreign_after);
+    f.run();
+    if (fr.foreign.x1 > fr.foreign.x0) paint_foreign(s, fr);
+    queue(f, fr, fr.foreign_after, fr.shapes.size());
+    f.run();
+}
+
+void draw_kept(eng::SpanFiller& f, const Surface& s, const Frame& fr) {
+    f.add_solid({0, 0, 160, 120}, 0xFF203040u);
+    queue(f, fr, 0, fr.shapes.size());
+    const std::size_t split = 1 + fr.foreign_after;  // after the clear
+    const bool foreign = fr.foreign.x1 > fr.foreign.x0;
+    if (foreign) f.add_foreign(fr.foreign, 99);
+    f.find_changed();
+    f.run_part(0, split);
+    if (foreign) paint_foreign(s, fr);
+    f.run_part(split, f.size());
+    f.finish();
+}
+
+TEST(EngineSpanFill, AKeptPictureFillsOnlyWhatChangedAndEndsAsAWholeFill) {
+    const std::size_t all_tiles = 3 * 8;  // 160 x 120 in tiles of 64 x 16
+    struct Case {
+        const char* name;
+        void (*change)(Frame&);
+        std::size_t at_most;  // tiles the second frame may fill again
+    };
+    const Case cases[] = {
+        {"nothing", [](Frame&) {}, 0},
+        {"a shape moved by a hair", [](Frame& f) { f.shapes[40].xy[0] += 0.001f; }, 6},
+        {"a colour", [](Frame& f) { f.shapes[41].fill.g ^= 1; }, 6},
+        {"an outline's colour", [](Frame& f) { f.shapes[42].edge.a = 199; }, 6},
+        {"two shapes in the other order", [](Frame& f) { std::swap(f.shapes[10], f.shapes[11]); }, 12},
+        {"a shape gone", [](Frame& f) { f.shapes.erase(f.shapes.begin() + 77); }, all_tiles},
+        {"drawn over by other hands", [](Frame& f) { f.foreign_after = 150, f.foreign = {20, 30, 70, 50}; }, 8},
+    };
+    for (const Case& c : cases) {
+        Surface kept, whole;
+        eng::SpanFiller f = filler_on(kept);
+        Frame a, b;
+        c.change(b);
+        draw_kept(f, kept, a);
+        EXPECT_EQ(f.tiles_filled(), all_tiles) << c.name << ": the first frame fills everything";
+        draw_kept(f, kept, b);
+        EXPECT_LE(f.tiles_filled(), c.at_most) << c.name;
+        draw_whole(whole, b);
+        int wrong = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) wrong += kept.at(x, y) != whole.at(x, y);
+        EXPECT_EQ(wrong, 0) << c.name;
+        // And back again: what was there (or drawn over) is filled again.
+        draw_kept(f, kept, a);
+        if (c.at_most > 0) {
+            EXPECT_GT(f.tiles_filled(), 0u) << c.name;
+        }
+        Surface back;
+        draw_whole(back, a);
+        wrong = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) wrong += kept.at(x, y) != back.at(x, y);
+        EXPECT_EQ(wrong, 0) << c.name << ", back";
+    }
+}
+
+TEST(EngineSpanFill, AForgottenPictureIsFilledWhole) {
+    Surface s;
+    eng::SpanFiller f = filler_on(s);
+    Frame a;
+    draw_kept(f, s, a);
+    s.stripes();  // drawn over by someone else
+    f.forget();
+    draw_kept(f, s, a);
+    EXPECT_EQ(f.tiles_filled(), 24u);
+    Surface whole;
+    draw_whole(whole, a);
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) wrong += s.at(x, y) != whole.at(x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
+

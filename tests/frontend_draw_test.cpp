@@ -116,6 +116,57 @@ TEST(FrontendDraw, TextCornerColoursSpreadAcrossIt) {
     EXPECT_GT(px.at(right, row_right)[2], px.at(right, row_right)[0]);  // blue at the right
 }
 
+// The window's canvas keeps its picture and fills again only the tiles whose shapes
+// changed; every frame must still come out as the same frame drawn whole.
+TEST(FrontendDraw, AKeptCanvasDrawsEveryFrameAsAWholeDrawWould) {
+    Room room;
+    eng::Runner r(room.cat);
+    int n = 0;
+    // The walls with layered shadows; the man walks every other frame and animates.
+    r.on(room.o_back, eng::ev_draw, [](eng::Instance& s) {
+        eng::draw_sprite_trail(s.sprite_index, s.image_index, s.x, s.y, 2, 2, 15, eng::make_colour_rgb(53, 43, 95), 0.3,
+                               36, 3, 3);
+        eng::draw_self();
+    });
+    r.on(room.o_front, eng::ev_step, [&](eng::Instance& s) {
+        if (n % 2) s.x = s.x + 7;
+    });
+    r.on(room.o_hud, eng::ev_step, [&](eng::Instance&) {
+        ++n;
+        if (n == 6) eng::view_xview() += 1;  // the camera moves: everything is new
+    });
+    r.on(room.o_hud, eng::ev_draw_gui, [&](eng::Instance&) {
+        eng::draw_set_colour(eng::c_white);
+        eng::draw_text(20, 20, n < 4 ? "Раз" : "Два");
+        if (n % 2 == 0) eng::draw_rectangle(300, 200, 340, 230, false);
+    });
+    r.finalise();
+    r.window_width = 640, r.window_height = 360;
+    r.start(0);
+    frontend::Canvas kept(room.cat);
+    std::size_t fewest = ~std::size_t{0}, most = 0;
+    for (int i = 0; i < 9; ++i) {
+        r.frame();
+        ASSERT_TRUE(kept.draw(*eng::last_frame(r)));
+        fewest = std::min(fewest, kept.tiles_filled()), most = std::max(most, kept.tiles_filled());
+        Pixels whole(r);  // a canvas of its own: drawn whole
+        const frontend::Image& im = kept.image();
+        ASSERT_EQ(im.w, whole.w);
+        ASSERT_EQ(im.h, whole.h);
+        int wrong = 0;
+        for (int y = 0; y < im.h; ++y)
+            for (int x = 0; x < im.w; ++x) {
+                const std::uint32_t p = im.px[static_cast<std::size_t>(y) * im.w + x];
+                wrong += whole.at(x, y) != std::array<int, 3>{static_cast<int>((p >> 16) & 0xFF),
+                                                              static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+            }
+        EXPECT_EQ(wrong, 0) << "frame " << i;
+    }
+    const std::size_t tiles = (640 / 64) * (360 / 16 + 1);
+    EXPECT_EQ(most, tiles);      // the first frame, and the camera's move
+    EXPECT_LT(fewest, tiles / 4);  // the man's steps and the GUI's changes alone
+}
+
 // Reads width and height from a PNG's header.
 bool png_size(const std::string& file, int& w, int& h) {
     std::ifstream in(file, std::ios::binary);

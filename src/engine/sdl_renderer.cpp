@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "engine/text.h"
@@ -79,6 +80,10 @@ void SdlRenderer::begin(const FrameRecord& f) {
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     clip_gui_ = true;
     set_clip(false);
+    // The application surface reads the picture part way through: that frame is drawn whole.
+    holding_ = keep_ && direct_clear && !wants_app_;
+    held_.clear();
+    if (!holding_) spans_.forget();
     if (direct_clear) {
         SDL_RenderFlush(r_);  // anything still queued from before lands under the clear
         // The bars only where the port does not cover: each pixel is stored once.
@@ -94,9 +99,14 @@ void SdlRenderer::begin(const FrameRecord& f) {
     }
 }
 
+void SdlRenderer::keep_picture(bool on) {
+    keep_ = on;
+    if (!on) spans_.forget();
+}
+
 void SdlRenderer::set_clip(bool gui) {
     if (gui == clip_gui_) return;
-    flush();
+    if (!holding_) flush();
     clip_gui_ = gui;
     // The room shows only inside the port; the GUI covers the whole window.
     SDL_RenderSetClipRect(r_, gui ? nullptr : &port_);
@@ -126,6 +136,10 @@ void SdlRenderer::draw(const DrawCmd& c, const Affine& to_window) {
         read_picture(app_);
         app_saved_ = true;
     }
+    if (holding_ && c.kind != DrawCmd::Kind::Sprite) {
+        held_.push_back({spans_.size(), c, to_window});
+        return;
+    }
     set_clip(c.gui);
     if (c.kind != DrawCmd::Kind::Sprite) flush_direct();  // what SDL draws next goes over the sprites
     switch (c.kind) {
@@ -140,6 +154,7 @@ void SdlRenderer::draw(const DrawCmd& c, const Affine& to_window) {
 }
 
 void SdlRenderer::end() {
+    if (holding_) end_kept();
     flush();
     SDL_RenderSetClipRect(r_, nullptr);
     for (auto it = lines_.begin(); it != lines_.end();) {
@@ -187,11 +202,15 @@ void SdlRenderer::fill_rows(const SDL_FPoint* p, std::size_t n, SDL_Color c) {
 void SdlRenderer::sprite(const DrawCmd& c, const Affine& to_window) {
     const SpriteInfo* s = cat_.sprite(c.sprite);
     if (!s) return;
-    Affine m = Affine::translate(-c.xorigin, -c.yorigin)
-                   .then(Affine::scale(c.xscale, c.yscale))
-                   .then(Affine::rotate(c.angle))
-                   .then(Affine::translate(c.x, c.y))
-                   .then(to_window);
+    // A trail's copies differ only in where they stand: the turn before that is kept
+    // (the very values the whole chain computes, so the same pixels).
+    if (!(turn_.valid && turn_.xorigin == c.xorigin && turn_.yorigin == c.yorigin && turn_.xscale == c.xscale &&
+          turn_.yscale == c.yscale && turn_.angle == c.angle)) {
+        turn_.m = Affine::translate(-c.xorigin, -c.yorigin).then(Affine::scale(c.xscale, c.yscale)).then(Affine::rotate(c.angle));
+        turn_.xorigin = c.xorigin, turn_.yorigin = c.yorigin, turn_.xscale = c.xscale, turn_.yscale = c.yscale;
+        turn_.angle = c.angle, turn_.valid = true;
+    }
+    Affine m = turn_.m.then(Affine::translate(c.x, c.y)).then(to_window);
     // Off the output entirely: skip before building any vertex.
     double xs[4] = {m.map_x(0, 0), m.map_x(s->width, 0), m.map_x(0, s->height), m.map_x(s->width, s->height)};
     double ys[4] = {m.map_y(0, 0), m.map_y(s->width, 0), m.map_y(0, s->height), m.map_y(s->width, s->height)};
@@ -460,6 +479,114 @@ void SdlRenderer::surface(const DrawCmd& c, const Affine& m) {
     SDL_RenderFlush(r_);
     write_picture(*picture, static_cast<int>(std::lround(m.map_x(c.x, c.y))),
                   static_cast<int>(std::lround(m.map_y(c.x, c.y))), c.alpha);
+}
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+std::uint64_t bits(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Everything of a command that SDL draws which its pixels depend on.
+std::uint64_t held_id(const DrawCmd& c, const Affine& m) {
+    std::uint64_t h = mix(static_cast<std::uint64_t>(c.kind), (std::uint64_t(c.gui) << 1) | std::uint64_t(c.outline));
+    h = mix(h, (std::uint64_t(c.halign) << 8) | std::uint64_t(c.valign));
+    h = mix(h, (std::uint64_t(std::uint32_t(c.font)) << 32) | std::uint32_t(c.sprite));
+    for (double v : {c.x, c.y, c.x2, c.y2, c.xscale, c.yscale, c.angle, c.alpha, c.line_height, m.a, m.b, m.c, m.d, m.tx, m.ty})
+        h = mix(h, bits(v));
+    for (std::uint32_t col : c.colour) h = mix(h, col);
+    // Texts live in a table kept for the whole run: the same place holds the same text.
+    h = mix(h, reinterpret_cast<std::uintptr_t>(c.text.data()));
+    return mix(h, c.text.size());
+}
+
+}  // namespace
+
+// Where SDL may draw a held command, in window pixels, with a margin for its rounding.
+SpanFiller::Clip SdlRenderer::held_box(const Held& h) {
+    const DrawCmd& c = h.cmd;
+    const SpanFiller::Clip all{0, 0, out_w_, out_h_};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto take = [&](const Affine& m, double x, double y) {
+        SDL_FPoint p = at(m, x, y);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    };
+    switch (c.kind) {
+        case DrawCmd::Kind::Line:
+            // Half a pixel of its own space each side, and the ends likewise.
+            for (double sx : {-1.0, 1.0})
+                for (double sy : {-1.0, 1.0}) take(h.m, c.x + sx, c.y + sy), take(h.m, c.x2 + sx, c.y2 + sy);
+            break;
+        case DrawCmd::Kind::Rect: {
+            const double rx0 = std::min(c.x, c.x2), rx1 = std::max(c.x, c.x2) + 1;
+            const double ry0 = std::min(c.y, c.y2), ry1 = std::max(c.y, c.y2) + 1;
+            take(h.m, rx0, ry0), take(h.m, rx1, ry0), take(h.m, rx1, ry1), take(h.m, rx0, ry1);
+            break;
+        }
+        case DrawCmd::Kind::Text: {
+            const FontFace& f = font_face(cat_, c.font);
+            Affine m = Affine::scale(c.xscale, c.yscale).then(Affine::rotate(c.angle)).then(Affine::translate(c.x, c.y)).then(h.m);
+            const std::string_view text = c.text;
+            std::size_t lines = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+            const double total = c.line_height * static_cast<double>(lines);
+            double oy = c.valign == Align::Centre ? -total / 2 : (c.valign == Align::End ? -total : 0);
+            for (std::size_t p = 0;; oy += c.line_height) {
+                std::size_t n = text.find('\n', p);
+                const std::string line(text.substr(p, n == std::string_view::npos ? std::string_view::npos : n - p));
+                Line* l = line_texture(c.font, line);
+                const double w = l ? l->w : text_width(f, line), lh = std::max<double>(l ? l->h : 0, f.height);
+                const double ox = c.halign == Align::Centre ? -w / 2 : (c.halign == Align::End ? -w : 0);
+                take(m, ox, oy), take(m, ox + w, oy), take(m, ox + w, oy + lh), take(m, ox, oy + lh);
+                if (n == std::string_view::npos) break;
+                p = n + 1;
+            }
+            break;
+        }
+        default: return all;
+    }
+    if (!(x0 <= x1 && y0 <= y1) || !(std::fabs(x0) < 1e7f && std::fabs(x1) < 1e7f && std::fabs(y0) < 1e7f && std::fabs(y1) < 1e7f))
+        return x0 > x1 ? SpanFiller::Clip{} : all;
+    return {static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2, static_cast<int>(std::ceil(x1)) + 2,
+            static_cast<int>(std::ceil(y1)) + 2};
+}
+
+void SdlRenderer::draw_held(const Held& h) {
+    SDL_RenderSetClipRect(r_, h.cmd.gui ? nullptr : &port_);
+    switch (h.cmd.kind) {
+        case DrawCmd::Kind::Text: text(h.cmd, h.m); break;
+        case DrawCmd::Kind::Line: line(h.cmd, h.m); break;
+        case DrawCmd::Kind::Rect: rect(h.cmd, h.m); break;
+        default: break;
+    }
+    flush();
+    SDL_RenderFlush(r_);  // landed before the next shapes go straight into the surface
+}
+
+// The frame's shapes are all queued: the tiles that changed are filled, and what SDL
+// draws itself is drawn over them in its place among the shapes.
+void SdlRenderer::end_kept() {
+    holding_ = false;
+    for (const Held& h : held_) spans_.add_foreign(held_box(h), held_id(h.cmd, h.m));
+    spans_.find_changed();
+    direct_pending_ = false;  // the held commands' own flushes leave the queue alone
+    std::size_t from = 0;
+    for (const Held& h : held_) {
+        spans_.run_part(from, h.after);
+        from = h.after;
+        draw_held(h);
+    }
+    spans_.run_part(from, spans_.size());
+    spans_.finish();
+    held_.clear();
+    clip_gui_ = true;
+    set_clip(false);
 }
 
 }  // namespace eng

@@ -32,6 +32,14 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // Keeps the picture from frame to frame and fills again only the tiles whose shapes
+    // changed (span_fill.h); for a surface that nothing else draws on between frames.
+    void keep_picture(bool on);
+    // Tiles the last frame filled again (all of them when the picture is not kept).
+    std::size_t tiles_filled() const { return spans_.tiles_filled(); }
+    // Where the last frame changed the surface it draws on (span_fill.h).
+    void changed_rects(std::vector<SpanFiller::Clip>& out) const { spans_.changed_rects(out); }
+
     void begin(const FrameRecord& f) override;
     void draw(const DrawCmd& c, const Affine& to_window) override;
     void end() override;
@@ -56,9 +64,23 @@ private:
     const std::vector<PlaceholderPart>& parts(int sprite, int frame);
     void fill_rows(const SDL_FPoint* p, std::size_t n, SDL_Color c);
     Line* line_texture(int font, const std::string& s);
+    // A command SDL draws itself, held until the frame's shapes are all known.
+    struct Held {
+        std::size_t after = 0;  // the shapes queued before it
+        DrawCmd cmd;
+        Affine m;
+    };
+    void draw_held(const Held& h);
+    SpanFiller::Clip held_box(const Held& h);
+    void end_kept();
 
     SDL_Renderer* r_;
     const Catalogue& cat_;
+    struct Turn {  // the last sprite's origin, scale and angle, as one map
+        bool valid = false;
+        double xorigin = 0, yorigin = 0, xscale = 1, yscale = 1, angle = 0;
+        Affine m;
+    } turn_;
     std::vector<SDL_Vertex> batch_;
     std::unordered_map<std::uint64_t, std::vector<PlaceholderPart>> parts_;
     std::vector<SDL_FRect> rows_;
@@ -66,6 +88,8 @@ private:
     bool software_ = false;
     SDL_Surface* surface_ = nullptr;  // set when sprites are blended straight into it
     bool direct_pending_ = false;
+    bool keep_ = false, holding_ = false;  // holding_: this frame's picture is kept
+    std::vector<Held> held_;
     SpanFiller spans_;
     std::unordered_map<std::string, Line> lines_;
     std::uint64_t frame_no_ = 0;

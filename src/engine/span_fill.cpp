@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -31,6 +32,7 @@ unsigned usable_cores() {
 namespace {
 
 constexpr std::size_t kParallelFrom = 256;  // fewer polygons than this are filled on the calling thread
+constexpr std::size_t kLittle = 4;          // a kept frame filling under 1 / kLittle of its tiles: no threads
 
 // A run of pixels in one row, blended in the fill colour or the outline's.
 struct Run {
@@ -158,6 +160,73 @@ __attribute__((target("avx512f,avx512bw"))) void runs_avx512(const Run* runs, in
 }
 #endif
 
+// Each row's leftmost and rightmost crossing of a polygon's edges over the band's rows
+// [a0, a1), all sixteen rows in one register instead of a store and a load per row and edge.
+// The same float operations in the same order as the loop in fill_band, so the same values.
+// Also each row's columns [x0, x1) (the crossings clamped to the clip and rounded, as fill_band
+// rounds them) and its outline's own columns o0 and o1 - 1 (rounded before clamping).
+struct Columns {
+    std::array<int, SpanFiller::kBandRows> x0, x1, o0, o1;
+};
+using CrossFn = void (*)(const float* q, std::uint32_t n, int y0, int a0, int a1, float cx0, float cx1, Columns& out);
+
+#ifdef FRONTIER_X86
+// std::clamp(v, lo, hi) (lo below it, hi above it, else v), then + 0.5 and cut to a whole number.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i column16(__m512 v, __m512 lo, __m512 hi) {
+    const __mmask16 below = _mm512_cmp_ps_mask(v, lo, _CMP_LT_OQ), above = _mm512_cmp_ps_mask(hi, v, _CMP_LT_OQ);
+    v = _mm512_mask_blend_ps(below, _mm512_mask_blend_ps(above, v, hi), lo);
+    return _mm512_mask_cvttps_epi32(_mm512_setzero_si512(), 0xFFFF, _mm512_add_ps(v, _mm512_set1_ps(0.5f)));
+}
+
+// floor(v + 0.5) as a whole number.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i floor16(__m512 v) {
+    const __m512 f = _mm512_mask_roundscale_ps(_mm512_setzero_ps(), 0xFFFF, _mm512_add_ps(v, _mm512_set1_ps(0.5f)),
+                                               _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    return _mm512_mask_cvttps_epi32(_mm512_setzero_si512(), 0xFFFF, f);
+}
+
+__attribute__((target("avx512f,avx512bw"))) void crossings_avx512(const float* q, std::uint32_t n, int y0, int a0, int a1,
+                                                                  float cx0, float cx1, Columns& out) {
+    static_assert(SpanFiller::kBandRows == 16, "a band's rows fill one register");
+    // float(y0) + i is float(y0 + i) exactly: whole numbers this small add without rounding.
+    const __m512 lane = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512 yc = _mm512_add_ps(_mm512_add_ps(_mm512_set1_ps(static_cast<float>(y0)), lane), _mm512_set1_ps(0.5f));
+    __m512 l = _mm512_set1_ps(1e30f), r = _mm512_set1_ps(-1e30f);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const float ax = q[2 * i], ay = q[2 * i + 1];
+        const std::uint32_t j = i + 1 == n ? 0 : i + 1;
+        const float bx = q[2 * j], by = q[2 * j + 1];
+        if (ay == by) continue;
+        const float lo = std::min(ay, by), hi = std::max(ay, by);
+        const int e0 = std::max(a0, static_cast<int>(std::ceil(lo - 0.5f)));
+        const int e1 = std::min(a1, static_cast<int>(std::ceil(hi - 0.5f)));
+        if (e1 <= e0) continue;
+        const float k = (bx - ax) / (by - ay);
+        const __mmask16 m = static_cast<__mmask16>(((1u << (e1 - y0)) - 1) & ~((1u << (e0 - y0)) - 1));
+        __m512 t = _mm512_mul_ps(_mm512_sub_ps(yc, _mm512_set1_ps(ay)), _mm512_set1_ps(k));
+        // Kept apart from the addition: a fused multiply-add rounds once, the loop rounds twice.
+        asm("" : "+v"(t));
+        const __m512 x = _mm512_add_ps(_mm512_set1_ps(ax), t);
+        l = _mm512_mask_min_ps(l, m, l, x);
+        r = _mm512_mask_max_ps(r, m, r, x);
+    }
+    const __m512 lo = _mm512_set1_ps(cx0), hi = _mm512_set1_ps(cx1);
+    _mm512_storeu_si512(out.x0.data(), column16(l, lo, hi));
+    _mm512_storeu_si512(out.x1.data(), column16(r, lo, hi));
+    _mm512_storeu_si512(out.o0.data(), floor16(l));
+    _mm512_storeu_si512(out.o1.data(), floor16(r));
+}
+#endif
+
+CrossFn pick_cross() {
+#ifdef FRONTIER_X86
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return crossings_avx512;
+#endif
+    return nullptr;
+}
+
+const CrossFn kCross = pick_cross();
+
 // A row's words set to one value (the frame's clear): the compiler leaves std::fill of a
 // word that is not one repeated byte as a loop of single stores.
 void fill_scalar(std::uint32_t* p, int n, std::uint32_t v) { std::fill(p, p + n, v); }
@@ -267,8 +336,11 @@ void SpanFiller::add(const float* xy, int n, Colour fill) { add_outlined(xy, n, 
 
 void SpanFiller::add_outlined(const float* xy, int n, Colour fill, Colour edge) {
     if (n < 3 || (fill.a == 0 && edge.a == 0) || !px_) return;
-    float top = xy[1], bottom = xy[1];
-    for (int i = 1; i < n; ++i) top = std::min(top, xy[2 * i + 1]), bottom = std::max(bottom, xy[2 * i + 1]);
+    float top = xy[1], bottom = xy[1], left = xy[0], right = xy[0];
+    for (int i = 1; i < n; ++i) {
+        top = std::min(top, xy[2 * i + 1]), bottom = std::max(bottom, xy[2 * i + 1]);
+        left = std::min(left, xy[2 * i]), right = std::max(right, xy[2 * i]);
+    }
     // A shape scaled to nothing sensible (NaN, or far past any screen) is not drawn.
     for (int i = 0; i < 2 * n; ++i)
         if (!(std::fabs(xy[i]) < 1e7f)) return;
@@ -283,6 +355,10 @@ void SpanFiller::add_outlined(const float* xy, int n, Colour fill, Colour edge) 
     p.count = static_cast<std::uint32_t>(n);
     p.fill = fill, p.edge = edge;
     p.outlined = edge.a != 0;
+    p.cx0 = clip_.x0, p.cx1 = clip_.x1;
+    // A row's run lies within [floor(left), ceil(right)]; a pixel more each side to be sure.
+    p.px0 = std::max(p.cx0, static_cast<int>(std::floor(left)) - 1);
+    p.px1 = std::min(p.cx1, static_cast<int>(std::ceil(right)) + 1);
     pts_.insert(pts_.end(), xy, xy + 2 * n);
     polys_.push_back(p);
 }
@@ -297,8 +373,12 @@ void SpanFiller::add_solid(Clip r, std::uint32_t value) {
     p.bottom = p.y1 - 1;
     if (p.y1 <= p.y0 || p.count <= p.first) return;
     p.solid = true, p.value = value;
+    p.cx0 = 0, p.cx1 = w_;
+    p.px0 = static_cast<int>(p.first), p.px1 = static_cast<int>(p.count);
     polys_.push_back(p);
 }
+
+void SpanFiller::add_foreign(Clip box, std::uint64_t id) { foreign_.push_back({box, id}); }
 
 // Built twice: where the processor has AVX2 its rounding instructions replace the slow
 // portable floor and ceil (the same results: no fused multiply-add is enabled).
@@ -308,24 +388,61 @@ __attribute__((target_clones("avx2", "default")))
 void SpanFiller::fill_band(int band) const {
     const int y0 = band * kBandRows, y1 = std::min(h_, y0 + kBandRows);
     std::array<float, kBandRows> left, right;
+    Columns cols;
     std::array<Run, 3 * kBandRows> runs;
-    const float cx0 = static_cast<float>(clip_.x0), cx1 = static_cast<float>(clip_.x1);
+    // With a kept picture, only the band's marked tiles are filled: runs are cut to them.
+    thread_local std::vector<std::pair<int, int>> spans;
+    spans.clear();
+    if (limit_) {
+        const int tiles = (w_ + kTileCols - 1) / kTileCols;
+        const std::uint8_t* mark = limit_ + static_cast<std::ptrdiff_t>(band) * tiles;
+        for (int t = 0; t < tiles; ++t) {
+            if (!mark[t]) continue;
+            const int a = t * kTileCols, z = std::min(w_, a + kTileCols);
+            if (!spans.empty() && spans.back().second == a) spans.back().second = z;
+            else spans.emplace_back(a, z);
+        }
+        if (spans.empty()) return;
+    }
+    const bool cut = !spans.empty() && !(spans.size() == 1 && spans[0].first == 0 && spans[0].second == w_);
     const int bin = band / (kBinRows / kBandRows);
     for (std::uint32_t at = bin_start_[bin]; at < bin_start_[bin + 1]; ++at) {
         const Poly& p = polys_[bin_items_[at]];
         int a0 = std::max(y0, p.y0), a1 = std::min(y1, p.y1);
         if (a1 <= a0) continue;
+        // The band's marked spans this shape may reach; none, and it is not drawn here, one
+        // that holds all of it, and its runs need no cutting.
+        std::size_t sb = 0, se = spans.size();
+        bool cut_here = cut;
+        if (cut) {
+            while (sb < se && spans[sb].second <= p.px0) ++sb;
+            std::size_t e = sb;
+            while (e < se && spans[e].first < p.px1) ++e;
+            se = e;
+            if (sb == se) continue;
+            cut_here = !(se - sb == 1 && spans[sb].first <= p.px0 && p.px1 <= spans[sb].second);
+        }
         if (p.solid) {
             for (int y = a0; y < a1; ++y) {
                 auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(px_) +
                                                              static_cast<std::ptrdiff_t>(y) * pitch_);
-                kFill(row + p.first, static_cast<int>(p.count - p.first), p.value);
+                if (!cut) {
+                    kFill(row + p.first, static_cast<int>(p.count - p.first), p.value);
+                    continue;
+                }
+                for (const auto& [s0, s1] : spans) {
+                    const int f0 = std::max(s0, static_cast<int>(p.first)), f1 = std::min(s1, static_cast<int>(p.count));
+                    if (f1 > f0) kFill(row + f0, f1 - f0, p.value);
+                }
             }
             continue;
         }
-        for (int y = a0; y < a1; ++y) left[y - y0] = 1e30f, right[y - y0] = -1e30f;
         const float* q = pts_.data() + p.first;
-        for (std::uint32_t i = 0; i < p.count; ++i) {
+        const float cx0 = static_cast<float>(p.cx0), cx1 = static_cast<float>(p.cx1);
+        const bool crossed = kCross && y1 - y0 == kBandRows;
+        if (crossed) kCross(q, p.count, y0, a0, a1, cx0, cx1, cols);
+        else for (int y = a0; y < a1; ++y) left[y - y0] = 1e30f, right[y - y0] = -1e30f;
+        for (std::uint32_t i = 0; !crossed && i < p.count; ++i) {
             float ax = q[2 * i], ay = q[2 * i + 1];
             std::uint32_t j = i + 1 == p.count ? 0 : i + 1;
             float bx = q[2 * j], by = q[2 * j + 1];
@@ -341,52 +458,93 @@ void SpanFiller::fill_band(int band) const {
                 l = std::min(l, x), rr = std::max(rr, x);
             }
         }
+        const Blend b[2] = {blend_of(p.fill), blend_of(p.edge)};
         int count = 0;
+        auto emit = [&](std::uint32_t* row, int x0, int x1, int edge) {
+            if (!cut_here) {
+                runs[count++] = {row + x0, x1 - x0, edge};
+                return;
+            }
+            for (std::size_t k = sb; k < se; ++k) {
+                const int f0 = std::max(spans[k].first, x0), f1 = std::min(spans[k].second, x1);
+                if (f1 <= f0) continue;
+                if (count == static_cast<int>(runs.size())) kRuns(runs.data(), count, b), count = 0;
+                runs[count++] = {row + f0, f1 - f0, edge};
+            }
+        };
+        if (!crossed)
+            for (int y = a0; y < a1; ++y) {
+                // Edges round to the nearest pixel boundary; clamped first, so the values are never negative.
+                const int i = y - y0;
+                float l = std::clamp(left[i], cx0, cx1), rr = std::clamp(right[i], cx0, cx1);
+                cols.x0[i] = static_cast<int>(l + 0.5f), cols.x1[i] = static_cast<int>(rr + 0.5f);
+                // The outline's own pixels, found before clipping so a clip edge draws no false outline.
+                if (cols.x1[i] > cols.x0[i] && p.outlined)
+                    cols.o0[i] = static_cast<int>(std::floor(left[i] + 0.5f)), cols.o1[i] = static_cast<int>(std::floor(right[i] + 0.5f));
+            }
         for (int y = a0; y < a1; ++y) {
-            // Edges round to the nearest pixel boundary; clamped first, so the values are never negative.
-            float l = std::clamp(left[y - y0], cx0, cx1), rr = std::clamp(right[y - y0], cx0, cx1);
-            int x0 = static_cast<int>(l + 0.5f), x1 = static_cast<int>(rr + 0.5f);
+            const int x0 = cols.x0[y - y0], x1 = cols.x1[y - y0];
             if (x1 <= x0) continue;
             auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(px_) +
                                                          static_cast<std::ptrdiff_t>(y) * pitch_);
             if (!p.outlined) {
-                runs[count++] = {row + x0, x1 - x0, 0};
+                emit(row, x0, x1, 0);
                 continue;
             }
             if (y == p.top || y == p.bottom) {
-                runs[count++] = {row + x0, x1 - x0, 1};
+                emit(row, x0, x1, 1);
                 continue;
             }
-            // The outline's own pixels, found before clipping so a clip edge draws no false outline.
-            int ox0 = static_cast<int>(std::floor(left[y - y0] + 0.5f)), ox1 = static_cast<int>(std::floor(right[y - y0] + 0.5f));
+            const int ox0 = cols.o0[y - y0], ox1 = cols.o1[y - y0];
             int f0 = x0, f1 = x1;
-            if (ox0 == x0) runs[count++] = {row + x0, 1, 1}, ++f0;
-            if (ox1 == x1 && x1 - 1 >= f0) runs[count++] = {row + x1 - 1, 1, 1}, --f1;
-            if (f1 > f0) runs[count++] = {row + f0, f1 - f0, 0};
+            if (ox0 == x0) emit(row, x0, x0 + 1, 1), ++f0;
+            if (ox1 == x1 && x1 - 1 >= f0) emit(row, x1 - 1, x1, 1), --f1;
+            if (f1 > f0) emit(row, f0, f1, 0);
         }
         if (count == 0) continue;
-        const Blend b[2] = {blend_of(p.fill), blend_of(p.edge)};
         kRuns(runs.data(), count, b);
     }
 }
 
-void SpanFiller::run() {
-    if (polys_.empty()) return;
+void SpanFiller::fill_range(std::size_t from, std::size_t to) {
+    to = std::min(to, polys_.size());
+    if (from >= to || h_ <= 0) return;
     // Each polygon listed under every bin of rows it touches, in drawing order; a band looks
     // through its bin's. Bins are coarser than bands, so listing them takes little time here.
     static_assert(kBinRows % kBandRows == 0, "a band lies in one bin");
     const int bands = (h_ + kBandRows - 1) / kBandRows, bins = (h_ + kBinRows - 1) / kBinRows;
+    // With a kept picture, a shape over no marked tile is not listed at all.
+    const int tiles_x = (w_ + kTileCols - 1) / kTileCols;
+    auto wanted = [&](const Poly& p) {
+        if (!limit_) return true;
+        if (p.px1 <= p.px0) return false;
+        const int tx0 = std::max(0, p.px0) / kTileCols, tx1 = (std::min(w_, p.px1) - 1) / kTileCols;
+        for (int ty = p.y0 / kBandRows; ty <= (p.y1 - 1) / kBandRows; ++ty) {
+            const std::uint8_t* row = limit_ + static_cast<std::ptrdiff_t>(ty) * tiles_x;
+            for (int tx = tx0; tx <= tx1; ++tx)
+                if (row[tx]) return true;
+        }
+        return false;
+    };
+    listed_.clear();
+    for (std::size_t i = from; i < to; ++i)
+        if (wanted(polys_[i])) listed_.push_back(static_cast<std::uint32_t>(i));
+    if (listed_.empty()) return;
     bin_start_.assign(static_cast<std::size_t>(bins) + 1, 0);
-    for (const Poly& p : polys_)
-        for (int b = p.y0 / kBinRows; b <= (p.y1 - 1) / kBinRows; ++b) ++bin_start_[b + 1];
+    for (std::uint32_t i : listed_)
+        for (int b = polys_[i].y0 / kBinRows; b <= (polys_[i].y1 - 1) / kBinRows; ++b) ++bin_start_[b + 1];
     for (int b = 0; b < bins; ++b) bin_start_[b + 1] += bin_start_[b];
     bin_items_.resize(bin_start_[bins]);
     fill_at_.assign(bin_start_.begin(), bin_start_.end() - 1);
-    for (std::uint32_t i = 0; i < polys_.size(); ++i)
+    for (std::uint32_t i : listed_)
         for (int b = polys_[i].y0 / kBinRows; b <= (polys_[i].y1 - 1) / kBinRows; ++b) bin_items_[fill_at_[b]++] = i;
 
     bool done = false;
-    if (polys_.size() >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
+    // A kept frame that changed little is filled on the calling thread alone, well within a
+    // step: waking the others would cost more processor time than they save.
+    const std::size_t tiles = static_cast<std::size_t>(tiles_x) * static_cast<std::size_t>(bands);
+    const bool little = limit_ && filled_ * kLittle < tiles;
+    if (!little && listed_.size() >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
         // Bands handed out one by one, so a crowded part of the screen does not hold up the rest.
         std::atomic<int> next{0};
         done = Workers::get().run([&] {
@@ -395,8 +553,117 @@ void SpanFiller::run() {
     }
     if (!done)
         for (int b = 0; b < bands; ++b) fill_band(b);
+}
+
+void SpanFiller::run() {
+    limit_ = nullptr;
+    fill_range(0, polys_.size());
     polys_.clear();
     pts_.clear();
+    foreign_.clear();
+}
+
+namespace {
+
+// Order matters: the same shapes in another order fold to another value.
+inline std::uint64_t fold(std::uint64_t h, std::uint64_t v) {
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+void SpanFiller::find_changed() {
+    const int tiles_x = (w_ + kTileCols - 1) / kTileCols, tiles_y = (h_ + kBandRows - 1) / kBandRows;
+    const std::size_t n = static_cast<std::size_t>(std::max(0, tiles_x)) * static_cast<std::size_t>(std::max(0, tiles_y));
+    now_.assign(n, 0x5BD1E995ull);
+    dirty_.assign(n, 0);
+    auto each_tile = [&](int x0, int x1, int y0, int y1, auto&& fn) {
+        x0 = std::max(0, x0), y0 = std::max(0, y0), x1 = std::min(w_, x1), y1 = std::min(h_, y1);
+        if (x1 <= x0 || y1 <= y0) return;
+        for (int ty = y0 / kBandRows; ty <= (y1 - 1) / kBandRows; ++ty)
+            for (int tx = x0 / kTileCols; tx <= (x1 - 1) / kTileCols; ++tx) fn(static_cast<std::size_t>(ty) * tiles_x + tx);
+    };
+    for (const Poly& p : polys_) {
+        // Everything a shape's pixels depend on, its points to the bit.
+        std::uint64_t h = fold(p.solid ? 1 : 2, p.first);
+        h = fold(h, p.count);
+        h = fold(h, (std::uint64_t(std::uint32_t(p.y0)) << 32) | std::uint32_t(p.y1));
+        h = fold(h, (std::uint64_t(std::uint32_t(p.top)) << 32) | std::uint32_t(p.bottom));
+        h = fold(h, (std::uint64_t(std::uint32_t(p.cx0)) << 32) | std::uint32_t(p.cx1));
+        h = fold(h, (std::uint64_t(p.value) << 32) | (std::uint64_t(p.outlined) << 31));
+        h = fold(h, (std::uint64_t(p.fill.r) << 56) | (std::uint64_t(p.fill.g) << 48) | (std::uint64_t(p.fill.b) << 40) |
+                        (std::uint64_t(p.fill.a) << 32) | (std::uint64_t(p.edge.r) << 24) | (std::uint64_t(p.edge.g) << 16) |
+                        (std::uint64_t(p.edge.b) << 8) | p.edge.a);
+        if (!p.solid) {
+            const float* q = pts_.data() + p.first;
+            for (std::uint32_t i = 0; i < p.count; ++i) {
+                std::uint32_t x, y;
+                std::memcpy(&x, q + 2 * i, 4), std::memcpy(&y, q + 2 * i + 1, 4);
+                h = fold(h, (std::uint64_t(x) << 32) | y);
+            }
+        }
+        each_tile(p.px0, p.px1, p.y0, p.y1, [&](std::size_t t) { now_[t] = fold(now_[t], h); });
+    }
+    for (const Foreign& f : foreign_)
+        each_tile(f.box.x0, f.box.x1, f.box.y0, f.box.y1, [&](std::size_t t) {
+            now_[t] = fold(now_[t], f.id);
+            dirty_[t] = 1;
+        });
+    const bool same = kept_.size() == n && kept_px_ == px_ && kept_w_ == w_ && kept_h_ == h_ && kept_pitch_ == pitch_;
+    filled_ = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+        if (!same || now_[t] != kept_[t]) dirty_[t] = 1;
+        filled_ += dirty_[t];
+    }
+    kept_.swap(now_);
+    kept_px_ = px_, kept_w_ = w_, kept_h_ = h_, kept_pitch_ = pitch_;
+    limit_ = dirty_.data();
+    all_filled_ = false;
+}
+
+void SpanFiller::forget() {
+    kept_.clear();
+    all_filled_ = true;
+    filled_ = static_cast<std::size_t>((std::max(0, w_) + kTileCols - 1) / kTileCols) *
+              static_cast<std::size_t>((std::max(0, h_) + kBandRows - 1) / kBandRows);
+}
+
+void SpanFiller::changed_rects(std::vector<Clip>& out) const {
+    out.clear();
+    const int tiles_x = (w_ + kTileCols - 1) / kTileCols, tiles_y = (h_ + kBandRows - 1) / kBandRows;
+    if (all_filled_ || dirty_.size() != static_cast<std::size_t>(tiles_x) * tiles_y) {
+        if (w_ > 0 && h_ > 0) out.push_back({0, 0, w_, h_});
+        return;
+    }
+    // Runs of marked tiles along each band; one the band above ended with grows down instead.
+    for (int ty = 0; ty < tiles_y; ++ty) {
+        const std::size_t here = out.size();
+        const int y0 = ty * kBandRows, y1 = std::min(h_, y0 + kBandRows);
+        for (int tx = 0; tx < tiles_x;) {
+            if (!dirty_[static_cast<std::size_t>(ty) * tiles_x + tx]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tiles_x && dirty_[static_cast<std::size_t>(ty) * tiles_x + end]) ++end;
+            const int x0 = tx * kTileCols, x1 = std::min(w_, end * kTileCols);
+            const auto last = out.begin() + static_cast<std::ptrdiff_t>(here);
+            auto grown = std::find_if(out.begin(), last, [&](const Clip& c) { return c.x0 == x0 && c.x1 == x1 && c.y1 == y0; });
+            if (grown != last) grown->y1 = y1;
+            else out.push_back({x0, y0, x1, y1});
+            tx = end;
+        }
+    }
+}
+
+void SpanFiller::run_part(std::size_t from, std::size_t to) { fill_range(from, to); }
+
+void SpanFiller::finish() {
+    limit_ = nullptr;
+    polys_.clear();
+    pts_.clear();
+    foreign_.clear();
 }
 
 }  // namespace eng

@@ -4,6 +4,11 @@
 // Polygons are queued in drawing order and filled in row bands on several
 // threads; each pixel still sees them in order, so the result is the same as
 // filling them one by one.
+//
+// A filler may also keep its picture from one frame to the next: the shapes of a
+// whole frame are queued first, tiles whose shapes are the very same as last
+// frame's (the same points, colours and order) are left as they stand, and only
+// the rest are filled again. What it leaves holds exactly what filling it would give.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +46,26 @@ public:
     bool empty() const { return polys_.empty(); }
     void run();
 
+    // --- A kept picture (a frame's shapes queued whole, then filled in parts) ---
+    static constexpr int kTileCols = 64;  // columns of a tile; its rows are a band's
+    std::size_t size() const { return polys_.size(); }
+    // Something drawn over these pixels by other hands, between shapes: its tiles are
+    // always filled again, and `id` tells next frame whether it was there.
+    void add_foreign(Clip box, std::uint64_t id);
+    // Compares the queued frame's tiles with the last kept one's and marks those to fill.
+    void find_changed();
+    // Fills the queued shapes [from, to) where find_changed() marked, in order.
+    void run_part(std::size_t from, std::size_t to);
+    // Ends a kept frame: the queue is emptied, the tiles' record kept for the next.
+    void finish();
+    // The picture is no longer what was kept (drawn over, or never drawn): fill everything next.
+    void forget();
+    // Tiles filled again by the last frame: all of them when it was not kept.
+    std::size_t tiles_filled() const { return filled_; }
+    // Where the last frame changed the picture, as few rectangles (the whole target when
+    // it was not kept), so that what shows it need copy only those.
+    void changed_rects(std::vector<Clip>& out) const;
+
 private:
     struct Poly {
         std::uint32_t first = 0, count = 0;  // first: offset into pts_ (floats), count: points
@@ -50,15 +75,32 @@ private:
         bool outlined = false;
         bool solid = false;  // add_solid's: first and count are its columns, `value` what they get
         std::uint32_t value = 0;
+        int cx0 = 0, cx1 = 0;  // the clip's columns when it was added
+        int px0 = 0, px1 = 0;  // columns it may touch (clipped), for the tiles
+    };
+    struct Foreign {
+        Clip box;
+        std::uint64_t id;
     };
     void fill_band(int band) const;
+    void fill_range(std::size_t from, std::size_t to);
 
     std::uint32_t* px_ = nullptr;
     int pitch_ = 0, w_ = 0, h_ = 0;
     Clip clip_;
     std::vector<float> pts_;
     std::vector<Poly> polys_;
-    std::vector<std::uint32_t> bin_start_, bin_items_, fill_at_;  // polygons by bin of rows
+    std::vector<std::uint32_t> listed_, bin_start_, bin_items_, fill_at_;  // polygons by bin of rows
+    // The kept picture: a hash of each tile's shapes, last frame's and this one's, and
+    // which tiles to fill (null: all of them).
+    std::vector<Foreign> foreign_;
+    std::vector<std::uint64_t> kept_, now_;
+    std::vector<std::uint8_t> dirty_;
+    const std::uint8_t* limit_ = nullptr;
+    std::uint32_t* kept_px_ = nullptr;
+    int kept_w_ = 0, kept_h_ = 0, kept_pitch_ = 0;
+    std::size_t filled_ = 0;
+    bool all_filled_ = true;
 };
 
 }  // namespace eng

@@ -43,10 +43,20 @@ bool Canvas::draw(const eng::FrameRecord& f) {
         }
         im_.w = w, im_.h = h;
         out_ = std::make_unique<eng::SdlRenderer>(ren_, cat_, surf_, &programs_);
+        // Only this canvas draws on its picture, so a frame redraws only what changed.
+        out_->keep_picture(true);
     }
     eng::replay_frame(f, *out_);
     SDL_RenderFlush(ren_);
     return true;
+}
+
+std::size_t Canvas::tiles_filled() const { return out_ ? out_->tiles_filled() : 0; }
+
+void Canvas::changed_rects(std::vector<eng::SpanFiller::Clip>& out) const {
+    out.clear();
+    if (out_) out_->changed_rects(out);
+    else if (im_.w > 0 && im_.h > 0) out.push_back({0, 0, im_.w, im_.h});
 }
 
 eng::FrameRecord snapshot_frame(const eng::Runner& r) {

@@ -13,6 +13,7 @@
 
 #include "engine/render.h"
 #include "engine/runner.h"
+#include "engine/span_fill.h"
 #include "frontend/png.h"
 
 struct SDL_Renderer;
@@ -35,6 +36,10 @@ public:
     // Draws `f` at its window size; false when no picture of that size could be made.
     bool draw(const eng::FrameRecord& f);
     const Image& image() const { return im_; }
+    // Tiles the last draw filled again, of those the picture is cut into (span_fill.h).
+    std::size_t tiles_filled() const;
+    // Where the last draw changed the picture (all of it, the first time or after a resize).
+    void changed_rects(std::vector<eng::SpanFiller::Clip>& out) const;
 
 private:
     void release();

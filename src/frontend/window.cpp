@@ -164,11 +164,14 @@ SDL_Renderer* make_renderer(SDL_Window* win) {
 }
 
 // The window's picture where it draws in software: the frame drawn in memory, as snapshots
-// are, and streamed to the renderer as one texture.
+// are, and streamed to the renderer as one texture. On SDL's own software renderer the
+// window's framebuffer keeps what it was given, so only what changed is copied again.
 struct SoftwareFrame {
     Canvas canvas;
     SDL_Texture* tex = nullptr;
     int tex_w = 0, tex_h = 0;
+    bool whole = true;  // the next show copies the whole picture
+    std::vector<eng::SpanFiller::Clip> rects;
     explicit SoftwareFrame(const eng::Catalogue& cat) : canvas(cat) {}
     ~SoftwareFrame() {
         if (tex) SDL_DestroyTexture(tex);
@@ -182,15 +185,33 @@ struct SoftwareFrame {
             if (!tex) return false;
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
             tex_w = im.w, tex_h = im.h;
+            whole = true;
         }
-        SDL_UpdateTexture(tex, nullptr, im.px.data(), im.w * 4);
-        SDL_RenderCopy(ren, tex, nullptr, nullptr);
+        int ow = 0, oh = 0;
+        SDL_RendererInfo info{};
+        // A graphics card's renderer (or a software GL) keeps no picture from one frame to the next.
+        const bool keeps = SDL_GetRendererOutputSize(ren, &ow, &oh) == 0 && ow == im.w && oh == im.h &&
+                           SDL_GetRendererInfo(ren, &info) == 0 && info.name && std::string(info.name) == "software";
+        if (whole || !keeps) {
+            SDL_UpdateTexture(tex, nullptr, im.px.data(), im.w * 4);
+            SDL_RenderCopy(ren, tex, nullptr, nullptr);
+            whole = !keeps;
+            return true;
+        }
+        canvas.changed_rects(rects);
+        for (const eng::SpanFiller::Clip& c : rects) {
+            const SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+            if (r.w <= 0 || r.h <= 0) continue;
+            SDL_UpdateTexture(tex, &r, im.px.data() + static_cast<std::ptrdiff_t>(r.y) * im.w + r.x, im.w * 4);
+            SDL_RenderCopy(ren, tex, &r, &r);
+        }
         return true;
     }
 };
 
-// Returns false when the window is closed.
-bool pump(Window& w, eng::Runner& r) {
+// Returns false when the window is closed. `lost`: the window's framebuffer may have been
+// made anew (resized, shown again), so the whole picture is to be copied to it.
+bool pump(Window& w, eng::Runner& r, bool& lost) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -214,6 +235,9 @@ bool pump(Window& w, eng::Runner& r) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_size(w, r);
+                if (e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE &&
+                    e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_MOVED)
+                    lost = true;
                 // Keys let go while the window was away would otherwise stay held.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     for (int k = 0; k < 256; ++k) r.input.key_up(k);
@@ -281,8 +305,10 @@ int run_window(const Options& o, eng::Runner& r) {
     int code = kExitOk;
 
     while (r.running() && !r.ended() && (o.steps < 0 || step < o.steps)) {
-        if (!pump(w, r)) break;
-        if (requests.apply(r, control)) update_size(w, r);
+        bool lost = false;
+        if (!pump(w, r, lost)) break;
+        if (requests.apply(r, control)) update_size(w, r), lost = true;
+        if (lost && software) software->whole = true;
         double t = now();
         if (t < next) {
             // Never longer than kMaxWaitMs, so a slow room (or one of no speed) still answers its window.
@@ -291,10 +317,14 @@ int run_window(const Options& o, eng::Runner& r) {
         }
         r.frame();
         ++step;
-        const eng::FrameRecord* frame = eng::last_frame(r);
+        // As recorded: the back ends spell each trail out as they draw it, with no copy of the frame.
+        const eng::FrameRecord* frame = eng::last_frame_recorded(r);
         // Should the picture in memory fail (no memory for one that size), the renderer draws it itself.
         const bool in_memory = frame && software && software->show(w.ren, *frame);
-        if (frame && !in_memory) eng::replay_frame(*frame, out);
+        if (frame && !in_memory) {
+            eng::replay_frame(*frame, out);
+            if (software) software->whole = true;  // drawn over by the renderer itself
+        }
         if (auto it = shots.find(step); it != shots.end())
             for (const std::string& f : it->second) {
                 Image im;
