@@ -14,27 +14,29 @@ namespace {
 // that Instance::on_geometry_change, a single hook, finds the right world
 // from the instance's slot alone.
 struct Entry {
+    // What a walk over the grid reads of every slot it passes comes first, on one cache line.
+    std::uint32_t stamp = 0;
+    int type = -1;      // the type counted in the world's population
     Instance* inst = nullptr;
     CollisionWorld* world = nullptr;
-    Mask mask;          // cached at the last flush
+    std::uint64_t gen = 0;  // collision stage that listed this instance
+    int pos = 0;            // its place in that stage's order
+    int layer = 0;          // the grid layer it was placed in
+    bool in_cells = false;
     // What the cached mask was made from: it is made again only when one of
     // these changed, not each time the instance is switched off and on; and it
     // is turned again only when its angle, scale or sprite changed.
     bool cached = false, framed = false;
     bool remade = true;  // the mask was made again since the grid last placed the entry
-    MaskFrame frame;
-    double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
-    float kangle = 0;
-    int type = -1;      // the type counted in the world's population
-    int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
-    bool in_cells = false;
     // An inactive instance sleeps in a grid of its own, so that waking a region
     // looks only at the sleepers there.
     bool asleep = false;
+    int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     int s_c0 = 0, s_r0 = 0, s_c1 = -1, s_r1 = -1;
-    std::uint32_t stamp = 0;
-    std::uint64_t gen = 0;  // collision stage that listed this instance
-    int pos = 0;            // its place in that stage's order
+    double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
+    float kangle = 0;
+    Mask mask;          // cached at the last flush
+    MaskFrame frame;
 };
 
 std::vector<Entry> g_entries;
@@ -142,7 +144,7 @@ void CollisionWorld::rebuild() {
     cell = std::max(64.0, std::ceil(span / 1024));  // at most 1024 cells a side
     cols = std::max(1, static_cast<int>(std::ceil(std::max(room_w, 1.0) / cell)));
     rows = std::max(1, static_cast<int>(std::ceil(std::max(room_h, 1.0) / cell)));
-    cells.assign(std::size_t(cols) * rows, {});
+    cells.assign(2 * std::size_t(cols) * rows, {});
     sleepers.assign(std::size_t(cols) * rows, {});
     population.assign(ntypes, 0);
     in_grid = 0;
@@ -169,10 +171,11 @@ int clamp_cell(double v, double size, int count) {
 
 void CollisionWorld::insert(int s) {
     Entry& e = g_entries[s];
-    for (int r = e.r0; r <= e.r1; ++r)
-        for (int c = e.c0; c <= e.c1; ++c) cells[std::size_t(r) * cols + c].push_back(s);
-    e.in_cells = true;
     e.type = e.inst->object_index;
+    e.layer = e.type >= 0 && e.type < ntypes ? layer_of[e.type] : kSought;
+    for (int r = e.r0; r <= e.r1; ++r)
+        for (int c = e.c0; c <= e.c1; ++c) cell_at(e.layer, c, r).push_back(s);
+    e.in_cells = true;
     if (e.type >= 0 && e.type < ntypes) ++population[e.type];
     ++in_grid;
 }
@@ -181,7 +184,7 @@ void CollisionWorld::erase(int s) {
     Entry& e = g_entries[s];
     for (int r = e.r0; r <= e.r1; ++r) {
         for (int c = e.c0; c <= e.c1; ++c) {
-            auto& v = cells[std::size_t(r) * cols + c];
+            auto& v = cell_at(e.layer, c, r);
             auto it = std::find(v.begin(), v.end(), s);
             if (it != v.end()) {
                 *it = v.back();
@@ -306,6 +309,7 @@ std::uint32_t CollisionWorld::next_stamp() {
 }
 
 void CollisionWorld::flush() {
+    build_layers();
     if (runner.room_width != room_w || runner.room_height != room_h) rebuild();
     // Updating never moves an instance, so no slot joins the list meanwhile.
     for (std::size_t k = 0; k < dirty.size(); ++k) update(dirty[k]);
@@ -365,6 +369,21 @@ void CollisionWorld::build_handles() {
         }
     }
     handles_for = types.size();
+    layer_of.clear();  // the layers follow the tables
+}
+
+void CollisionWorld::build_layers() {
+    build_handles();
+    if (layer_of.size() == std::size_t(ntypes)) return;
+    const std::size_t n = ntypes;
+    layer_of.assign(n, kQuiet);
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b)
+            if (seeks[a * n + b]) layer_of[b] = kSought;
+    layers_below.assign(n, 0);
+    for (int a = 0; a < ntypes; ++a)
+        for (int d : runner.type(a).descendants) layers_below[a] |= std::uint8_t(1u << layer_of[d]);
+    room_w = room_h = -1;  // what lies in the grid is placed again, each in its layer
 }
 
 // ---------------------------------------------------------------------------
@@ -373,15 +392,19 @@ void CollisionWorld::build_handles() {
 namespace {
 
 // Calls fn(slot) for the slots in every cell the probe may reach, each slot once.
+// `layers` holds a bit for each layer to walk.
 template <class Fn>
-void visit(CollisionWorld& w, const Probe& p, Fn&& fn) {
+void visit(CollisionWorld& w, const Probe& p, unsigned layers, Fn&& fn) {
     std::uint32_t stamp = w.next_stamp();
     auto cell_slots = [&](int c, int r) {
-        for (int s : w.cells[std::size_t(r) * w.cols + c]) {
-            Entry& e = g_entries[s];
-            if (e.stamp == stamp) continue;
-            e.stamp = stamp;
-            if (fn(s)) return true;
+        for (int l = 0; l < 2; ++l) {
+            if (!(layers >> l & 1)) continue;
+            for (int s : w.cell_at(l, c, r)) {
+                Entry& e = g_entries[s];
+                if (e.stamp == stamp) continue;
+                e.stamp = stamp;
+                if (fn(s)) return true;
+            }
         }
         return false;
     };
@@ -442,7 +465,8 @@ Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, cons
     }
     Instance* best = nullptr;
     const std::uint8_t* row = type >= 0 ? &w.below[std::size_t(type) * w.ntypes] : nullptr;
-    visit(w, p, [&](int s) {
+    const unsigned layers = type >= 0 ? w.layers_below[type] : 3u;
+    visit(w, p, layers, [&](int s) {
         Entry& e = g_entries[s];
         if (row && !row[e.type]) return false;  // the grid is flushed: its type is the instance's
         Instance* i = e.inst;
@@ -569,7 +593,7 @@ void run_collisions(Runner& r) {
         const std::uint8_t* mine = &w.finds[std::size_t(a->object_index) * n];
         Probe p = probe_mask(ea.mask);
         partners.clear();
-        visit(w, p, [&](int s) {
+        visit(w, p, 1u << CollisionWorld::kSought, [&](int s) {  // what is found is sought
             Entry& eb = g_entries[s];
             if (!mine[eb.type]) return false;  // the grid is flushed: its type is the instance's
             Instance* b = eb.inst;
