@@ -240,6 +240,7 @@ namespace {
 // The entry's mask, made again only when what it is made from has changed.
 const Mask& current_mask(Entry& e) {
     const Instance& i = *e.inst;
+    if (!i.geometry_moved && e.cached) return e.mask;
     const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
     const double sprite = i.sprite_index, mask = i.mask_index;
     const float angle = i.image_angle;
@@ -272,11 +273,15 @@ void CollisionWorld::update(int s) {
     }
     // Switched off and on again since the last flush, and otherwise untouched:
     // it lies in the grid just as it did.
+    if (i.active && e.in_cells && !e.remade && e.type == i.object_index && !i.geometry_moved) return;
     if (i.active && e.in_cells && !e.remade && e.type == i.object_index && double(i.x) == e.kx &&
         double(i.y) == e.ky && double(i.image_xscale) == e.kxs && double(i.image_yscale) == e.kys &&
-        double(i.sprite_index) == e.ksprite && double(i.mask_index) == e.kmask && float(i.image_angle) == e.kangle)
+        double(i.sprite_index) == e.ksprite && double(i.mask_index) == e.kmask && float(i.image_angle) == e.kangle) {
+        i.geometry_moved = false;
         return;
+    }
     current_mask(e);
+    i.geometry_moved = false;  // the mask is made from what it is now
     e.remade = false;  // placed below, after the mask as it now is
     if (!i.active) {
         if (e.in_cells) erase(s);

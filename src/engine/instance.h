@@ -88,7 +88,15 @@ public:
     // Called once per instance when a tracked field first changes since the
     // collision grid last looked at it.
     static inline void (*on_geometry_change)(Instance&) = nullptr;
+    // A tracked field written since the grid last placed the instance: while it
+    // is false, the mask the grid holds is the instance's own without a look.
+    bool geometry_moved = true;
     void touch() {
+        geometry_moved = true;
+        touch_switched();
+    }
+    // Switched off or on: the grid must look again, though the mask is as it was.
+    void touch_switched() {
         if (!geometry_dirty) {
             geometry_dirty = true;
             if (on_geometry_change) on_geometry_change(*this);

@@ -276,7 +276,13 @@ private:
     // so that counting a type is a sum over its descendants and never a pass.
     // Last frame's drawn instances in drawing order, kept so that a frame only
     // moves what changed depth and places what came into sight.
+    // Every instance alive holds a place in it, shown or not, so that only
+    // those that came or woke since need looking for: `draw_join_`, or, after
+    // a room change, every instance of the room.
     std::vector<Instance*> draw_list_;
+    std::vector<Instance*> draw_join_;
+    bool draw_rescan_ = true;
+    std::vector<Instance*> wrapped_;  // this frame's instances whose animation wrapped round
     std::vector<int> live_;
     int live_total_ = 0;
     void recount();
