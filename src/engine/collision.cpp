@@ -33,14 +33,22 @@ struct Entry {
     bool asleep = false;
     int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     int s_c0 = 0, s_r0 = 0, s_c1 = -1, s_r1 = -1;
+};
+
+// An entry's mask and what it was made from, kept beside the entries so that
+// a walk over many of them (switching, the grid's upkeep) stays on few cache lines.
+struct Shape {
     double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
     float kangle = 0;
-    Mask mask;          // cached at the last flush
+    Mask mask;  // cached at the last flush
     MaskFrame frame;
 };
 
 std::vector<Entry> g_entries;
+std::vector<Shape> g_shapes;  // one per entry, at the same slot
 std::vector<int> g_free;
+
+Shape& shape(const Entry& e) { return g_shapes[static_cast<std::size_t>(&e - g_entries.data())]; }
 
 void geometry_changed(Instance& inst) {
     int s = inst.grid_slot;
@@ -95,6 +103,7 @@ CollisionWorld::~CollisionWorld() {
     for (std::size_t s = 0; s < g_entries.size(); ++s) {
         if (g_entries[s].world != this) continue;
         g_entries[s] = Entry{};
+        g_shapes[s] = Shape{};
         g_free.push_back(static_cast<int>(s));
     }
 }
@@ -117,8 +126,10 @@ void CollisionWorld::add(Instance& inst) {
     } else {
         s = static_cast<int>(g_entries.size());
         g_entries.emplace_back();
+        g_shapes.emplace_back();
     }
     g_entries[s] = Entry{};
+    g_shapes[s] = Shape{};
     g_entries[s].inst = &inst;
     g_entries[s].world = this;
     inst.grid_slot = s;
@@ -133,6 +144,7 @@ void CollisionWorld::remove(Instance& inst) {
     if (e->in_cells) erase(s);
     if (e->asleep) unsleep(s);
     g_entries[s] = Entry{};
+    g_shapes[s] = Shape{};
     g_free.push_back(s);
     inst.grid_slot = -1;
     inst.geometry_dirty = false;
@@ -222,7 +234,8 @@ void CollisionWorld::unsleep(int s) {
 void CollisionWorld::sleep(int s) {
     Entry& e = g_entries[s];
     const Instance& i = *e.inst;
-    Box b = e.mask.valid ? e.mask.bbox : Box{i.x, i.y, i.x, i.y};
+    const Mask& m = shape(e).mask;
+    Box b = m.valid ? m.bbox : Box{i.x, i.y, i.x, i.y};
     int c0 = clamp_cell(b.left, cell, cols), c1 = clamp_cell(b.right, cell, cols);
     int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
     if (c1 < c0) std::swap(c0, c1);  // a box with a NaN side
@@ -240,23 +253,24 @@ namespace {
 // The entry's mask, made again only when what it is made from has changed.
 const Mask& current_mask(Entry& e) {
     const Instance& i = *e.inst;
-    if (!i.geometry_moved && e.cached) return e.mask;
+    Shape& k = shape(e);
+    if (!i.geometry_moved && e.cached) return k.mask;
     const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
     const double sprite = i.sprite_index, mask = i.mask_index;
     const float angle = i.image_angle;
-    if (!e.framed || xs != e.kxs || ys != e.kys || sprite != e.ksprite || mask != e.kmask || angle != e.kangle) {
-        e.frame = mask_frame(e.world->runner.catalogue(), i);
+    if (!e.framed || xs != k.kxs || ys != k.kys || sprite != k.ksprite || mask != k.kmask || angle != k.kangle) {
+        k.frame = mask_frame(e.world->runner.catalogue(), i);
         e.framed = true;
         e.cached = false;
-        e.kxs = xs, e.kys = ys, e.ksprite = sprite, e.kmask = mask, e.kangle = angle;
+        k.kxs = xs, k.kys = ys, k.ksprite = sprite, k.kmask = mask, k.kangle = angle;
     }
-    if (!e.cached || x != e.kx || y != e.ky) {
-        e.mask = place_mask(e.frame, x, y);
+    if (!e.cached || x != k.kx || y != k.ky) {
+        k.mask = place_mask(k.frame, x, y);
         e.cached = true;
         e.remade = true;
-        e.kx = x, e.ky = y;
+        k.kx = x, k.ky = y;
     }
-    return e.mask;
+    return k.mask;
 }
 
 }  // namespace
@@ -274,9 +288,10 @@ void CollisionWorld::update(int s) {
     // Switched off and on again since the last flush, and otherwise untouched:
     // it lies in the grid just as it did.
     if (i.active && e.in_cells && !e.remade && e.type == i.object_index && !i.geometry_moved) return;
-    if (i.active && e.in_cells && !e.remade && e.type == i.object_index && double(i.x) == e.kx &&
-        double(i.y) == e.ky && double(i.image_xscale) == e.kxs && double(i.image_yscale) == e.kys &&
-        double(i.sprite_index) == e.ksprite && double(i.mask_index) == e.kmask && float(i.image_angle) == e.kangle) {
+    const Shape& k = shape(e);
+    if (i.active && e.in_cells && !e.remade && e.type == i.object_index && double(i.x) == k.kx &&
+        double(i.y) == k.ky && double(i.image_xscale) == k.kxs && double(i.image_yscale) == k.kys &&
+        double(i.sprite_index) == k.ksprite && double(i.mask_index) == k.kmask && float(i.image_angle) == k.kangle) {
         i.geometry_moved = false;
         return;
     }
@@ -289,7 +304,7 @@ void CollisionWorld::update(int s) {
         return;
     }
     if (e.asleep) unsleep(s);
-    const Mask& m = e.mask;
+    const Mask& m = k.mask;
     const Box& b = m.bbox;
     bool want = m.valid && std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top) &&
                 std::isfinite(b.bottom);
@@ -445,7 +460,7 @@ Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, cons
         Instance* i = r.resolve_ref(target);
         if (!alive(i) || i == exclude || (solid_only && !i->solid)) return nullptr;
         Entry* e = entry_of(&w, *i);
-        return e && e->in_cells && probe_meets(p, e->mask, prec) ? i : nullptr;
+        return e && e->in_cells && probe_meets(p, shape(*e).mask, prec) ? i : nullptr;
     }
     if (target != all) {
         if (!(target >= 0 && target < w.ntypes)) return nullptr;
@@ -464,7 +479,7 @@ Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, cons
         for (Instance* i : w.scratch) {  // oldest first
             if (i == exclude || (solid_only && !i->solid)) continue;
             Entry* e = entry_of(&w, *i);
-            if (e && e->in_cells && probe_meets(p, e->mask, prec)) return i;
+            if (e && e->in_cells && probe_meets(p, shape(*e).mask, prec)) return i;
         }
         return nullptr;
     }
@@ -477,7 +492,7 @@ Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, cons
         Instance* i = e.inst;
         if (i == exclude || i->destroyed || (solid_only && !i->solid)) return false;
         if (best && i->serial > best->serial) return false;
-        if (probe_meets(p, e.mask, prec)) best = i;
+        if (probe_meets(p, shape(e).mask, prec)) best = i;
         return false;
     });
     return best;
@@ -488,6 +503,17 @@ Mask current_mask_of(Runner& r, Instance& inst) {
     Entry* e = entry_of(&w, inst);
     if (!e || inst.destroyed) return mask_of(r.catalogue(), inst);
     return current_mask(*e);
+}
+
+Box current_box_of(Runner& r, Instance& inst) {
+    CollisionWorld& w = world(r);
+    Entry* e = entry_of(&w, inst);
+    if (!e || inst.destroyed) {
+        Mask m = mask_of(r.catalogue(), inst);
+        return m.valid ? m.bbox : Box{inst.x, inst.y, inst.x, inst.y};
+    }
+    const Mask& m = current_mask(*e);
+    return m.valid ? m.bbox : Box{inst.x, inst.y, inst.x, inst.y};
 }
 
 bool instance_under_point(const Instance& inst, double x, double y) {
@@ -596,7 +622,8 @@ void run_collisions(Runner& r) {
         Instance* a = w.order[k];
         Entry& ea = *entry_of(&w, *a);
         const std::uint8_t* mine = &w.finds[std::size_t(a->object_index) * n];
-        Probe p = probe_mask(ea.mask);
+        const Mask& ma = shape(ea).mask;
+        Probe p = probe_mask(ma);
         partners.clear();
         visit(w, p, 1u << CollisionWorld::kSought, [&](int s) {  // what is found is sought
             Entry& eb = g_entries[s];
@@ -606,7 +633,7 @@ void run_collisions(Runner& r) {
             bool theirs = w.seeks[std::size_t(eb.type) * n + a->object_index];
             if (theirs && eb.gen == gen && eb.pos < static_cast<int>(k)) return false;  // paired already
             // Test in a fixed order so both sides would see the same answer.
-            bool meet = a->serial < b->serial ? masks_meet(ea.mask, eb.mask, true) : masks_meet(eb.mask, ea.mask, true);
+            bool meet = a->serial < b->serial ? masks_meet(ma, shape(eb).mask, true) : masks_meet(shape(eb).mask, ma, true);
             if (meet) partners.push_back(b);
             return false;
         });

@@ -854,8 +854,7 @@ void Runner::stage_boundary() {
             *snap = by_type_[t];
             for (Instance* inst : *snap) {
                 if (!alive(inst) || inst->serial >= limit) continue;
-                Mask m = current_mask_of(*this, *inst);
-                Box b = m.valid ? m.bbox : Box{inst->x, inst->y, inst->x, inst->y};
+                const Box b = current_box_of(*this, *inst);
                 bool fire = false;
                 if (kind == fixed::OutsideView0) {
                     const ViewInfo& v = views[0];

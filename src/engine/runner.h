@@ -34,6 +34,7 @@ constexpr double all = -3;
 
 struct CollisionWorld;  // collision.cpp
 struct Mask;            // geometry.h
+struct Box;             // geometry.h
 struct DrawState;       // draw.cpp
 struct AudioState;      // audio.cpp
 // Each part frees its own state, so the runner needs none of their definitions.
@@ -324,6 +325,8 @@ void run_collisions(Runner& r);
 bool instance_under_point(const Instance& inst, double x, double y);
 // The instance's own mask, from the collision grid's cache when it has one.
 Mask current_mask_of(Runner& r, Instance& inst);
+// Its mask's box, or its position as a box when it has no mask.
+Box current_box_of(Runner& r, Instance& inst);
 // Draw stage hooks of the drawing part.
 void draw_frame_begin(Runner& r);
 void draw_gui_begin(Runner& r);
