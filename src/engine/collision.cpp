@@ -33,6 +33,10 @@ struct Entry {
     bool asleep = false;
     int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     int s_c0 = 0, s_r0 = 0, s_c1 = -1, s_r1 = -1;
+    // The cached mask's validity and box, copied here: switching and the
+    // boundary stage need no more of it.
+    bool valid = false;
+    Box box;
 };
 
 // An entry's mask and what it was made from, kept beside the entries so that
@@ -266,11 +270,19 @@ const Mask& current_mask(Entry& e) {
     }
     if (!e.cached || x != k.kx || y != k.ky) {
         k.mask = place_mask(k.frame, x, y);
+        e.valid = k.mask.valid;
+        e.box = k.mask.bbox;
         e.cached = true;
         e.remade = true;
         k.kx = x, k.ky = y;
     }
     return k.mask;
+}
+
+// The entry's box as current_mask would give it, null when the mask is not valid.
+const Box* current_box(Entry& e) {
+    if (e.inst->geometry_moved || !e.cached) current_mask(e);
+    return e.valid ? &e.box : nullptr;
 }
 
 }  // namespace
@@ -349,10 +361,9 @@ void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::ve
         e.stamp = mark;
         Instance& i = *e.inst;
         if (i.destroyed || i.active) return;
-        const Mask& m = current_mask(e);
-        const Box& b = m.bbox;
-        bool in = m.valid ? b.right >= l && b.left <= l + w && b.bottom >= t && b.top <= t + h
-                          : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
+        const Box* b = current_box(e);
+        bool in = b ? b->right >= l && b->left <= l + w && b->bottom >= t && b->top <= t + h
+                    : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
         if (in) out.push_back(e.inst);
     };
     for (int s : dirty) consider(s);
@@ -512,8 +523,8 @@ Box current_box_of(Runner& r, Instance& inst) {
         Mask m = mask_of(r.catalogue(), inst);
         return m.valid ? m.bbox : Box{inst.x, inst.y, inst.x, inst.y};
     }
-    const Mask& m = current_mask(*e);
-    return m.valid ? m.bbox : Box{inst.x, inst.y, inst.x, inst.y};
+    const Box* b = current_box(*e);
+    return b ? *b : Box{inst.x, inst.y, inst.x, inst.y};
 }
 
 bool instance_under_point(const Instance& inst, double x, double y) {
