@@ -47,9 +47,10 @@ public:
     // Fields that move the instance's mask are tracked, so the collision
     // grid learns of every move without scanning the room.
     Tracked<double> x{this}, y{this};
-    double xprevious = 0, yprevious = 0, xstart = 0, ystart = 0;
+    double xprevious = 0, yprevious = 0;
+    double image_index = 0, image_speed = 1;  // beside the above: the frame's first pass sets them all
     double friction = 0, gravity = 0, gravity_direction = 270;
-    double image_index = 0, image_speed = 1;
+    double xstart = 0, ystart = 0;
     Tracked<float> image_angle{this};  // single precision and never wrapped, as the engine stores it
     double image_alpha = 1, image_blend = 16777215;
     Tracked<double> image_xscale{this, 1.0}, image_yscale{this, 1.0};
