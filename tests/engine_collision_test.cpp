@@ -245,6 +245,43 @@ TEST(CollisionTests, TheGridFollowsMovesActivationChangesAndDestruction) {
     EXPECT_EQ(collision_line(-6000, 7020, -4000, 7020, s.o_prop, true, false), noone);
 }
 
+// What no handler seeks lies in the grid apart from what some handler does;
+// queries by a type, its parent or `all` find both alike, oldest first, and a
+// change of type carries an instance across.
+TEST(CollisionTests, QueriesFindSoughtAndUnsoughtTypesAlike) {
+    fixture::Catalogue cat;
+    int spr = cat.sprite("s_box", 32, 32, 16, 16);
+    int o_parent = cat.object("o_parent", -1, spr);
+    int o_sought = cat.object("o_sought", o_parent, spr);
+    int o_quiet = cat.object("o_quiet", o_parent, spr);
+    int o_seeker = cat.object("o_seeker", -1, spr);
+    cat.room("rm", 1000, 1000);
+    Runner r(cat);
+    std::vector<double> met;
+    r.on(o_seeker, ev_collision(o_sought), [&](Instance&) { met.push_back(other().id); });
+    r.finalise();
+    r.start(0);
+    Instance& q = r.create(100, 100, o_quiet);   // [84, 116)
+    Instance& s = r.create(110, 100, o_sought);  // [94, 126)
+    // Crowds far below, so that every query goes through the grid's cells.
+    for (int k = 0; k < 60; ++k) r.create(20 + 16 * k, 960, k % 2 ? o_quiet : o_sought);
+    EXPECT_EQ(collision_point(90, 100, o_quiet, true, false), q.id);
+    EXPECT_EQ(collision_point(90, 100, o_sought, true, false), noone);
+    EXPECT_EQ(collision_point(100, 100, o_sought, true, false), s.id);
+    EXPECT_EQ(collision_point(100, 100, o_parent, true, false), q.id);
+    EXPECT_EQ(collision_point(100, 100, all, true, false), q.id);
+    r.change(q, o_sought, false);
+    EXPECT_EQ(collision_point(90, 100, o_quiet, true, false), noone);
+    EXPECT_EQ(collision_point(90, 100, o_sought, true, false), q.id);
+    r.create(100, 100, o_seeker);
+    ASSERT_TRUE(r.frame());
+    EXPECT_EQ(met, (std::vector<double>{q.id, s.id}));
+    r.change(q, o_quiet, false);
+    met.clear();
+    ASSERT_TRUE(r.frame());
+    EXPECT_EQ(met, (std::vector<double>{s.id}));
+}
+
 TEST(CollisionTests, RunnersOneAfterAnotherKeepTheirOwnGrids) {
     Scene first;
     EXPECT_EQ(collision_point(100, 100, first.o_prop, true, false), first.a->id);

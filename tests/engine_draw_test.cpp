@@ -66,6 +66,44 @@ TEST(EngineDraw, StageOrderDefaultDrawAndStateCarriedOver) {
     EXPECT_EQ(hud_frames, 2);
 }
 
+// The draw order kept from frame to frame: what is hidden, switched off,
+// shown again, moved in depth or made during a Draw event takes its place.
+TEST(EngineDraw, TheKeptOrderFollowsHidingSwitchingDepthAndNewcomers) {
+    Room room;
+    eng::Runner r(room.cat);
+    bool make_one = false;
+    r.on(room.o_front, eng::ev_draw, [&make_one, &room](eng::Instance&) {
+        eng::draw_self();
+        if (make_one) eng::instance_create(320, 420, room.o_back), make_one = false;
+    });
+    r.finalise();
+    r.start(0);
+    eng::Instance& older = *r.of_type(room.o_back)[0];  // at x 300
+    eng::Instance& newer = *r.of_type(room.o_back)[1];  // at x 310
+    auto drawn = [&r] {
+        EXPECT_TRUE(r.frame());
+        std::vector<int> xs;
+        for (const DrawCmd& c : eng::last_frame(r)->cmds)
+            if (c.kind == DrawCmd::Kind::Sprite) xs.push_back(static_cast<int>(c.x));
+        return xs;
+    };
+    EXPECT_EQ(drawn(), (std::vector<int>{310, 300, 500}));
+    older.visible = false;
+    EXPECT_EQ(drawn(), (std::vector<int>{310, 500}));
+    older.visible = true;
+    older.depth = -10;  // in front of the man now
+    EXPECT_EQ(drawn(), (std::vector<int>{310, 500, 300}));
+    r.set_active(newer, false);
+    r.set_active(newer, true);
+    EXPECT_EQ(drawn(), (std::vector<int>{310, 500, 300}));
+    r.set_active(newer, false);
+    EXPECT_EQ(drawn(), (std::vector<int>{500, 300}));
+    r.set_active(newer, true);
+    make_one = true;  // made while the frame draws: shown from the next one
+    EXPECT_EQ(drawn(), (std::vector<int>{310, 500, 300}));
+    EXPECT_EQ(drawn(), (std::vector<int>{320, 310, 500, 300}));
+}
+
 TEST(EngineDraw, ColoursAreBgrIntegers) {
     struct Case {
         double r, g, b, bgr;

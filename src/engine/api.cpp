@@ -30,23 +30,22 @@ std::size_t utf8_offset(const std::string& s, std::size_t n) {
 }
 
 void set_active_where(double ref, bool active) {
+    // Switched in place: switching runs no handler and leaves the room's lists
+    // as they are. The order they switch in is never seen: the grid answers
+    // every query by age.
     Runner& r = R();
-    std::vector<Instance*> list;
     if (ref == all) {
         for (Instance* i : r.instances())
-            if (!i->destroyed && i->active != active) list.push_back(i);
+            if (!i->destroyed) r.set_active(*i, active);
     } else if (ref >= 0 && ref < r.type_count()) {
-        // Only the type's own lists, and only those that change: scenery already
-        // off costs a look at one flag. The order they switch in is never seen:
-        // no handler runs meanwhile, and the grid answers every query by age.
+        // Only the type's own lists: scenery already off costs a look at one flag.
         for (int t : r.type(static_cast<int>(ref)).descendants)
             for (Instance* i : r.of_type(t))
-                if (!i->destroyed && i->active != active) list.push_back(i);
+                if (!i->destroyed) r.set_active(*i, active);
     } else {
         for (Instance* i : r.instances())
-            if (!i->destroyed && (i->id == ref || (ref == self_ref && i == r.self()))) list.push_back(i);
+            if (!i->destroyed && (i->id == ref || (ref == self_ref && i == r.self()))) r.set_active(*i, active);
     }
-    for (Instance* i : list) r.set_active(*i, active);
 }
 
 // Overlap of an instance's box with a region; one without a mask counts by its position.

@@ -14,31 +14,45 @@ namespace {
 // that Instance::on_geometry_change, a single hook, finds the right world
 // from the instance's slot alone.
 struct Entry {
+    // What a walk over the grid reads of every slot it passes comes first, on one cache line.
+    std::uint32_t stamp = 0;
+    int type = -1;      // the type counted in the world's population
     Instance* inst = nullptr;
     CollisionWorld* world = nullptr;
-    Mask mask;          // cached at the last flush
+    std::uint64_t gen = 0;  // collision stage that listed this instance
+    int pos = 0;            // its place in that stage's order
+    int layer = 0;          // the grid layer it was placed in
+    bool in_cells = false;
     // What the cached mask was made from: it is made again only when one of
     // these changed, not each time the instance is switched off and on; and it
     // is turned again only when its angle, scale or sprite changed.
     bool cached = false, framed = false;
     bool remade = true;  // the mask was made again since the grid last placed the entry
-    MaskFrame frame;
-    double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
-    float kangle = 0;
-    int type = -1;      // the type counted in the world's population
-    int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
-    bool in_cells = false;
     // An inactive instance sleeps in a grid of its own, so that waking a region
     // looks only at the sleepers there.
     bool asleep = false;
+    int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     int s_c0 = 0, s_r0 = 0, s_c1 = -1, s_r1 = -1;
-    std::uint32_t stamp = 0;
-    std::uint64_t gen = 0;  // collision stage that listed this instance
-    int pos = 0;            // its place in that stage's order
+    // The cached mask's validity and box, copied here: switching and the
+    // boundary stage need no more of it.
+    bool valid = false;
+    Box box;
+};
+
+// An entry's mask and what it was made from, kept beside the entries so that
+// a walk over many of them (switching, the grid's upkeep) stays on few cache lines.
+struct Shape {
+    double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
+    float kangle = 0;
+    Mask mask;  // cached at the last flush
+    MaskFrame frame;
 };
 
 std::vector<Entry> g_entries;
+std::vector<Shape> g_shapes;  // one per entry, at the same slot
 std::vector<int> g_free;
+
+Shape& shape(const Entry& e) { return g_shapes[static_cast<std::size_t>(&e - g_entries.data())]; }
 
 void geometry_changed(Instance& inst) {
     int s = inst.grid_slot;
@@ -93,6 +107,7 @@ CollisionWorld::~CollisionWorld() {
     for (std::size_t s = 0; s < g_entries.size(); ++s) {
         if (g_entries[s].world != this) continue;
         g_entries[s] = Entry{};
+        g_shapes[s] = Shape{};
         g_free.push_back(static_cast<int>(s));
     }
 }
@@ -115,8 +130,10 @@ void CollisionWorld::add(Instance& inst) {
     } else {
         s = static_cast<int>(g_entries.size());
         g_entries.emplace_back();
+        g_shapes.emplace_back();
     }
     g_entries[s] = Entry{};
+    g_shapes[s] = Shape{};
     g_entries[s].inst = &inst;
     g_entries[s].world = this;
     inst.grid_slot = s;
@@ -131,6 +148,7 @@ void CollisionWorld::remove(Instance& inst) {
     if (e->in_cells) erase(s);
     if (e->asleep) unsleep(s);
     g_entries[s] = Entry{};
+    g_shapes[s] = Shape{};
     g_free.push_back(s);
     inst.grid_slot = -1;
     inst.geometry_dirty = false;
@@ -142,7 +160,7 @@ void CollisionWorld::rebuild() {
     cell = std::max(64.0, std::ceil(span / 1024));  // at most 1024 cells a side
     cols = std::max(1, static_cast<int>(std::ceil(std::max(room_w, 1.0) / cell)));
     rows = std::max(1, static_cast<int>(std::ceil(std::max(room_h, 1.0) / cell)));
-    cells.assign(std::size_t(cols) * rows, {});
+    cells.assign(2 * std::size_t(cols) * rows, {});
     sleepers.assign(std::size_t(cols) * rows, {});
     population.assign(ntypes, 0);
     in_grid = 0;
@@ -169,10 +187,11 @@ int clamp_cell(double v, double size, int count) {
 
 void CollisionWorld::insert(int s) {
     Entry& e = g_entries[s];
-    for (int r = e.r0; r <= e.r1; ++r)
-        for (int c = e.c0; c <= e.c1; ++c) cells[std::size_t(r) * cols + c].push_back(s);
-    e.in_cells = true;
     e.type = e.inst->object_index;
+    e.layer = e.type >= 0 && e.type < ntypes ? layer_of[e.type] : kSought;
+    for (int r = e.r0; r <= e.r1; ++r)
+        for (int c = e.c0; c <= e.c1; ++c) cell_at(e.layer, c, r).push_back(s);
+    e.in_cells = true;
     if (e.type >= 0 && e.type < ntypes) ++population[e.type];
     ++in_grid;
 }
@@ -181,7 +200,7 @@ void CollisionWorld::erase(int s) {
     Entry& e = g_entries[s];
     for (int r = e.r0; r <= e.r1; ++r) {
         for (int c = e.c0; c <= e.c1; ++c) {
-            auto& v = cells[std::size_t(r) * cols + c];
+            auto& v = cell_at(e.layer, c, r);
             auto it = std::find(v.begin(), v.end(), s);
             if (it != v.end()) {
                 *it = v.back();
@@ -219,7 +238,8 @@ void CollisionWorld::unsleep(int s) {
 void CollisionWorld::sleep(int s) {
     Entry& e = g_entries[s];
     const Instance& i = *e.inst;
-    Box b = e.mask.valid ? e.mask.bbox : Box{i.x, i.y, i.x, i.y};
+    const Mask& m = shape(e).mask;
+    Box b = m.valid ? m.bbox : Box{i.x, i.y, i.x, i.y};
     int c0 = clamp_cell(b.left, cell, cols), c1 = clamp_cell(b.right, cell, cols);
     int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
     if (c1 < c0) std::swap(c0, c1);  // a box with a NaN side
@@ -237,22 +257,32 @@ namespace {
 // The entry's mask, made again only when what it is made from has changed.
 const Mask& current_mask(Entry& e) {
     const Instance& i = *e.inst;
+    Shape& k = shape(e);
+    if (!i.geometry_moved && e.cached) return k.mask;
     const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
     const double sprite = i.sprite_index, mask = i.mask_index;
     const float angle = i.image_angle;
-    if (!e.framed || xs != e.kxs || ys != e.kys || sprite != e.ksprite || mask != e.kmask || angle != e.kangle) {
-        e.frame = mask_frame(e.world->runner.catalogue(), i);
+    if (!e.framed || xs != k.kxs || ys != k.kys || sprite != k.ksprite || mask != k.kmask || angle != k.kangle) {
+        k.frame = mask_frame(e.world->runner.catalogue(), i);
         e.framed = true;
         e.cached = false;
-        e.kxs = xs, e.kys = ys, e.ksprite = sprite, e.kmask = mask, e.kangle = angle;
+        k.kxs = xs, k.kys = ys, k.ksprite = sprite, k.kmask = mask, k.kangle = angle;
     }
-    if (!e.cached || x != e.kx || y != e.ky) {
-        e.mask = place_mask(e.frame, x, y);
+    if (!e.cached || x != k.kx || y != k.ky) {
+        k.mask = place_mask(k.frame, x, y);
+        e.valid = k.mask.valid;
+        e.box = k.mask.bbox;
         e.cached = true;
         e.remade = true;
-        e.kx = x, e.ky = y;
+        k.kx = x, k.ky = y;
     }
-    return e.mask;
+    return k.mask;
+}
+
+// The entry's box as current_mask would give it, null when the mask is not valid.
+const Box* current_box(Entry& e) {
+    if (e.inst->geometry_moved || !e.cached) current_mask(e);
+    return e.valid ? &e.box : nullptr;
 }
 
 }  // namespace
@@ -269,11 +299,16 @@ void CollisionWorld::update(int s) {
     }
     // Switched off and on again since the last flush, and otherwise untouched:
     // it lies in the grid just as it did.
-    if (i.active && e.in_cells && !e.remade && e.type == i.object_index && double(i.x) == e.kx &&
-        double(i.y) == e.ky && double(i.image_xscale) == e.kxs && double(i.image_yscale) == e.kys &&
-        double(i.sprite_index) == e.ksprite && double(i.mask_index) == e.kmask && float(i.image_angle) == e.kangle)
+    if (i.active && e.in_cells && !e.remade && e.type == i.object_index && !i.geometry_moved) return;
+    const Shape& k = shape(e);
+    if (i.active && e.in_cells && !e.remade && e.type == i.object_index && double(i.x) == k.kx &&
+        double(i.y) == k.ky && double(i.image_xscale) == k.kxs && double(i.image_yscale) == k.kys &&
+        double(i.sprite_index) == k.ksprite && double(i.mask_index) == k.kmask && float(i.image_angle) == k.kangle) {
+        i.geometry_moved = false;
         return;
+    }
     current_mask(e);
+    i.geometry_moved = false;  // the mask is made from what it is now
     e.remade = false;  // placed below, after the mask as it now is
     if (!i.active) {
         if (e.in_cells) erase(s);
@@ -281,7 +316,7 @@ void CollisionWorld::update(int s) {
         return;
     }
     if (e.asleep) unsleep(s);
-    const Mask& m = e.mask;
+    const Mask& m = k.mask;
     const Box& b = m.bbox;
     bool want = m.valid && std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top) &&
                 std::isfinite(b.bottom);
@@ -306,6 +341,7 @@ std::uint32_t CollisionWorld::next_stamp() {
 }
 
 void CollisionWorld::flush() {
+    build_layers();
     if (runner.room_width != room_w || runner.room_height != room_h) rebuild();
     // Updating never moves an instance, so no slot joins the list meanwhile.
     for (std::size_t k = 0; k < dirty.size(); ++k) update(dirty[k]);
@@ -325,10 +361,9 @@ void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::ve
         e.stamp = mark;
         Instance& i = *e.inst;
         if (i.destroyed || i.active) return;
-        const Mask& m = current_mask(e);
-        const Box& b = m.bbox;
-        bool in = m.valid ? b.right >= l && b.left <= l + w && b.bottom >= t && b.top <= t + h
-                          : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
+        const Box* b = current_box(e);
+        bool in = b ? b->right >= l && b->left <= l + w && b->bottom >= t && b->top <= t + h
+                    : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
         if (in) out.push_back(e.inst);
     };
     for (int s : dirty) consider(s);
@@ -365,6 +400,21 @@ void CollisionWorld::build_handles() {
         }
     }
     handles_for = types.size();
+    layer_of.clear();  // the layers follow the tables
+}
+
+void CollisionWorld::build_layers() {
+    build_handles();
+    if (layer_of.size() == std::size_t(ntypes)) return;
+    const std::size_t n = ntypes;
+    layer_of.assign(n, kQuiet);
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b)
+            if (seeks[a * n + b]) layer_of[b] = kSought;
+    layers_below.assign(n, 0);
+    for (int a = 0; a < ntypes; ++a)
+        for (int d : runner.type(a).descendants) layers_below[a] |= std::uint8_t(1u << layer_of[d]);
+    room_w = room_h = -1;  // what lies in the grid is placed again, each in its layer
 }
 
 // ---------------------------------------------------------------------------
@@ -373,15 +423,19 @@ void CollisionWorld::build_handles() {
 namespace {
 
 // Calls fn(slot) for the slots in every cell the probe may reach, each slot once.
+// `layers` holds a bit for each layer to walk.
 template <class Fn>
-void visit(CollisionWorld& w, const Probe& p, Fn&& fn) {
+void visit(CollisionWorld& w, const Probe& p, unsigned layers, Fn&& fn) {
     std::uint32_t stamp = w.next_stamp();
     auto cell_slots = [&](int c, int r) {
-        for (int s : w.cells[std::size_t(r) * w.cols + c]) {
-            Entry& e = g_entries[s];
-            if (e.stamp == stamp) continue;
-            e.stamp = stamp;
-            if (fn(s)) return true;
+        for (int l = 0; l < 2; ++l) {
+            if (!(layers >> l & 1)) continue;
+            for (int s : w.cell_at(l, c, r)) {
+                Entry& e = g_entries[s];
+                if (e.stamp == stamp) continue;
+                e.stamp = stamp;
+                if (fn(s)) return true;
+            }
         }
         return false;
     };
@@ -417,7 +471,7 @@ Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, cons
         Instance* i = r.resolve_ref(target);
         if (!alive(i) || i == exclude || (solid_only && !i->solid)) return nullptr;
         Entry* e = entry_of(&w, *i);
-        return e && e->in_cells && probe_meets(p, e->mask, prec) ? i : nullptr;
+        return e && e->in_cells && probe_meets(p, shape(*e).mask, prec) ? i : nullptr;
     }
     if (target != all) {
         if (!(target >= 0 && target < w.ntypes)) return nullptr;
@@ -436,19 +490,20 @@ Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, cons
         for (Instance* i : w.scratch) {  // oldest first
             if (i == exclude || (solid_only && !i->solid)) continue;
             Entry* e = entry_of(&w, *i);
-            if (e && e->in_cells && probe_meets(p, e->mask, prec)) return i;
+            if (e && e->in_cells && probe_meets(p, shape(*e).mask, prec)) return i;
         }
         return nullptr;
     }
     Instance* best = nullptr;
     const std::uint8_t* row = type >= 0 ? &w.below[std::size_t(type) * w.ntypes] : nullptr;
-    visit(w, p, [&](int s) {
+    const unsigned layers = type >= 0 ? w.layers_below[type] : 3u;
+    visit(w, p, layers, [&](int s) {
         Entry& e = g_entries[s];
         if (row && !row[e.type]) return false;  // the grid is flushed: its type is the instance's
         Instance* i = e.inst;
         if (i == exclude || i->destroyed || (solid_only && !i->solid)) return false;
         if (best && i->serial > best->serial) return false;
-        if (probe_meets(p, e.mask, prec)) best = i;
+        if (probe_meets(p, shape(e).mask, prec)) best = i;
         return false;
     });
     return best;
@@ -459,6 +514,17 @@ Mask current_mask_of(Runner& r, Instance& inst) {
     Entry* e = entry_of(&w, inst);
     if (!e || inst.destroyed) return mask_of(r.catalogue(), inst);
     return current_mask(*e);
+}
+
+Box current_box_of(Runner& r, Instance& inst) {
+    CollisionWorld& w = world(r);
+    Entry* e = entry_of(&w, inst);
+    if (!e || inst.destroyed) {
+        Mask m = mask_of(r.catalogue(), inst);
+        return m.valid ? m.bbox : Box{inst.x, inst.y, inst.x, inst.y};
+    }
+    const Box* b = current_box(*e);
+    return b ? *b : Box{inst.x, inst.y, inst.x, inst.y};
 }
 
 bool instance_under_point(const Instance& inst, double x, double y) {
@@ -567,9 +633,10 @@ void run_collisions(Runner& r) {
         Instance* a = w.order[k];
         Entry& ea = *entry_of(&w, *a);
         const std::uint8_t* mine = &w.finds[std::size_t(a->object_index) * n];
-        Probe p = probe_mask(ea.mask);
+        const Mask& ma = shape(ea).mask;
+        Probe p = probe_mask(ma);
         partners.clear();
-        visit(w, p, [&](int s) {
+        visit(w, p, 1u << CollisionWorld::kSought, [&](int s) {  // what is found is sought
             Entry& eb = g_entries[s];
             if (!mine[eb.type]) return false;  // the grid is flushed: its type is the instance's
             Instance* b = eb.inst;
@@ -577,7 +644,7 @@ void run_collisions(Runner& r) {
             bool theirs = w.seeks[std::size_t(eb.type) * n + a->object_index];
             if (theirs && eb.gen == gen && eb.pos < static_cast<int>(k)) return false;  // paired already
             // Test in a fixed order so both sides would see the same answer.
-            bool meet = a->serial < b->serial ? masks_meet(ea.mask, eb.mask, true) : masks_meet(eb.mask, ea.mask, true);
+            bool meet = a->serial < b->serial ? masks_meet(ma, shape(eb).mask, true) : masks_meet(shape(eb).mask, ma, true);
             if (meet) partners.push_back(b);
             return false;
         });

@@ -72,7 +72,16 @@ struct CollisionWorld {
     double cell = 64;  // px
     int cols = 1, rows = 1;
     double room_w = -1, room_h = -1;
-    std::vector<std::vector<int>> cells;  // slots of the masks each cell overlaps
+    // Slots of the masks each cell overlaps, in two layers of cols x rows: the
+    // types some collision handler seeks, then the quiet ones (stains, shells at
+    // rest ...) that only a query naming them or `all` needs to walk past.
+    std::vector<std::vector<int>> cells;
+    static constexpr int kSought = 0, kQuiet = 1;
+    std::vector<std::uint8_t> layer_of;      // per exact type: its layer
+    std::vector<std::uint8_t> layers_below;  // per type: bit l set when a type below it lies in layer l
+    std::vector<int>& cell_at(int layer, int c, int r) {
+        return cells[(std::size_t(layer) * rows + r) * cols + c];
+    }
     std::vector<int> dirty;               // slots whose instance moved since the last flush
     std::vector<int> population;          // per exact type: instances in the grid
     int in_grid = 0;
@@ -106,6 +115,7 @@ struct CollisionWorld {
     // meets the closed region, in no particular order. w and h must not be negative.
     void sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out);
     void build_handles();
+    void build_layers();  // after build_handles: which layer each type lies in
 
     // --- Paths and pathfinding grids -----------------------------------------
     std::vector<PathData> paths;  // the catalogue's first, then those made at run time

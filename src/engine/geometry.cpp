@@ -219,6 +219,16 @@ bool disc_meets_ellipse(const Shape& e) {
     if (wx * wx + wy * wy <= 1) return true;
     // Principal axes of the ellipse: the eigenvectors of M M^T, M = [A B].
     double p = e.ax * e.ax + e.bx * e.bx, q = e.ax * e.ay + e.bx * e.by, s = e.ay * e.ay + e.by * e.by;
+    // No semi-axis is longer than sqrt(p + s): an ellipse whose centre lies
+    // farther than that beyond the disc misses it, with a margin far above
+    // the rounding of the exact distance below.
+    // And it holds the disc of radius det(M) / sqrt(p + s) around its centre
+    // (the shorter semi-axis is det(M) over the longer): a centre nearer than
+    // one beyond that disc meets it.
+    const double norm = std::sqrt(p + s), reach = 1 + norm, centre = std::hypot(e.cx, e.cy);
+    if (centre - reach > 1e-6 * (centre + reach)) return false;
+    const double inner = 1 + std::fabs(e.ax * e.by - e.bx * e.ay) / norm;
+    if (inner - centre > 1e-6 * (centre + inner)) return true;
     double phi = 0.5 * std::atan2(2 * q, p - s);
     double half = std::sqrt(((p - s) / 2) * ((p - s) / 2) + q * q);
     double e0 = std::sqrt((p + s) / 2 + half), e1 = std::sqrt(std::max(0.0, (p + s) / 2 - half));

@@ -25,21 +25,37 @@ public:
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
 
+    // Runner bookkeeping: what the runner's passes over every instance read,
+    // with the depth and the position, together at its start.
+    bool active = true;
+    bool destroyed = false;
+    bool owns = false;         // it made lists, grids or paths that are freed with it
+    bool mouse_over = false;   // for mouse enter and leave
+    bool geometry_dirty = false;
+    bool in_draw_list = false;  // the runner's kept draw order holds it
+    // A tracked field written since the grid last placed the instance: while it
+    // is false, the mask the grid holds is the instance's own without a look.
+    bool geometry_moved = true;
+    int grid_slot = -1;        // the collision grid's own bookkeeping
+    std::uint64_t serial = 0;  // creation order across the whole run
+
     // Built-ins read and written directly by the game's handlers.
     double id = 0;
     int object_index = -1;
+    bool visible = true;
+    double depth = 0;
     // Fields that move the instance's mask are tracked, so the collision
     // grid learns of every move without scanning the room.
     Tracked<double> x{this}, y{this};
-    double xprevious = 0, yprevious = 0, xstart = 0, ystart = 0;
+    double xprevious = 0, yprevious = 0;
+    double image_index = 0, image_speed = 1;  // beside the above: the frame's first pass sets them all
     double friction = 0, gravity = 0, gravity_direction = 270;
-    double image_index = 0, image_speed = 1;
+    double xstart = 0, ystart = 0;
     Tracked<float> image_angle{this};  // single precision and never wrapped, as the engine stores it
     double image_alpha = 1, image_blend = 16777215;
     Tracked<double> image_xscale{this, 1.0}, image_yscale{this, 1.0};
     Tracked<double> sprite_index{this, -1.0}, mask_index{this, -1.0};
-    double depth = 0;
-    bool visible = true, persistent = false, solid = false;
+    bool persistent = false, solid = false;
     int alarm[kAlarms] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
     // Path state (the motion stage moves the instance along it).
@@ -76,19 +92,15 @@ public:
 
     const std::vector<std::pair<std::uint32_t, Value>>& vars() const { return vars_; }
 
-    // Runner bookkeeping.
-    bool active = true;
-    bool destroyed = false;
-    std::uint64_t serial = 0;  // creation order across the whole run
-    bool owns = false;         // it made lists, grids or paths that are freed with it
-    bool mouse_over = false;   // for mouse enter and leave
-    bool geometry_dirty = false;
-    bool in_draw_list = false;  // the runner's kept draw order holds it
-    int grid_slot = -1;        // the collision grid's own bookkeeping
     // Called once per instance when a tracked field first changes since the
     // collision grid last looked at it.
     static inline void (*on_geometry_change)(Instance&) = nullptr;
     void touch() {
+        geometry_moved = true;
+        touch_switched();
+    }
+    // Switched off or on: the grid must look again, though the mask is as it was.
+    void touch_switched() {
         if (!geometry_dirty) {
             geometry_dirty = true;
             if (on_geometry_change) on_geometry_change(*this);

@@ -348,6 +348,7 @@ Instance& Runner::make(double x, double y, int object) {
     inst->persistent = info.persistent;
     owned_.push_back(std::move(owned));
     order_.push_back(inst);
+    draw_join_.push_back(inst);
     insert_ordered(inst);
     count_live(*inst, 1);
     std::size_t slot = static_cast<std::size_t>(inst->id - kFirstId);
@@ -427,10 +428,11 @@ void Runner::change(Instance& inst, int object, bool perf) {
 
 void Runner::set_active(Instance& inst, bool active) {
     if (inst.active == active) return;
+    if (active && !inst.in_draw_list) draw_join_.push_back(&inst);  // one switched off this frame still holds its place
     count_live(inst, -1);
     inst.active = active;
     count_live(inst, 1);
-    inst.touch();
+    inst.touch_switched();
 }
 
 Instance* Runner::find_id(double id) const {
@@ -559,6 +561,8 @@ void Runner::leave_room() {
     st.instances.clear();
     for (Instance* i : draw_list_) i->in_draw_list = false;
     draw_list_.clear();
+    draw_join_.clear();
+    draw_rescan_ = true;
     std::vector<std::unique_ptr<Instance>> travellers;
     for (auto& p : owned_) {
         if (!p) continue;
@@ -850,8 +854,7 @@ void Runner::stage_boundary() {
             *snap = by_type_[t];
             for (Instance* inst : *snap) {
                 if (!alive(inst) || inst->serial >= limit) continue;
-                Mask m = current_mask_of(*this, *inst);
-                Box b = m.valid ? m.bbox : Box{inst->x, inst->y, inst->x, inst->y};
+                const Box b = current_box_of(*this, *inst);
                 bool fire = false;
                 if (kind == fixed::OutsideView0) {
                     const ViewInfo& v = views[0];
@@ -881,16 +884,28 @@ void Runner::stage_draw() {
     std::vector<Instance*>& list = draw_list_;
     std::size_t kept = 0;
     for (Instance* i : list) {
-        if (alive(i) && i->visible) list[kept++] = i;
+        if (alive(i)) list[kept++] = i;
         else i->in_draw_list = false;
     }
     list.resize(kept);
-    for (Instance* i : order_) {
-        if (!i->in_draw_list && alive(i) && i->visible) {
+    auto join = [&](Instance* i) {
+        if (!i->in_draw_list && alive(i)) {
             i->in_draw_list = true;
             list.push_back(i);
         }
+    };
+    if (draw_rescan_) {
+        for (Instance* i : order_) join(i);
+    } else {
+        // Oldest first, as a pass over the room would find them.
+        auto placed = [](const Instance* i) { return i->in_draw_list || !alive(i); };
+        draw_join_.erase(std::remove_if(draw_join_.begin(), draw_join_.end(), placed), draw_join_.end());
+        std::sort(draw_join_.begin(), draw_join_.end(),
+                  [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
+        for (Instance* i : draw_join_) join(i);
     }
+    draw_join_.clear();
+    draw_rescan_ = false;
     for (std::size_t k = 1; k < list.size(); ++k) {
         Instance* i = list[k];
         std::size_t j = k;
@@ -924,7 +939,8 @@ bool Runner::frame() {
     try {
         [&] {
             // Previous positions and animation.
-            std::vector<Instance*> wrapped;
+            std::vector<Instance*>& wrapped = wrapped_;
+            wrapped.clear();
             for (Instance* i : order_) {
                 if (!alive(i)) continue;
                 i->xprevious = i->x;
@@ -976,6 +992,8 @@ bool Runner::frame() {
     time_ms_ += 1000.0 / (room_speed > 0 ? room_speed : 30);
     for (const auto& p : graveyard_)
         if (p->owns) release_owned(*this, *p);
+    // What came after this frame's drawing may be freed now: looked for afresh.
+    if (!draw_join_.empty() && !graveyard_.empty()) draw_join_.clear(), draw_rescan_ = true;
     graveyard_.clear();
     return !stopped_ && !ended_;
 }

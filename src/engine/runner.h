@@ -34,6 +34,7 @@ constexpr double all = -3;
 
 struct CollisionWorld;  // collision.cpp
 struct Mask;            // geometry.h
+struct Box;             // geometry.h
 struct DrawState;       // draw.cpp
 struct AudioState;      // audio.cpp
 // Each part frees its own state, so the runner needs none of their definitions.
@@ -276,7 +277,13 @@ private:
     // so that counting a type is a sum over its descendants and never a pass.
     // Last frame's drawn instances in drawing order, kept so that a frame only
     // moves what changed depth and places what came into sight.
+    // Every instance alive holds a place in it, shown or not, so that only
+    // those that came or woke since need looking for: `draw_join_`, or, after
+    // a room change, every instance of the room.
     std::vector<Instance*> draw_list_;
+    std::vector<Instance*> draw_join_;
+    bool draw_rescan_ = true;
+    std::vector<Instance*> wrapped_;  // this frame's instances whose animation wrapped round
     std::vector<int> live_;
     int live_total_ = 0;
     void recount();
@@ -318,6 +325,8 @@ void run_collisions(Runner& r);
 bool instance_under_point(const Instance& inst, double x, double y);
 // The instance's own mask, from the collision grid's cache when it has one.
 Mask current_mask_of(Runner& r, Instance& inst);
+// Its mask's box, or its position as a box when it has no mask.
+Box current_box_of(Runner& r, Instance& inst);
 // Draw stage hooks of the drawing part.
 void draw_frame_begin(Runner& r);
 void draw_gui_begin(Runner& r);
