@@ -61,16 +61,18 @@ inline std::unique_ptr<eng::Runner> start_shipped(int room, std::string& err) {
     return r;
 }
 
-// Where the hero walks down: from `top` to `bottom` at `x`, then from the top again.
+// Where the hero walks: from `from` to `to` at `x` (down, or up when `to` lies
+// above), then from `from` again.
 struct Lane {
-    double x, top, bottom;
+    double x, from, to;
 };
 
 // One frame an iteration of a shipped room, its drawing recorded, while the hero
-// walks down his lane (without one, from where he is placed to near the room's
-// bottom) with the revolver raised, firing every 12 steps. Where a wall stops
-// him he is set down past it: the cost of the room is measured, not his way
-// round it. He is kept alive and loaded, so every frame is one of play.
+// walks his lane (without one, from where he is placed to near the farther of
+// the room's top and bottom, so that the view moves over the room even where he
+// is placed at an edge) with the revolver raised, firing every 12 steps. Where a
+// wall stops him he is set on past it: the cost of the room is measured, not his
+// way round it. He is kept alive and loaded, so every frame is one of play.
 inline void walk_and_fire(benchmark::State& state, int room, std::optional<Lane> lane = std::nullopt) {
     constexpr int kFirePeriod = 12;    // steps from one shot to the next
     constexpr int kStuck = 10;         // steps without moving down before he is set past a wall
@@ -83,12 +85,12 @@ inline void walk_and_fire(benchmark::State& state, int room, std::optional<Lane>
     }
     eng::Runner& r = *level;
     state.SetLabel(r.catalogue().rooms[static_cast<std::size_t>(room)].name);
+    constexpr double kEdge = 100;      // px short of the room's edge his lane ends
     r.input.room_pinned = true;
-    r.input.key_down('S');
     r.input.button_down(eng::mb_right);
     long step = 0;
     int still = 0;
-    double last_y = -1;
+    double last = 0, sign = 1;
     for (auto _ : state) {
         ++step;
         eng::Instance* hero = r.first(o_player);
@@ -96,11 +98,16 @@ inline void walk_and_fire(benchmark::State& state, int room, std::optional<Lane>
             state.SkipWithError("the hero left the room");
             return;
         }
-        if (step == 1 && !lane) lane = Lane{hero->x, hero->y, r.room_height - 100};
-        if (step == 1 || hero->y > lane->bottom) hero->x = lane->x, hero->y = lane->top;
-        if (hero->y <= last_y + 0.5 && ++still > kStuck) hero->y += kPastWall, still = 0;
-        if (hero->y > last_y + 0.5) still = 0;
-        last_y = hero->y;
+        if (step == 1) {
+            if (!lane) lane = Lane{hero->x, hero->y, hero->y > r.room_height / 2 ? kEdge : r.room_height - kEdge};
+            sign = lane->to >= lane->from ? 1 : -1;
+            r.input.key_down(sign > 0 ? 'S' : 'W');
+        }
+        const double along = sign * hero->y;  // grows as he goes his way
+        if (step == 1 || along > sign * lane->to) hero->x = lane->x, hero->y = lane->from;
+        else if (along <= last + 0.5 && ++still > kStuck) hero->y += sign * kPastWall, still = 0;
+        else if (along > last + 0.5) still = 0;
+        last = sign * hero->y;
         (*hero)[gv::hp] = hero->var(gv::max_hp);
         if (eng::Instance* gun = r.first(o_gun)) (*gun)[gv::bullets] = 6;
         r.input.room_x = hero->x + 300, r.input.room_y = hero->y + 200;
