@@ -1,10 +1,13 @@
 // The window: keys as the game numbers them, the shipped web links, and what a
-// run without a display or with a shot it never reaches says.
+// run without a display, with a bad script or with a shot it never reaches says.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/links.h"
@@ -58,6 +61,24 @@ TEST(FrontendWindow, WithoutADisplayOneLinePointsToHeadless) {
         EXPECT_NE(err.find("--headless"), std::string::npos) << err;
         EXPECT_EQ(err.find('\n'), err.size() - 1) << "more than one line: " << err;
     }
+}
+
+// A window takes the scripted input too (benches walk the hero with it); a bad script is
+// refused before any window opens, as a headless run refuses it.
+TEST(FrontendWindow, ABadScriptIsRefusedBeforeAWindowOpens) {
+    const std::string script = (std::filesystem::temp_directory_path() /
+                                ("frontier-window-script-" + std::to_string(::getpid()) + ".txt"))
+                                   .string();
+    std::ofstream(script) << "1 key down d\n2 key sideways d\n";
+    std::string err;
+    EXPECT_EQ(run_game("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(FRONTIER_BINARY) +
+                           " --room-file " + FRONTIER_SOURCE_DIR + "/tests/fixtures/level.json --steps 3 --input " +
+                           script,
+                       err),
+              1);
+    EXPECT_NE(err.find(script + ":2"), std::string::npos) << err;
+    EXPECT_EQ(err.find("--headless"), std::string::npos) << "the display was reached for: " << err;
+    std::filesystem::remove(script);
 }
 
 TEST(FrontendWindow, ShotsNeedAFrameThatIsDrawn) {

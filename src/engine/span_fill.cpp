@@ -301,8 +301,10 @@ public:
 
 private:
     Workers() {
-        // More threads than the processors it may use only take turns on them.
-        const unsigned n = std::min(16u, usable_cores());
+        // More threads than the processors it may use only take turns on them. Past eight, a
+        // whole frame's wall time hardly falls while its processor time grows by a sixth: the
+        // extra threads mostly wait on memory and on the cores the machine's other work holds.
+        const unsigned n = std::min(8u, usable_cores());
         for (unsigned t = 1; t < n; ++t) threads_.emplace_back([this] { loop(); });
     }
     void loop() {

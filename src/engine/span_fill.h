@@ -23,7 +23,7 @@ unsigned usable_cores();
 class SpanFiller {
 public:
     static constexpr int kBandRows = 16;   // rows one thread fills at a time
-    static constexpr int kBinRows = 128;   // rows whose polygons are listed together
+    static constexpr int kBinRows = 32;   // rows whose polygons are listed together
     struct Clip {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
     };

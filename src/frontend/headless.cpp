@@ -111,14 +111,8 @@ void warn_unwritten_shots(const Options& o, long frames_run) {
 }
 
 int run_headless(const Options& o, eng::Runner& r) {
-    Script script;
-    if (!o.input_file.empty()) {
-        std::string err;
-        if (!load_script(o.input_file, script, err)) {
-            std::fprintf(stderr, "frontier: %s\n", err.c_str());
-            return kExitUsage;
-        }
-    }
+    ScriptFeed script;
+    if (!script.load(o.input_file)) return kExitUsage;
     std::ofstream dump;
     if (!o.dump_file.empty()) {
         dump.open(o.dump_file, std::ios::trunc);
@@ -132,10 +126,8 @@ int run_headless(const Options& o, eng::Runner& r) {
 
     bool written = true;
     Snapshots snapshots(r.catalogue());
-    std::size_t next = 0;
     for (long step = 1; r.running() && !r.ended() && (o.steps < 0 || step <= o.steps); ++step) {
-        // Everything scripted for this step (and any earlier one) lands before its frame.
-        while (next < script.size() && script[next].step <= step) apply(script[next++], r);
+        script.before_step(step, r);
         r.frame();
         if (dump.is_open() && o.dump_every > 0 && step % o.dump_every == 0)
             dump << dump_frame(r, o.dump_objects).dump() << '\n';

@@ -32,7 +32,7 @@ const char* const kUsage =
     "  --room N|NAME           start in this room instead of the first\n"
     "  --room-file FILE        start in a room read from its own file\n"
     "  --set NAME=VALUE        set global.NAME or score before the first room (repeatable)\n"
-    "  --input FILE            scripted input (headless)\n"
+    "  --input FILE            scripted input (headless; a window takes it too, for benches)\n"
     "  --dump FILE             write frames as JSON Lines (headless)\n"
     "  --dump-every N          dump every N-th frame (default 1)\n"
     "  --dump-objects a,b      dump only these object types\n"

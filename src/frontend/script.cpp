@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -112,6 +113,18 @@ void apply(const ScriptEvent& e, eng::Runner& r) {
             in.window_y = e.y;
             break;
     }
+}
+
+bool ScriptFeed::load(const std::string& file) {
+    if (file.empty()) return true;
+    std::string err;
+    if (load_script(file, events, err)) return true;
+    std::fprintf(stderr, "frontier: %s\n", err.c_str());
+    return false;
+}
+
+void ScriptFeed::before_step(long step, eng::Runner& r) {
+    while (next_ < events.size() && events[next_].step <= step) apply(events[next_++], r);
 }
 
 }  // namespace frontend

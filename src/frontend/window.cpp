@@ -19,6 +19,7 @@
 #include "engine/sdl_renderer.h"
 #include "frontend/frontend.h"
 #include "frontend/keys.h"
+#include "frontend/script.h"
 #include "frontend/shader_programs.h"
 #include "frontend/snapshot.h"
 #include "frontend/window_control.h"
@@ -251,6 +252,9 @@ bool pump(Window& w, eng::Runner& r, bool& lost) {
 }  // namespace
 
 int run_window(const Options& o, eng::Runner& r) {
+    // Scripted keys held in a window are for benches: a walking hero, measured as a player sees him.
+    ScriptFeed script;
+    if (!script.load(o.input_file)) return kExitUsage;
     // Last out, after the window and the sound device: all of SDL is shut down when the window closes.
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
@@ -315,8 +319,9 @@ int run_window(const Options& o, eng::Runner& r) {
             SDL_Delay(static_cast<Uint32>(std::clamp((next - t) * 1000 - 1, 0.0, kMaxWaitMs)));
             continue;
         }
-        r.frame();
         ++step;
+        script.before_step(step, r);
+        r.frame();
         // As recorded: the back ends spell each trail out as they draw it, with no copy of the frame.
         const eng::FrameRecord* frame = eng::last_frame_recorded(r);
         // Should the picture in memory fail (no memory for one that size), the renderer draws it itself.
