@@ -1,7 +1,7 @@
 // Every level room headless for 2,000 frames, entered as a new game enters it,
-// the hero walking down from where he is placed and firing (a talk or
-// monologue that holds him still is play too); the counter is the room's
-// frames a second.
+// the hero walking his lane from where he is placed (down, or up from the
+// lower half) and firing (a talk or monologue that holds him still is play
+// too); the counter is the room's frames a second.
 #include <benchmark/benchmark.h>
 
 #include "asset_ids.h"

@@ -181,16 +181,32 @@ bool disc_meets_poly(const Shape& s) {
     return false;
 }
 
-// Distance from (y0, y1), both >= 0, to the ellipse with half-axes e0 >= e1 > 0
-// along x and y: the robust bisection on the normal's parameter.
-double dist_point_ellipse(double e0, double e1, double y0, double y1) {
+// Whether (y0, y1), both >= 0, lies nearer than 1 to the ellipse with half-axes
+// e0 >= e1 > 0 along x and y: the robust bisection on the normal's parameter,
+// stopped as soon as its bracket settles the answer. The distance grows with
+// the parameter, and the bisection's last point lies in every bracket it
+// passes, so once both ends of one fall on the same side of 1, with a margin
+// far above the rounding of the distance, the answer is the one the whole
+// bisection would give.
+bool nearer_than_one_to_ellipse(double e0, double e1, double y0, double y1) {
     if (y1 > 0) {
         if (y0 > 0) {
             double z0 = y0 / e0, z1 = y1 / e1, g = z0 * z0 + z1 * z1 - 1;
-            if (g == 0) return 0;
+            if (g == 0) return true;
             double r0 = (e0 / e1) * (e0 / e1), n0 = r0 * z0;
             double s0 = z1 - 1, s1 = g < 0 ? 0 : std::hypot(n0, z1) - 1, s = 0;
+            const double margin = 1e-9 * (1 + y0 + y1);
+            const double near2 = (1 - margin) * (1 - margin), far2 = (1 + margin) * (1 + margin);
+            auto dist2 = [&](double t) {  // from the point to the ellipse's point at parameter t
+                double a = y0 * t / (t + r0), b = y1 * t / (t + 1);
+                return a * a + b * b;
+            };
+            constexpr int kCheckEvery = 4;  // bisection steps between looks at the bracket
             for (int i = 0; i < 200; ++i) {
+                if (i % kCheckEvery == 0 && s0 >= 0) {
+                    if (dist2(s1) < near2) return true;
+                    if (dist2(s0) > far2) return false;
+                }
                 s = (s0 + s1) / 2;
                 if (s == s0 || s == s1) break;
                 double q0 = n0 / (s + r0), q1 = z1 / (s + 1), gg = q0 * q0 + q1 * q1 - 1;
@@ -199,17 +215,17 @@ double dist_point_ellipse(double e0, double e1, double y0, double y1) {
                 else break;
             }
             double x0 = r0 * y0 / (s + r0), x1 = y1 / (s + 1);
-            return std::hypot(x0 - y0, x1 - y1);
+            return std::hypot(x0 - y0, x1 - y1) < 1;
         }
-        return std::fabs(y1 - e1);
+        return std::fabs(y1 - e1) < 1;
     }
     double numer = e0 * y0, denom = e0 * e0 - e1 * e1;
     if (numer < denom) {
         double xd = numer / denom;
         double x0 = e0 * xd, x1 = e1 * std::sqrt(std::max(0.0, 1 - xd * xd));
-        return std::hypot(x0 - y0, x1);
+        return std::hypot(x0 - y0, x1) < 1;
     }
-    return std::fabs(y0 - e0);
+    return std::fabs(y0 - e0) < 1;
 }
 
 bool disc_meets_ellipse(const Shape& e) {
@@ -219,23 +235,23 @@ bool disc_meets_ellipse(const Shape& e) {
     if (wx * wx + wy * wy <= 1) return true;
     // Principal axes of the ellipse: the eigenvectors of M M^T, M = [A B].
     double p = e.ax * e.ax + e.bx * e.bx, q = e.ax * e.ay + e.bx * e.by, s = e.ay * e.ay + e.by * e.by;
-    // No semi-axis is longer than sqrt(p + s): an ellipse whose centre lies
-    // farther than that beyond the disc misses it, with a margin far above
-    // the rounding of the exact distance below.
-    // And it holds the disc of radius det(M) / sqrt(p + s) around its centre
-    // (the shorter semi-axis is det(M) over the longer): a centre nearer than
-    // one beyond that disc meets it.
-    const double norm = std::sqrt(p + s), reach = 1 + norm, centre = std::hypot(e.cx, e.cy);
-    if (centre - reach > 1e-6 * (centre + reach)) return false;
-    const double inner = 1 + std::fabs(e.ax * e.by - e.bx * e.ay) / norm;
-    if (inner - centre > 1e-6 * (centre + inner)) return true;
-    double phi = 0.5 * std::atan2(2 * q, p - s);
     double half = std::sqrt(((p - s) / 2) * ((p - s) / 2) + q * q);
     double e0 = std::sqrt((p + s) / 2 + half), e1 = std::sqrt(std::max(0.0, (p + s) / 2 - half));
+    // The ellipse lies in the disc of its longer semi-axis e0 around its
+    // centre: one whose centre lies farther than that beyond the disc misses
+    // it, with a margin far above the rounding of the exact distance below.
+    // And it holds the disc of its shorter semi-axis, det(M) / e0 (taken so
+    // rather than e1, which loses its digits when the ellipse is thin): a
+    // centre nearer than one beyond that disc meets it.
+    const double reach = 1 + e0, centre = std::hypot(e.cx, e.cy);
+    if (centre - reach > 1e-6 * (centre + reach)) return false;
+    const double inner = 1 + std::fabs(e.ax * e.by - e.bx * e.ay) / e0;
+    if (inner - centre > 1e-6 * (centre + inner)) return true;
     if (e1 <= 0) return disc_meets_poly(hull_of(e));
+    double phi = 0.5 * std::atan2(2 * q, p - s);
     double c = std::cos(phi), sn = std::sin(phi);
     double q0 = -e.cx * c - e.cy * sn, q1 = e.cx * sn - e.cy * c;
-    return dist_point_ellipse(e0, e1, std::fabs(q0), std::fabs(q1)) < 1;
+    return nearer_than_one_to_ellipse(e0, e1, std::fabs(q0), std::fabs(q1));
 }
 
 bool disc_meets(const Shape& s) { return s.ellipse ? disc_meets_ellipse(s) : disc_meets_poly(s); }
