@@ -26,7 +26,7 @@ using level_grid::kCell;
 
 class Driver {
 public:
-    explicit Driver(game_room::Level& level, bool immortal = true) : L_(level), immortal_(immortal) {}
+    explicit Driver(game_room::Level& level) : L_(level) {}
     ~Driver() { release(); }
 
     // Walks until the hero is within `near` px of (gx, gy), or, when given, until
@@ -37,6 +37,13 @@ public:
                  const std::function<bool(const eng::Instance&)>& arrived = {}) {
         eng::Runner& r = L_.r();
         const int room = r.room();
+        // Kept alive for the walk, through the level's own frames.
+        struct Alive {
+            bool& on;
+            const bool was;
+            ~Alive() { on = was; }
+        } alive{L_.keep_alive, L_.keep_alive};
+        L_.keep_alive = true;
         std::vector<Cell> way;
         int replan = 0, still = 0, wiggle = 0;
         for (int f = 0; f < budget; ++f) {
@@ -45,7 +52,6 @@ public:
                 why = r.room() != room ? "the room changed on the way, to " + r.room_info().name : "the hero is gone";
                 return false;
             }
-            if (immortal_) (*hero)[gv::hp] = hero->var(gv::max_hp);
             const double hx = hero->x, hy = hero->y;
             if (arrived ? arrived(*hero) : std::hypot(hx - gx, hy - gy) <= near) {
                 hold({});
@@ -184,7 +190,6 @@ private:
     }
 
     game_room::Level& L_;
-    bool immortal_;
     Grid wide_, narrow_;
     bool grids_ = false;
     std::size_t standing_ = 0;
