@@ -483,11 +483,6 @@ void SdlRenderer::surface(const DrawCmd& c, const Affine& m) {
 
 namespace {
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
-    return h ^ (h >> 29);
-}
-
 std::uint64_t bits(double v) {
     std::uint64_t b;
     std::memcpy(&b, &v, sizeof b);
@@ -496,15 +491,15 @@ std::uint64_t bits(double v) {
 
 // Everything of a command that SDL draws which its pixels depend on.
 std::uint64_t held_id(const DrawCmd& c, const Affine& m) {
-    std::uint64_t h = mix(static_cast<std::uint64_t>(c.kind), (std::uint64_t(c.gui) << 1) | std::uint64_t(c.outline));
-    h = mix(h, (std::uint64_t(c.halign) << 8) | std::uint64_t(c.valign));
-    h = mix(h, (std::uint64_t(std::uint32_t(c.font)) << 32) | std::uint32_t(c.sprite));
+    std::uint64_t h = hash_fold(static_cast<std::uint64_t>(c.kind), (std::uint64_t(c.gui) << 1) | std::uint64_t(c.outline));
+    h = hash_fold(h, (std::uint64_t(c.halign) << 8) | std::uint64_t(c.valign));
+    h = hash_fold(h, (std::uint64_t(std::uint32_t(c.font)) << 32) | std::uint32_t(c.sprite));
     for (double v : {c.x, c.y, c.x2, c.y2, c.xscale, c.yscale, c.angle, c.alpha, c.line_height, m.a, m.b, m.c, m.d, m.tx, m.ty})
-        h = mix(h, bits(v));
-    for (std::uint32_t col : c.colour) h = mix(h, col);
+        h = hash_fold(h, bits(v));
+    for (std::uint32_t col : c.colour) h = hash_fold(h, col);
     // Texts live in a table kept for the whole run: the same place holds the same text.
-    h = mix(h, reinterpret_cast<std::uintptr_t>(c.text.data()));
-    return mix(h, c.text.size());
+    h = hash_fold(h, reinterpret_cast<std::uintptr_t>(c.text.data()));
+    return hash_fold(h, c.text.size());
 }
 
 }  // namespace

@@ -565,16 +565,6 @@ void SpanFiller::run() {
     foreign_.clear();
 }
 
-namespace {
-
-// Order matters: the same shapes in another order fold to another value.
-inline std::uint64_t fold(std::uint64_t h, std::uint64_t v) {
-    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
-    return h ^ (h >> 29);
-}
-
-}  // namespace
-
 void SpanFiller::find_changed() {
     const int tiles_x = (w_ + kTileCols - 1) / kTileCols, tiles_y = (h_ + kBandRows - 1) / kBandRows;
     const std::size_t n = static_cast<std::size_t>(std::max(0, tiles_x)) * static_cast<std::size_t>(std::max(0, tiles_y));
@@ -588,13 +578,13 @@ void SpanFiller::find_changed() {
     };
     for (const Poly& p : polys_) {
         // Everything a shape's pixels depend on, its points to the bit.
-        std::uint64_t h = fold(p.solid ? 1 : 2, p.first);
-        h = fold(h, p.count);
-        h = fold(h, (std::uint64_t(std::uint32_t(p.y0)) << 32) | std::uint32_t(p.y1));
-        h = fold(h, (std::uint64_t(std::uint32_t(p.top)) << 32) | std::uint32_t(p.bottom));
-        h = fold(h, (std::uint64_t(std::uint32_t(p.cx0)) << 32) | std::uint32_t(p.cx1));
-        h = fold(h, (std::uint64_t(p.value) << 32) | (std::uint64_t(p.outlined) << 31));
-        h = fold(h, (std::uint64_t(p.fill.r) << 56) | (std::uint64_t(p.fill.g) << 48) | (std::uint64_t(p.fill.b) << 40) |
+        std::uint64_t h = hash_fold(p.solid ? 1 : 2, p.first);
+        h = hash_fold(h, p.count);
+        h = hash_fold(h, (std::uint64_t(std::uint32_t(p.y0)) << 32) | std::uint32_t(p.y1));
+        h = hash_fold(h, (std::uint64_t(std::uint32_t(p.top)) << 32) | std::uint32_t(p.bottom));
+        h = hash_fold(h, (std::uint64_t(std::uint32_t(p.cx0)) << 32) | std::uint32_t(p.cx1));
+        h = hash_fold(h, (std::uint64_t(p.value) << 32) | (std::uint64_t(p.outlined) << 31));
+        h = hash_fold(h, (std::uint64_t(p.fill.r) << 56) | (std::uint64_t(p.fill.g) << 48) | (std::uint64_t(p.fill.b) << 40) |
                         (std::uint64_t(p.fill.a) << 32) | (std::uint64_t(p.edge.r) << 24) | (std::uint64_t(p.edge.g) << 16) |
                         (std::uint64_t(p.edge.b) << 8) | p.edge.a);
         if (!p.solid) {
@@ -602,14 +592,14 @@ void SpanFiller::find_changed() {
             for (std::uint32_t i = 0; i < p.count; ++i) {
                 std::uint32_t x, y;
                 std::memcpy(&x, q + 2 * i, 4), std::memcpy(&y, q + 2 * i + 1, 4);
-                h = fold(h, (std::uint64_t(x) << 32) | y);
+                h = hash_fold(h, (std::uint64_t(x) << 32) | y);
             }
         }
-        each_tile(p.px0, p.px1, p.y0, p.y1, [&](std::size_t t) { now_[t] = fold(now_[t], h); });
+        each_tile(p.px0, p.px1, p.y0, p.y1, [&](std::size_t t) { now_[t] = hash_fold(now_[t], h); });
     }
     for (const Foreign& f : foreign_)
         each_tile(f.box.x0, f.box.x1, f.box.y0, f.box.y1, [&](std::size_t t) {
-            now_[t] = fold(now_[t], f.id);
+            now_[t] = hash_fold(now_[t], f.id);
             dirty_[t] = 1;
         });
     const bool same = kept_.size() == n && kept_px_ == px_ && kept_w_ == w_ && kept_h_ == h_ && kept_pitch_ == pitch_;

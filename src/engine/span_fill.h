@@ -20,6 +20,13 @@ namespace eng {
 // with taskset or a container's cpuset); at least 1.
 unsigned usable_cores();
 
+// Folds a value into a hash of a frame's drawing. Order matters: the same values
+// in another order fold to another hash.
+inline std::uint64_t hash_fold(std::uint64_t h, std::uint64_t v) {
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
 class SpanFiller {
 public:
     static constexpr int kBandRows = 16;   // rows one thread fills at a time
