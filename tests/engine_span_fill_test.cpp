@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -313,3 +314,111 @@ TEST(EngineSpanFill, AForgottenPictureIsFilledWhole) {
 
 }  // namespace
 
+
+// A trail's copies as one layer: each pixel must come out as its shapes blended in real
+// numbers, in their order, and rounded once. Which shapes cover a pixel (and where their
+// outlines lie) is found by filling each alone; the blending is then worked out here.
+struct Copy {
+    std::vector<float> xy;
+    eng::SpanFiller::Colour fill, edge;
+};
+
+std::vector<std::array<int, 3>> coverage(const std::vector<Copy>& copies, eng::SpanFiller::Clip clip) {
+    std::vector<std::array<int, 3>> hits;  // shape, pixel, outline
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        Surface s;
+        SDL_FillRect(s.s, nullptr, 0);
+        eng::SpanFiller f = filler_on(s);
+        f.set_clip(clip);
+        const Copy& c = copies[i];
+        f.add_outlined(c.xy.data(), static_cast<int>(c.xy.size() / 2), {255, 0, 0, 255}, {0, 0, 255, static_cast<std::uint8_t>(c.edge.a ? 255 : 0)});
+        f.run();
+        for (int p = 0; p < 160 * 120; ++p) {
+            const std::uint32_t v = s.at(p % 160, p / 160);
+            if (v & 0x00FF00FFu) hits.push_back({static_cast<int>(i), p, (v & 0xFF) ? 1 : 0});
+        }
+    }
+    return hits;
+}
+
+TEST(EngineSpanFill, ATrailsCopiesBlendAsOneLayerRoundedOnce) {
+    struct Case {
+        const char* name;
+        int sides, copies;
+        float rx, ry, turn, dx, dy;
+        double alpha;       // copy k at alpha / (k + 1)
+        bool outline;       // an outline in another colour at the fill's alpha
+        int edge_alpha;     // when not -1: the outline's own alpha
+        bool notch;         // each copy two shapes, the second over the first
+        eng::SpanFiller::Clip clip{0, 0, 160, 120};
+        float zigzag = 0;   // odd copies this far aside: a pixel's copies no longer one unbroken run
+    };
+    const Case cases[] = {
+        {"boxes, a shadow's 36", 4, 36, 22, 14, 0, 3, 3, 0.3, true, -1, false},
+        {"turned boxes", 4, 36, 22, 14, 0.7f, 2.1f, 1.7f, 0.3, true, -1, false},
+        {"twelve sides, turned, backwards", 12, 20, 18, 11, 1.9f, -2.6f, 1.1f, 0.5, true, -1, false},
+        {"diamonds, no outline", 4, 30, 16, 16, 0.785f, 1.3f, -2.2f, 0.8, false, -1, false},
+        {"a thin sliver", 4, 25, 30, 1.5f, 0.2f, 0.4f, 1.9f, 0.6, true, -1, false},
+        {"one copy", 4, 1, 20, 20, 0.3f, 3, 3, 0.7, true, -1, false},
+        {"copies that do not overlap", 4, 6, 6, 5, 0, 19, 14, 0.9, true, -1, false},
+        {"an opaque first copy", 4, 10, 20, 12, 0.1f, 3, 2, 1.0, true, -1, false},
+        {"more copies than the sums hold", 4, 80, 20, 12, 0.4f, 1, 1, 0.3, true, -1, false},
+        {"an outline of its own alpha", 4, 24, 20, 12, 0.4f, 3, 3, 0.6, true, 200, false},
+        {"two shapes a copy", 12, 24, 18, 12, 0.5f, 2.5f, 2.5f, 0.6, true, -1, true},
+        {"clipped by the port", 4, 36, 25, 18, 0.3f, 3, 3, 0.4, true, -1, false, {30, 25, 120, 90}},
+        {"copies back and forth", 4, 20, 20, 14, 0.2f, 1.5f, 1, 0.5, true, -1, false, {0, 0, 160, 120}, 30},
+    };
+    for (const Case& c : cases) {
+        std::vector<Copy> copies;
+        for (int k = 0; k < c.copies; ++k) {
+            const int a = static_cast<int>(std::lround(std::min(1.0, c.alpha / (k + 1)) * 255));
+            const auto alpha = static_cast<std::uint8_t>(a);
+            const auto edge_alpha = static_cast<std::uint8_t>(c.edge_alpha >= 0 ? c.edge_alpha * a / 255 : a);
+            auto place = [&](float sx, float sy, float ox) {
+                std::vector<float> xy;
+                for (int i = 0; i < c.sides; ++i) {
+                    const double t = 6.283185307179586 * i / c.sides;
+                    const double px = c.rx * sx * std::cos(t) + ox, py = c.ry * sy * std::sin(t);
+                    const double x = px * std::cos(c.turn) - py * std::sin(c.turn), y = px * std::sin(c.turn) + py * std::cos(c.turn);
+                    xy.push_back(static_cast<float>(50.3 + x + k * c.dx + (k % 2) * c.zigzag));
+                    xy.push_back(static_cast<float>(40.6 + y + k * c.dy));
+                }
+                return xy;
+            };
+            copies.push_back({place(1, 1, 0), {40, 30, 90, alpha}, c.outline ? eng::SpanFiller::Colour{12, 9, 20, edge_alpha}
+                                                                              : eng::SpanFiller::Colour{}});
+            if (c.notch) copies.push_back({place(0.3f, 0.3f, c.rx * 0.6f), {200, 220, 30, alpha}, {}});
+        }
+        // Worked out in doubles, shape by shape, over the stripes.
+        Surface want, got;
+        want.stripes(), got.stripes();
+        std::vector<std::array<double, 5>> px(160 * 120, {0, 0, 0, 0, 1});  // r g b a, light left
+        for (const auto& [i, p, outline] : coverage(copies, c.clip)) {
+            const eng::SpanFiller::Colour col = outline ? copies[i].edge : copies[i].fill;
+            const double a = col.a / 255.0;
+            auto& v = px[p];
+            v[0] = v[0] * (1 - a) + col.r * a, v[1] = v[1] * (1 - a) + col.g * a, v[2] = v[2] * (1 - a) + col.b * a;
+            v[3] = v[3] * (1 - a) + 255 * a, v[4] *= 1 - a;
+        }
+        eng::SpanFiller f = filler_on(got);
+        f.set_clip(c.clip);
+        f.begin_layer();
+        for (const Copy& k : copies) f.add_outlined(k.xy.data(), static_cast<int>(k.xy.size() / 2), k.fill, k.edge);
+        f.end_layer(!c.notch);
+        f.run();
+        int worst = 0, changed = 0;
+        for (int p = 0; p < 160 * 120; ++p) {
+            const std::uint32_t d = want.at(p % 160, p / 160), o = got.at(p % 160, p / 160);
+            const auto& v = px[p];
+            const int shift[4] = {16, 8, 0, 24};
+            for (int ch = 0; ch < 4; ++ch) {
+                const double exact = ((d >> shift[ch]) & 0xFF) * v[4] + v[ch];
+                const int expect = static_cast<int>(std::floor(exact + 0.5));
+                worst = std::max(worst, std::abs(expect - static_cast<int>((o >> shift[ch]) & 0xFF)));
+            }
+            changed += d != o;
+        }
+        EXPECT_LE(worst, 1) << c.name;
+        EXPECT_GT(changed, 0) << c.name;
+    }
+}
