@@ -45,7 +45,7 @@ void BM_CrowdedFrameSoftware(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     std::unique_ptr<eng::Runner> r = crowded_room(state, w, h);
     if (!r) return;
-    const eng::FrameRecord& f = *eng::last_frame_recorded(*r);
+    const eng::FrameRecord& f = *eng::last_frame(*r);
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* ren = SDL_CreateSoftwareRenderer(surf);
     {
@@ -55,7 +55,7 @@ void BM_CrowdedFrameSoftware(benchmark::State& state) {
             SDL_RenderFlush(ren);
         }
     }
-    state.counters["draws"] = static_cast<double>(eng::last_frame(*r)->cmds.size());
+    state.counters["draws"] = static_cast<double>(f.cmds.size());
     SDL_DestroyRenderer(ren);
     SDL_FreeSurface(surf);
 }
@@ -82,14 +82,14 @@ void BM_CrowdedFrameKept(benchmark::State& state) {
     {
         eng::SdlRenderer out(ren, r->catalogue(), surf);
         out.keep_picture(true);
-        eng::replay_frame(*eng::last_frame_recorded(*r), out);
+        eng::replay_frame(*eng::last_frame(*r), out);
         for (auto _ : state) {
             state.PauseTiming();
             if (!r->frame()) {
                 state.SkipWithError(r->error().c_str());
                 break;
             }
-            const eng::FrameRecord& f = *eng::last_frame_recorded(*r);
+            const eng::FrameRecord& f = *eng::last_frame(*r);
             state.ResumeTiming();
             eng::replay_frame(f, out);
             SDL_RenderFlush(ren);
@@ -128,7 +128,7 @@ void BM_CrowdedPngWrite1080p(benchmark::State& state) {
     std::unique_ptr<eng::Runner> r = crowded_room(state);
     if (!r) return;
     frontend::Canvas canvas(r->catalogue());
-    canvas.draw(*eng::last_frame_recorded(*r));
+    canvas.draw(*eng::last_frame(*r));
     const std::string file = (std::filesystem::temp_directory_path() / "frontier_bench_shot.png").string();
     std::string why;
     for (auto _ : state)

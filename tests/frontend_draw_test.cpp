@@ -147,7 +147,7 @@ TEST(FrontendDraw, AKeptCanvasDrawsEveryFrameAsAWholeDrawWould) {
     std::size_t fewest = ~std::size_t{0}, most = 0;
     for (int i = 0; i < 9; ++i) {
         r.frame();
-        ASSERT_TRUE(kept.draw(*eng::last_frame_recorded(r)));
+        ASSERT_TRUE(kept.draw(*eng::last_frame(r)));
         fewest = std::min(fewest, kept.tiles_filled()), most = std::max(most, kept.tiles_filled());
         Pixels whole(r);  // a canvas of its own: drawn whole
         const frontend::Image& im = kept.image();

@@ -70,13 +70,8 @@ void replay_frame(const FrameRecord& f, Renderer& out) {
     const Affine gui{};
     for (const DrawCmd& c : f.cmds) {
         const Affine& m = c.gui ? gui : f.screen.room_to_window;
-        if (c.kind == DrawCmd::Kind::Trail) {
-            out.begin_trail();
-            for_each_copy(c, [&](const DrawCmd& one) { out.draw(one, m); });
-            out.end_trail();
-        } else {
-            out.draw(c, m);
-        }
+        if (c.kind == DrawCmd::Kind::Trail) for_each_copy(c, [&](const DrawCmd& one) { out.draw(one, m); });
+        else out.draw(c, m);
     }
     out.end();
 }

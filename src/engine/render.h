@@ -41,8 +41,7 @@ enum class Align : std::uint8_t { Start = 0, Centre = 1, End = 2 };
 struct DrawCmd {
     // A Trail is one sprite drawn `copies` times, copy k at (x + k dx, y + k dy)
     // with alpha / (k + 1): a layered shadow recorded as one command. replay_frame()
-    // hands a back end its copies one by one, between begin_trail() and end_trail(), so no
-    // back end ever sees a Trail.
+    // hands a back end its copies one by one, so no back end ever sees a Trail.
     // A Surface is the application surface (the room's picture as drawn this frame,
     // under the GUI) drawn again at (x, y), through `shader` when one was set.
     enum class Kind : std::uint8_t { Sprite, Text, Line, Rect, Trail, Surface };
@@ -125,9 +124,6 @@ public:
     // Commands come with the map from their own space to window pixels.
     virtual void draw(const DrawCmd& c, const Affine& to_window) = 0;
     virtual void end() = 0;
-    // A trail's copies come between these two, so a back end may blend them as one layer.
-    virtual void begin_trail() {}
-    virtual void end_trail() {}
 };
 
 // The recording back end: keeps every command as given, for tests and the headless runner.

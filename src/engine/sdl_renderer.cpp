@@ -227,7 +227,6 @@ void SdlRenderer::sprite(const DrawCmd& c, const Affine& to_window) {
     } else if (software_ && !surface_) {
         flush();
     }
-    const std::size_t shapes_before = spans_.size();
     // The sprite's own colours multiplied by the blend colour, as the engine blends.
     auto tint = [&](const PlaceholderPart& part) {
         return SDL_Color{static_cast<Uint8>(((part.rgb >> 16) & 0xFF) * br / 255),
@@ -294,19 +293,6 @@ void SdlRenderer::sprite(const DrawCmd& c, const Affine& to_window) {
             }
         }
     }
-    if (trail_ && spans_.size() > shapes_before + 1) one_each_ = false;
-}
-
-void SdlRenderer::begin_trail() {
-    if (!surface_) return;
-    trail_ = true, one_each_ = true;
-    spans_.begin_layer();
-}
-
-void SdlRenderer::end_trail() {
-    if (!trail_) return;
-    trail_ = false;
-    spans_.end_layer(one_each_);
 }
 
 void SdlRenderer::quad(const Affine& m, double x0, double y0, double x1, double y1, const SDL_Color (&cols)[4]) {

@@ -43,9 +43,6 @@ public:
     void begin(const FrameRecord& f) override;
     void draw(const DrawCmd& c, const Affine& to_window) override;
     void end() override;
-    // Straight into the surface, a trail's copies are blended as one layer (span_fill.h).
-    void begin_trail() override;
-    void end_trail() override;
 
 private:
     struct Line {
@@ -92,7 +89,6 @@ private:
     SDL_Surface* surface_ = nullptr;  // set when sprites are blended straight into it
     bool direct_pending_ = false;
     bool keep_ = false, holding_ = false;  // holding_: this frame's picture is kept
-    bool trail_ = false, one_each_ = true;  // in a trail's layer; each copy one shape so far
     std::vector<Held> held_;
     SpanFiller spans_;
     std::unordered_map<std::string, Line> lines_;

@@ -50,19 +50,11 @@ public:
     // Rows [r.y0, r.y1), columns [r.x0, r.x1) set to `value` as they are, ignoring the clip;
     // in drawing order with the polygons, so a frame's clear is filled band by band with them.
     void add_solid(Clip r, std::uint32_t value);
-    // The shapes added between these two are one layer: each pixel gets them blended
-    // exactly (real numbers, in their order) and rounded once, not floored at every one.
-    // `one_each`: each copy drawn was one shape at most; when each shape also has one alpha,
-    // the layer is found from per-row sums instead of pixel by pixel, shape by shape.
-    void begin_layer();
-    void end_layer(bool one_each);
     bool empty() const { return polys_.empty(); }
     void run();
 
     // --- A kept picture (a frame's shapes queued whole, then filled in parts) ---
     static constexpr int kTileCols = 64;  // columns of a tile; its rows are a band's
-    static constexpr int kWeightOne = 1 << 20;  // a layer's weights in fixed point
-    static constexpr std::uint32_t kMostSummed = 63;  // shapes a layer may have to be summed
     std::size_t size() const { return polys_.size(); }
     // Something drawn over these pixels by other hands, between shapes: its tiles are
     // always filled again, and `id` tells next frame whether it was there.
@@ -92,29 +84,12 @@ private:
         std::uint32_t value = 0;
         int cx0 = 0, cx1 = 0;  // the clip's columns when it was added
         int px0 = 0, px1 = 0;  // columns it may touch (clipped), for the tiles
-        int layer = -1;        // into layers_, or none
-        std::uint32_t rank = 0;  // its place in the layer
     };
-    // A layer's shapes: polys_[first, first + count), and what blending them takes.
-    struct Layer {
-        std::uint32_t first = 0, count = 0;
-        bool summed = false;       // one shape of one alpha a copy: found from per-row sums
-        std::uint64_t look = 0;    // every shape's colours and alphas, in order
-        Colour fill, edge;         // summed: every shape's colours
-        std::vector<float> before;  // the product of (1 - alpha) over the shapes before each
-        std::vector<float> sums;    // summed: the weights alpha / before[k + 1] of the shapes before each, added up
-        std::vector<std::int32_t> weight;  // summed: each shape's weight, fixed point
-        std::vector<float> inverse;  // summed: 1 / n
-        std::vector<float> unbefore;  // summed: 1 / before
-    };
-
     struct Foreign {
         Clip box;
         std::uint64_t id;
     };
-    struct LayerScratch;  // a band's rows of one layer, gathered before they are blended
     void fill_band(int band) const;
-
     void fill_range(std::size_t from, std::size_t to);
 
     std::uint32_t* px_ = nullptr;
@@ -122,8 +97,6 @@ private:
     Clip clip_;
     std::vector<float> pts_;
     std::vector<Poly> polys_;
-    std::vector<Layer> layers_;
-    bool layer_open_ = false;
     std::vector<std::uint32_t> listed_, bin_start_, bin_items_, fill_at_;  // polygons by bin of rows
     // The kept picture: a hash of each tile's shapes, last frame's and this one's, and
     // which tiles to fill (null: all of them).

@@ -60,7 +60,7 @@ void Canvas::changed_rects(std::vector<eng::SpanFiller::Clip>& out) const {
 }
 
 eng::FrameRecord snapshot_frame(const eng::Runner& r) {
-    if (const eng::FrameRecord* f = eng::last_frame_recorded(r)) return *f;
+    if (const eng::FrameRecord* f = eng::last_frame(r)) return *f;
     eng::FrameRecord empty;
     empty.screen = eng::current_screen(r);
     empty.clear_colour = static_cast<std::uint32_t>(r.room_info().colour);
@@ -71,7 +71,7 @@ namespace {
 
 // Draws the current frame of `r` on `c`, without copying a recorded frame when there is one.
 bool draw_current(Canvas& c, const eng::Runner& r) {
-    if (const eng::FrameRecord* f = eng::last_frame_recorded(r)) return c.draw(*f);
+    if (const eng::FrameRecord* f = eng::last_frame(r)) return c.draw(*f);
     return c.draw(snapshot_frame(r));
 }
 
