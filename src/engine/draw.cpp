@@ -9,6 +9,10 @@
 
 namespace eng {
 
+namespace {
+double clamp01(double a) { return a < 0 ? 0 : (a > 1 ? 1 : (a == a ? a : 0)); }
+}  // namespace
+
 // A frame as it is recorded: a plain sprite draw, by far the most common
 // command, in a 64-byte entry, every other command whole beside it. The
 // DrawCmds that back ends and tests read are made from it when a frame is first
@@ -22,23 +26,37 @@ struct Recording {
             : x(x_), y(y_), xscale(xs), yscale(ys), angle(angle_), alpha(alpha_), sprite(sprite_), at(at_),
               colour(colour_), gui(gui_) {}
         double x, y, xscale, yscale, angle, alpha;
-        std::int32_t sprite;  // -1: the command is kept whole, in `whole` at `at`
-        std::int32_t at;      // a sprite's frame, or the place of a whole command
+        std::int32_t sprite;  // kWhole: kept whole, in `whole` at `at`; kRun: a run, in `runs` at `at`
+        std::int32_t at;      // a sprite's frame, or the place of a whole command or a run
         std::uint32_t colour;
         bool gui;
     };
     static_assert(sizeof(Entry) == 64, "an entry fills one cache line");
+    static constexpr std::int32_t kWhole = -1, kRun = -2;
+
+    // Copies of one sprite along a direction (see draw_sprite_run), spelled out as plain sprites.
+    struct Run {
+        double x, y, xscale, yscale, angle;
+        double ux, uy;  // the direction's cosine and sine
+        double length, alpha, spread, gain;
+        int step;
+        std::int32_t sprite, frame;
+        std::uint32_t colour;
+        bool gui;
+    };
 
     std::int64_t step = 0;
     Screen screen;
     std::uint32_t clear_colour = 0;
     std::vector<Entry> entries;
     std::vector<DrawCmd> whole;  // texts, shapes, surfaces, trails, sprites with an origin of their own
+    std::vector<Run> runs;
     std::vector<float> uniforms;
 
     void clear() {
         entries.clear();
         whole.clear();
+        runs.clear();
         uniforms.clear();
     }
     // A whole command, copied in from a blank and filled in place: a command
@@ -47,7 +65,7 @@ struct Recording {
     // with, which stalls.
     DrawCmd& add_whole(bool gui) {
         static const DrawCmd blank{};
-        entries.emplace_back(0, 0, 0, 0, 0, 0, -1, static_cast<std::int32_t>(whole.size()), 0, gui);
+        entries.emplace_back(0, 0, 0, 0, 0, 0, kWhole, static_cast<std::int32_t>(whole.size()), 0, gui);
         whole.push_back(blank);
         return whole.back();
     }
@@ -62,23 +80,32 @@ void Recording::spell_out(const Catalogue& cat, FrameRecord& out) const {
     out.cmds.clear();
     out.cmds.reserve(entries.size());
     static const DrawCmd blank{};
-    for (const Entry& e : entries) {
-        if (e.sprite < 0) {
-            out.cmds.push_back(whole[static_cast<std::size_t>(e.at)]);
-            continue;
-        }
+    auto sprite = [&](bool gui, std::int32_t index, std::int32_t frame, double x, double y, double xs, double ys,
+                      double angle, std::uint32_t colour, double alpha) {
         out.cmds.push_back(blank);
         DrawCmd& c = out.cmds.back();
-        const SpriteInfo& s = cat.sprites[static_cast<std::size_t>(e.sprite)];
+        const SpriteInfo& s = cat.sprites[static_cast<std::size_t>(index)];
         c.kind = DrawCmd::Kind::Sprite;
-        c.gui = e.gui;
-        c.sprite = e.sprite;
-        c.frame = e.at;
-        c.x = e.x, c.y = e.y;
-        c.xscale = e.xscale, c.yscale = e.yscale, c.angle = e.angle;
-        c.colour[0] = e.colour;
-        c.alpha = e.alpha;
+        c.gui = gui;
+        c.sprite = index;
+        c.frame = frame;
+        c.x = x, c.y = y;
+        c.xscale = xs, c.yscale = ys, c.angle = angle;
+        c.colour[0] = colour;
+        c.alpha = alpha;
         c.xorigin = s.xorigin, c.yorigin = s.yorigin;
+    };
+    for (const Entry& e : entries) {
+        if (e.sprite == kWhole) {
+            out.cmds.push_back(whole[static_cast<std::size_t>(e.at)]);
+        } else if (e.sprite == kRun) {
+            const Run& u = runs[static_cast<std::size_t>(e.at)];
+            for (int k = 0; k < u.length; k += u.step)
+                sprite(u.gui, u.sprite, u.frame, u.x + k * u.ux, u.y + -static_cast<double>(k) * u.uy, u.xscale,
+                       u.yscale, u.angle, u.colour, clamp01((u.alpha - k / u.spread) * u.gain));
+        } else {
+            sprite(e.gui, e.sprite, e.at, e.x, e.y, e.xscale, e.yscale, e.angle, e.colour, e.alpha);
+        }
     }
 }
 
@@ -127,8 +154,6 @@ std::uint32_t to_colour(double c) {
     if (!(c >= 0)) return 0;
     return c > 16777215 ? 16777215u : static_cast<std::uint32_t>(c);
 }
-
-double clamp01(double a) { return a < 0 ? 0 : (a > 1 ? 1 : (a == a ? a : 0)); }
 
 Align to_align(int a) { return a == 1 ? Align::Centre : (a == 2 ? Align::End : Align::Start); }
 
@@ -199,6 +224,44 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
     } else {
         c.xorigin = s->xorigin, c.yorigin = s->yorigin;
     }
+}
+
+// Longer than any room, so a run's distances stay whole numbers without overflow.
+constexpr double kMaxRunLength = 1 << 24;
+
+// The first multiple of `step` not under `length`: where `for (k = 0; k < length; k += step)` stops.
+int run_end(double length, int step) {
+    if (!(length > 0)) return 0;
+    int n = static_cast<int>(std::ceil(length / step));
+    while (n > 0 && static_cast<double>((n - 1) * step) >= length) --n;
+    while (static_cast<double>(n * step) < length) ++n;
+    return n * step;
+}
+
+int sprite_run(double sprite, double subimage, double x, double y, double xs, double ys, double angle, double colour,
+               double dir, int step, double length, double alpha, double spread, double gain) {
+    if (step < 1) step = 1;  // a run always moves on
+    if (length > kMaxRunLength) length = kMaxRunLength;
+    const int end = run_end(length, step);
+    Runner& r = R();
+    DrawState& d = state(r);
+    if (!d.in_frame || end == 0) return end;
+    const SpriteInfo* s = r.catalogue().sprite(sprite);
+    if (!s) return end;
+    if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
+    const int frame = wrap_frame(subimage, s->frames);
+    if (static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index]) {
+        // An origin of its own is taken as it stands at each draw: one by one.
+        for (int k = 0; k < length; k += step)
+            sprite_cmd(sprite, subimage, x + lengthdir_x(k, dir), y + lengthdir_y(k, dir), xs, ys, angle, colour,
+                       (alpha - k / spread) * gain);
+        return end;
+    }
+    Recording& b = d.building;
+    b.entries.emplace_back(0, 0, 0, 0, 0, 0, Recording::kRun, static_cast<std::int32_t>(b.runs.size()), 0, d.gui);
+    b.runs.push_back({x, y, xs, ys, angle, lengthdir_x(1, dir), std::sin(degtorad(dir)), length, alpha, spread, gain,
+                      step, s->index, frame, to_colour(colour), d.gui});
+    return end;
 }
 
 // `corners`, when given, colour the text's top left, top right, bottom right and
@@ -327,6 +390,11 @@ void draw_sprite(double sprite, double subimage, double x, double y) {
 void draw_sprite_ext(double sprite, double subimage, double x, double y, double xscale, double yscale, double angle,
                      double colour, double alpha) {
     sprite_cmd(sprite, subimage, x, y, xscale, yscale, angle, colour, alpha);
+}
+
+int draw_sprite_run(double sprite, double subimage, double x, double y, double xscale, double yscale, double angle,
+                    double colour, double dir, int step, double length, double alpha, double spread, double gain) {
+    return sprite_run(sprite, subimage, x, y, xscale, yscale, angle, colour, dir, step, length, alpha, spread, gain);
 }
 
 void draw_sprite_trail(double sprite, double subimage, double x, double y, double xscale, double yscale,
