@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include "engine/api.h"
@@ -287,6 +289,97 @@ TEST(SceneryTrail, ATrailIsTheSameDrawsAsItsCopiesOneByOne) {
         EXPECT_EQ(rec.frame.cmds[k].x, want[k].x) << k;
         EXPECT_EQ(rec.frame.cmds[k].alpha, want[k].alpha) << k;
     }
+}
+
+// A run of copies along a direction, drawn one by one as a streak is written
+// out, and as one call, in the room and over it, with the catalogue's origin
+// and with one of the sprite's own: every command the same, field by field.
+TEST(SceneryTrail, ARunIsTheSameDrawsAsItsCopiesOneByOne) {
+    fixture::Catalogue cat;
+    int spr = cat.sprite("s", 30, 20, 4, 3, 4);
+    int one_by_one = cat.object("one_by_one", -1, spr);
+    int run = cat.object("run", -1, spr);
+    cat.room("rm");
+    Runner r(cat);
+    struct Case {
+        double x, y, dir;
+        int step;
+        double length, alpha, spread, gain;
+        int end;  // the first distance not drawn
+    };
+    const double endless = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {100.25, 50.5, 33.7, 2, 57.3, 8.2, 1.5, 1.5, 58},  // opaque at first, fading, then gone (clamped)
+        {-7.1, 1e5 / 3, 270, 3, 9, 0.1, endless, 1, 9},    // the same alpha all along; 9 itself is not drawn
+        {0, 0, -400.5, 0, 3.5, 1, 2, 1, 4},                // a step under 1 is 1
+        {3, 4, 45, 2, 0, 1, 1, 1, 0},                      // nothing to draw
+        {3, 4, 45, 2, -5, 1, 1, 1, 0},
+        {3, 4, 45, 2, std::nan(""), 1, 1, 1, 0},
+    };
+    bool own_origin = false;
+    std::vector<int> ends;
+    auto by_hand = [&](Instance& s) {
+        if (own_origin) eng::sprite_set_offset(spr, 7, -2);
+        for (const Case& c : cases) {
+            int k = 0;
+            for (; k < c.length; k += std::max(c.step, 1))
+                eng::draw_sprite_ext(s.sprite_index, s.image_index, c.x + eng::lengthdir_x(k, c.dir),
+                                     c.y + eng::lengthdir_y(k, c.dir), 1.5, -2, s.image_angle, eng::c_red,
+                                     (c.alpha - k / c.spread) * c.gain);
+            ends.push_back(k);
+        }
+    };
+    auto as_runs = [&](Instance& s) {
+        if (own_origin) eng::sprite_set_offset(spr, 7, -2);
+        for (const Case& c : cases)
+            ends.push_back(eng::draw_sprite_run(s.sprite_index, s.image_index, c.x, c.y, 1.5, -2, s.image_angle,
+                                                eng::c_red, c.dir, c.step, c.length, c.alpha, c.spread, c.gain));
+    };
+    r.on(one_by_one, eng::ev_draw, by_hand);
+    r.on(one_by_one, eng::ev_draw_gui, by_hand);
+    r.on(run, eng::ev_draw, as_runs);
+    r.on(run, eng::ev_draw_gui, as_runs);
+    r.start(0);
+    auto frame_of = [&](int type) {
+        Instance& i = r.create(0, 0, type);
+        i.image_index = 6;
+        i.image_angle = 33.3f;
+        ends.clear();
+        r.frame();
+        r.destroy(i);
+        return eng::last_frame_recorded(r)->cmds;
+    };
+    for (bool own : {false, true}) {
+        own_origin = own;
+        const std::vector<eng::DrawCmd> want = frame_of(one_by_one);
+        const std::vector<int> want_ends = ends;
+        const std::vector<eng::DrawCmd> got = frame_of(run);
+        ASSERT_EQ(got.size(), 2u * (29 + 3 + 4)) << own;
+        ASSERT_EQ(got.size(), want.size()) << own;
+        EXPECT_EQ(ends, want_ends) << own;
+        for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(ends[i], cases[i].end) << own << " " << i;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            const eng::DrawCmd &g = got[k], &w = want[k];
+            EXPECT_EQ(g.kind, eng::DrawCmd::Kind::Sprite) << k;
+            EXPECT_EQ(g.gui, w.gui) << k;
+            EXPECT_EQ(g.gui, k >= got.size() / 2) << k;
+            EXPECT_EQ(g.sprite, w.sprite) << k;
+            EXPECT_EQ(g.frame, w.frame) << k;
+            EXPECT_EQ(g.x, w.x) << k;
+            EXPECT_EQ(g.y, w.y) << k;
+            EXPECT_EQ(g.xscale, w.xscale) << k;
+            EXPECT_EQ(g.yscale, w.yscale) << k;
+            EXPECT_EQ(g.angle, w.angle) << k;
+            EXPECT_EQ(g.alpha, w.alpha) << k;
+            EXPECT_EQ(g.colour[0], w.colour[0]) << k;
+            EXPECT_EQ(g.xorigin, w.xorigin) << k;
+            EXPECT_EQ(g.yorigin, w.yorigin) << k;
+            EXPECT_EQ(g.xorigin, own ? 7 : 4) << k;
+        }
+        // A run drawn outside the draw events records nothing, as any draw there.
+        EXPECT_EQ(eng::draw_sprite_run(spr, 0, 0, 0, 1, 1, 0, eng::c_white, 0, 2, 10, 1, 1, 1), 10);
+    }
+    EXPECT_EQ(eng::last_frame(r)->cmds.size(), 2u * (29 + 3 + 4));
 }
 
 TEST(SceneryTrail, TextsOutliveTheFrameTheyWereDrawnIn) {

@@ -2,12 +2,6 @@
 
 namespace eng {
 
-const SpriteInfo* Catalogue::sprite(double index) const {
-    if (index < 0 || index >= static_cast<double>(sprites.size())) return nullptr;
-    const SpriteInfo& s = sprites[static_cast<std::size_t>(index)];
-    return s.index < 0 ? nullptr : &s;
-}
-
 const PathInfo* Catalogue::path(double index) const {
     if (index < 0 || index >= static_cast<double>(paths.size())) return nullptr;
     const PathInfo& p = paths[static_cast<std::size_t>(index)];

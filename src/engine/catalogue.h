@@ -127,7 +127,12 @@ struct Catalogue {
     std::vector<RoomInfo> rooms;
     std::vector<TextSet> texts;
 
-    const SpriteInfo* sprite(double index) const;
+    // Asked for at every draw and every animated instance's step: kept inline.
+    const SpriteInfo* sprite(double index) const {
+        if (index < 0 || index >= static_cast<double>(sprites.size())) return nullptr;
+        const SpriteInfo& s = sprites[static_cast<std::size_t>(index)];
+        return s.index < 0 ? nullptr : &s;
+    }
     const PathInfo* path(double index) const;
     int object_named(const std::string& name) const;  // -1 when unknown
     int room_named(const std::string& name) const;

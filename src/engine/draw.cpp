@@ -9,6 +9,106 @@
 
 namespace eng {
 
+namespace {
+double clamp01(double a) { return a < 0 ? 0 : (a > 1 ? 1 : (a == a ? a : 0)); }
+}  // namespace
+
+// A frame as it is recorded: a plain sprite draw, by far the most common
+// command, in a 64-byte entry, every other command whole beside it. The
+// DrawCmds that back ends and tests read are made from it when a frame is first
+// asked for, with the very values recording them directly would have given.
+struct Recording {
+    // Built where it lies in the vector: one filled on the stack is copied in
+    // with wider loads than it was written with, which stalls.
+    struct Entry {
+        Entry(double x_, double y_, double xs, double ys, double angle_, double alpha_, std::int32_t sprite_,
+              std::int32_t at_, std::uint32_t colour_, bool gui_)
+            : x(x_), y(y_), xscale(xs), yscale(ys), angle(angle_), alpha(alpha_), sprite(sprite_), at(at_),
+              colour(colour_), gui(gui_) {}
+        double x, y, xscale, yscale, angle, alpha;
+        std::int32_t sprite;  // kWhole: kept whole, in `whole` at `at`; kRun: a run, in `runs` at `at`
+        std::int32_t at;      // a sprite's frame, or the place of a whole command or a run
+        std::uint32_t colour;
+        bool gui;
+    };
+    static_assert(sizeof(Entry) == 64, "an entry fills one cache line");
+    static constexpr std::int32_t kWhole = -1, kRun = -2;
+
+    // Copies of one sprite along a direction (see draw_sprite_run), spelled out as plain sprites.
+    struct Run {
+        double x, y, xscale, yscale, angle;
+        double ux, uy;  // the direction's cosine and sine
+        double length, alpha, spread, gain;
+        int step;
+        std::int32_t sprite, frame;
+        std::uint32_t colour;
+        bool gui;
+    };
+
+    std::int64_t step = 0;
+    Screen screen;
+    std::uint32_t clear_colour = 0;
+    std::vector<Entry> entries;
+    std::vector<DrawCmd> whole;  // texts, shapes, surfaces, trails, sprites with an origin of their own
+    std::vector<Run> runs;
+    std::vector<float> uniforms;
+
+    void clear() {
+        entries.clear();
+        whole.clear();
+        runs.clear();
+        uniforms.clear();
+    }
+    // A whole command, copied in from a blank and filled in place: a command
+    // value-initialised in place is cleared with a slow string store, and one
+    // filled on the stack is copied out in wider loads than it was written
+    // with, which stalls.
+    DrawCmd& add_whole(bool gui) {
+        static const DrawCmd blank{};
+        entries.emplace_back(0, 0, 0, 0, 0, 0, kWhole, static_cast<std::int32_t>(whole.size()), 0, gui);
+        whole.push_back(blank);
+        return whole.back();
+    }
+    void spell_out(const Catalogue& cat, FrameRecord& out) const;
+};
+
+void Recording::spell_out(const Catalogue& cat, FrameRecord& out) const {
+    out.step = step;
+    out.screen = screen;
+    out.clear_colour = clear_colour;
+    out.uniforms = uniforms;
+    out.cmds.clear();
+    out.cmds.reserve(entries.size());
+    static const DrawCmd blank{};
+    auto sprite = [&](bool gui, std::int32_t index, std::int32_t frame, double x, double y, double xs, double ys,
+                      double angle, std::uint32_t colour, double alpha) {
+        out.cmds.push_back(blank);
+        DrawCmd& c = out.cmds.back();
+        const SpriteInfo& s = cat.sprites[static_cast<std::size_t>(index)];
+        c.kind = DrawCmd::Kind::Sprite;
+        c.gui = gui;
+        c.sprite = index;
+        c.frame = frame;
+        c.x = x, c.y = y;
+        c.xscale = xs, c.yscale = ys, c.angle = angle;
+        c.colour[0] = colour;
+        c.alpha = alpha;
+        c.xorigin = s.xorigin, c.yorigin = s.yorigin;
+    };
+    for (const Entry& e : entries) {
+        if (e.sprite == kWhole) {
+            out.cmds.push_back(whole[static_cast<std::size_t>(e.at)]);
+        } else if (e.sprite == kRun) {
+            const Run& u = runs[static_cast<std::size_t>(e.at)];
+            for (int k = 0; k < u.length; k += u.step)
+                sprite(u.gui, u.sprite, u.frame, u.x + k * u.ux, u.y + -static_cast<double>(k) * u.uy, u.xscale,
+                       u.yscale, u.angle, u.colour, clamp01((u.alpha - k / u.spread) * u.gain));
+        } else {
+            sprite(e.gui, e.sprite, e.at, e.x, e.y, e.xscale, e.yscale, e.angle, e.colour, e.alpha);
+        }
+    }
+}
+
 struct DrawState {
     // Drawing state, kept until changed (across frames, as the engine keeps it).
     std::uint32_t colour = 0;  // c_black
@@ -18,10 +118,12 @@ struct DrawState {
 
     bool in_frame = false;
     bool gui = false;
-    FrameRecord building;
-    FrameRecord last;
+    Recording building;
+    Recording last_recording;
     bool have_last = false;
-    // `last` with its trails spelled out, made when first asked for.
+    // The last frame as commands, and with its trails spelled out, each made when first asked for.
+    FrameRecord last;
+    bool spelled = false;
     FrameRecord last_expanded;
     bool expanded = false;
 
@@ -53,8 +155,6 @@ std::uint32_t to_colour(double c) {
     return c > 16777215 ? 16777215u : static_cast<std::uint32_t>(c);
 }
 
-double clamp01(double a) { return a < 0 ? 0 : (a > 1 ? 1 : (a == a ? a : 0)); }
-
 Align to_align(int a) { return a == 1 ? Align::Centre : (a == 2 ? Align::End : Align::Start); }
 
 ViewInfo& view_at(int v) {
@@ -68,7 +168,7 @@ void record(DrawCmd&& c) {
     DrawState& s = st();
     if (!s.in_frame) return;  // the engine shows nothing drawn outside the draw events
     c.gui = s.gui;
-    s.building.cmds.push_back(std::move(c));
+    s.building.add_whole(s.gui) = std::move(c);
 }
 
 int wrap_frame(double subimage, int frames) {
@@ -96,16 +196,16 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
     const SpriteInfo* s = r.catalogue().sprite(sprite);
     if (!s) return;
     if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
-    // Copied in from a blank and filled in place: a command value-initialised in
-    // place is cleared with a slow string store, and one filled on the stack is
-    // copied out in wider loads than it was written with, which stalls.
-    static const DrawCmd blank{};
-    std::vector<DrawCmd>& cmds = d.building.cmds;
-    cmds.push_back(blank);
-    DrawCmd& c = cmds.back();
+    const int frame = wrap_frame(subimage, s->frames);
+    const bool moved = static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index];
+    if (copies <= 0 && !moved) {
+        d.building.entries.emplace_back(x, y, xs, ys, angle, clamp01(alpha), s->index, frame, to_colour(colour), d.gui);
+        return;
+    }
+    DrawCmd& c = d.building.add_whole(d.gui);
     c.gui = d.gui;
     c.sprite = s->index;
-    c.frame = wrap_frame(subimage, s->frames);
+    c.frame = frame;
     c.x = x, c.y = y;
     c.xscale = xs, c.yscale = ys, c.angle = angle;
     c.colour[0] = to_colour(colour);
@@ -118,13 +218,50 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
         c.kind = DrawCmd::Kind::Sprite;
         c.alpha = clamp01(alpha);
     }
-    bool moved = static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index];
     auto it = moved ? d.origins.find(s->index) : d.origins.end();
     if (it != d.origins.end()) {
         c.xorigin = it->second.first, c.yorigin = it->second.second;
     } else {
         c.xorigin = s->xorigin, c.yorigin = s->yorigin;
     }
+}
+
+// Longer than any room, so a run's distances stay whole numbers without overflow.
+constexpr double kMaxRunLength = 1 << 24;
+
+// The first multiple of `step` not under `length`: where `for (k = 0; k < length; k += step)` stops.
+int run_end(double length, int step) {
+    if (!(length > 0)) return 0;
+    int n = static_cast<int>(std::ceil(length / step));
+    while (n > 0 && static_cast<double>((n - 1) * step) >= length) --n;
+    while (static_cast<double>(n * step) < length) ++n;
+    return n * step;
+}
+
+int sprite_run(double sprite, double subimage, double x, double y, double xs, double ys, double angle, double colour,
+               double dir, int step, double length, double alpha, double spread, double gain) {
+    if (step < 1) step = 1;  // a run always moves on
+    if (length > kMaxRunLength) length = kMaxRunLength;
+    const int end = run_end(length, step);
+    Runner& r = R();
+    DrawState& d = state(r);
+    if (!d.in_frame || end == 0) return end;
+    const SpriteInfo* s = r.catalogue().sprite(sprite);
+    if (!s) return end;
+    if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
+    const int frame = wrap_frame(subimage, s->frames);
+    if (static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index]) {
+        // An origin of its own is taken as it stands at each draw: one by one.
+        for (int k = 0; k < length; k += step)
+            sprite_cmd(sprite, subimage, x + lengthdir_x(k, dir), y + lengthdir_y(k, dir), xs, ys, angle, colour,
+                       (alpha - k / spread) * gain);
+        return end;
+    }
+    Recording& b = d.building;
+    b.entries.emplace_back(0, 0, 0, 0, 0, 0, Recording::kRun, static_cast<std::int32_t>(b.runs.size()), 0, d.gui);
+    b.runs.push_back({x, y, xs, ys, angle, lengthdir_x(1, dir), std::sin(degtorad(dir)), length, alpha, spread, gain,
+                      step, s->index, frame, to_colour(colour), d.gui});
+    return end;
 }
 
 // `corners`, when given, colour the text's top left, top right, bottom right and
@@ -183,8 +320,7 @@ void draw_frame_begin(Runner& r) {
     DrawState& s = state(r);
     s.in_frame = true;
     s.gui = false;
-    s.building.cmds.clear();
-    s.building.uniforms.clear();
+    s.building.clear();
     s.texts_now.clear();
     s.building.step = r.steps();
     // The view as it stands when the room is drawn; moves made later in the frame show next frame.
@@ -198,9 +334,9 @@ void draw_frame_end(Runner& r) {
     DrawState& s = state(r);
     s.in_frame = false;
     s.gui = false;
-    std::swap(s.last, s.building);
+    std::swap(s.last_recording, s.building);
     s.have_last = true;
-    s.expanded = false;
+    s.spelled = s.expanded = false;
     std::swap(s.texts_before, s.texts_now);
     s.texts_now.clear();
 }
@@ -211,14 +347,21 @@ void draw_self_of(Instance& inst) {
 }
 
 const FrameRecord* last_frame_recorded(const Runner& r) {
-    return r.draw && r.draw->have_last ? &r.draw->last : nullptr;
+    if (!r.draw || !r.draw->have_last) return nullptr;
+    DrawState& s = *r.draw;
+    if (!s.spelled) {
+        s.last_recording.spell_out(r.catalogue(), s.last);
+        s.spelled = true;
+    }
+    return &s.last;
 }
 
 const FrameRecord* last_frame(const Runner& r) {
-    if (!r.draw || !r.draw->have_last) return nullptr;
+    const FrameRecord* recorded = last_frame_recorded(r);
+    if (!recorded) return nullptr;
     DrawState& s = *r.draw;
     if (!s.expanded) {
-        expand_frame(s.last, s.last_expanded);
+        expand_frame(*recorded, s.last_expanded);
         s.expanded = true;
     }
     return &s.last_expanded;
@@ -247,6 +390,11 @@ void draw_sprite(double sprite, double subimage, double x, double y) {
 void draw_sprite_ext(double sprite, double subimage, double x, double y, double xscale, double yscale, double angle,
                      double colour, double alpha) {
     sprite_cmd(sprite, subimage, x, y, xscale, yscale, angle, colour, alpha);
+}
+
+int draw_sprite_run(double sprite, double subimage, double x, double y, double xscale, double yscale, double angle,
+                    double colour, double dir, int step, double length, double alpha, double spread, double gain) {
+    return sprite_run(sprite, subimage, x, y, xscale, yscale, angle, colour, dir, step, length, alpha, spread, gain);
 }
 
 void draw_sprite_trail(double sprite, double subimage, double x, double y, double xscale, double yscale,

@@ -35,6 +35,12 @@ void draw_sprite_ext(double sprite, double subimage, double x, double y, double 
 // each as draw_sprite_ext would draw it, recorded as one command (a layered shadow).
 void draw_sprite_trail(double sprite, double subimage, double x, double y, double xscale, double yscale,
                        double angle, double colour, double alpha, int copies, double dx, double dy);
+// Copies of a sprite along a direction: for k = 0, step, 2 step ... while k < length,
+// one at (x + lengthdir_x(k, dir), y + lengthdir_y(k, dir)) with alpha
+// (alpha - k / spread) * gain, each as draw_sprite_ext would draw it, recorded
+// as one entry (a streak). Returns the first k not drawn; a step under 1 is 1.
+int draw_sprite_run(double sprite, double subimage, double x, double y, double xscale, double yscale, double angle,
+                    double colour, double dir, int step, double length, double alpha, double spread, double gain);
 double sprite_get_width(double sprite);
 double sprite_get_height(double sprite);
 double sprite_get_xoffset(double sprite);
