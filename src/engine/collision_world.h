@@ -35,11 +35,14 @@ struct MpGrid {
     int hc = 0, vc = 0;
     std::vector<std::uint32_t> cells;
     std::uint32_t base = 1;  // stamps below it are from earlier searches
-    // A flood from the goal asked for twice running, grown only as far as the
-    // searches for it have needed, kept while the cells stay as they are, for the many chasers that
-    // hunt the same point. Every cell it has taken out of `flood` holds its
-    // steps to the goal in `to_goal` and, in `toward_goal`, one bit per step
-    // (in the search's order) that leads one nearer.
+    // Floods from goals asked for twice running, each grown only as far as the
+    // searches for it have needed, kept while the cells stay as they are, for
+    // the many chasers that hunt the same point (some of them an older point:
+    // several are kept, the one used longest ago given up for a new one).
+    // Every cell a flood has taken out of `queue` holds in `to_goal` its
+    // `base` plus its steps to the goal and, in `toward`, one bit per step (in
+    // the search's order) that leads one nearer; words below `base` are left
+    // from earlier floods, so a new flood clears nothing.
     std::uint64_t version = 0;  // counts changes to the blocked cells
     struct GoalKey {
         int goal = -1;
@@ -47,11 +50,19 @@ struct MpGrid {
         std::uint64_t version = 0;
         bool operator==(const GoalKey&) const = default;
     };
-    GoalKey asked, mapped;  // the last goal asked for; the goal of the flood
-    std::vector<std::uint32_t> to_goal;
-    std::vector<std::uint8_t> toward_goal;
-    std::vector<int> flood;
-    std::size_t flood_head = 0, flood_tail = 0;
+    struct GoalFlood {
+        GoalKey key;
+        std::uint64_t used = 0;  // when a search last took it
+        std::uint32_t base = 1;
+        std::vector<std::uint32_t> to_goal;
+        std::vector<std::uint8_t> toward;
+        std::vector<int> queue;
+        std::size_t head = 0, tail = 0;
+    };
+    static constexpr int kFloods = 4;
+    GoalKey asked;  // the last goal asked for that had no flood
+    GoalFlood floods[kFloods];
+    std::uint64_t searches = 0;
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
     void set_blocked(int i, bool b) {

@@ -83,8 +83,6 @@ bool stamp_from(MpGrid& g, int* queue, int start, int goal, bool allowdiag) {
     return found;
 }
 
-constexpr std::uint32_t kUnreached = 0xffffffffu;
-
 // The search's steps in its order, W, E, N, S, SW, NW, SE, NE, with the two
 // straight cells a diagonal passes (none for a straight step). A diagonal is
 // open only past two free sides, so every step is open both ways.
@@ -96,14 +94,38 @@ std::array<Move, 8> moves(int W) {
              {W - 1, -1, W}, {-W - 1, -1, -W}, {W + 1, 1, W}, {-W + 1, 1, -W}}};
 }
 
-void start_flood(MpGrid& g, int goal) {
+// The flood kept for `key`, or none.
+MpGrid::GoalFlood* kept_flood(MpGrid& g, const MpGrid::GoalKey& key) {
+    for (MpGrid::GoalFlood& f : g.floods)
+        if (f.key == key) return &f;
+    return nullptr;
+}
+
+// Gives the flood used longest ago to `key`. Its new base lies above every
+// word the old flood wrote (the last cell it queued is its farthest), so
+// nothing is cleared but once in some hundred thousand floods.
+MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
+    MpGrid::GoalFlood* f = &g.floods[0];
+    for (MpGrid::GoalFlood& o : g.floods)
+        if (o.used < f->used) f = &o;
     const std::size_t size = g.cells.size();
-    g.to_goal.assign(size, kUnreached);
-    g.toward_goal.assign(size, 0);
-    g.flood.resize(size);
-    g.to_goal[goal] = 0;
-    g.flood[0] = goal;
-    g.flood_head = 0, g.flood_tail = 1;
+    if (f->to_goal.size() != size) {
+        f->to_goal.assign(size, 0);
+        f->toward.assign(size, 0);
+        f->queue.resize(size);
+        f->base = 1;
+    } else if (f->tail > 0) {
+        f->base = f->to_goal[f->queue[f->tail - 1]] + 1;
+    }
+    if (f->base > MpGrid::kWall - 2 * (size + 2)) {
+        std::fill(f->to_goal.begin(), f->to_goal.end(), 0);
+        f->base = 1;
+    }
+    f->key = key;
+    f->to_goal[key.goal] = f->base;
+    f->queue[0] = key.goal;
+    f->head = 0, f->tail = 1;
+    return *f;
 }
 
 // Grows the flood until it has taken out every cell no further from the goal
@@ -112,14 +134,15 @@ void start_flood(MpGrid& g, int goal) {
 // step nearer (all known by then, the flood going out a step at a time) are
 // its steps toward the goal. The border cells are blocked, so no bounds
 // checks; no branch on the scattered blocks.
-bool flood_past(MpGrid& g, int start, bool allowdiag) {
+bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start, bool allowdiag) {
     const std::uint32_t* cell = g.cells.data();
-    std::uint32_t* dist = g.to_goal.data();
-    std::uint8_t* toward = g.toward_goal.data();
-    int* queue = g.flood.data();
+    std::uint32_t* dist = f.to_goal.data();
+    std::uint8_t* toward = f.toward.data();
+    int* queue = f.queue.data();
+    const std::uint32_t base = f.base;
     const std::array<Move, 8> step = moves(g.hc + 2);
     const int count = allowdiag ? 8 : 4;
-    std::size_t head = g.flood_head, tail = g.flood_tail;
+    std::size_t head = f.head, tail = f.tail;
     auto take_one = [&] {
         const int c = queue[head++];
         const std::uint32_t d = dist[c];
@@ -131,18 +154,19 @@ bool flood_past(MpGrid& g, int start, bool allowdiag) {
                 (m < 4 || ((cell[c + mv.side1] != MpGrid::kWall) & (cell[c + mv.side2] != MpGrid::kWall))) &
                 (cell[n] != MpGrid::kWall);
             const std::uint32_t seen = dist[n];
-            const bool fresh = open & (seen == kUnreached);
+            const bool fresh = open & (seen < base);
             dist[n] = fresh ? d + 1 : seen;
             queue[tail] = n;
             tail += fresh;
-            bits |= unsigned(open & (d != 0) & (seen == d - 1)) << m;
+            // Below `base` a word is from an older flood: only this flood's can be one nearer.
+            bits |= unsigned(open & (d != base) & (seen == d - 1)) << m;
         }
         toward[c] = static_cast<std::uint8_t>(bits);
     };
-    while (dist[start] == kUnreached && head < tail) take_one();
-    const bool reached = dist[start] != kUnreached;
+    while (dist[start] < base && head < tail) take_one();
+    const bool reached = dist[start] >= base;
     while (reached && head < tail && dist[queue[head]] <= dist[start]) take_one();
-    g.flood_head = head, g.flood_tail = tail;
+    f.head = head, f.tail = tail;
     return reached;
 }
 
@@ -151,9 +175,9 @@ bool flood_past(MpGrid& g, int start, bool allowdiag) {
 // on a shortest route, with its true distance from the start, and it stamps
 // every such cell as a full search would. Returns whether the goal was
 // reached; leaves `base` above the stamps it wrote.
-bool stamp_toward(MpGrid& g, int* queue, int start, int goal) {
+bool stamp_toward(MpGrid& g, const MpGrid::GoalFlood& f, int* queue, int start, int goal) {
     std::uint32_t* cell = g.cells.data();
-    const std::uint8_t* toward = g.toward_goal.data();
+    const std::uint8_t* toward = f.toward.data();
     const std::array<Move, 8> step = moves(g.hc + 2);
     const std::uint32_t base = g.base;
     std::uint32_t top_stamp = base;
@@ -286,18 +310,20 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     int* queue = w.bfs_queue.data();
 
     // A second search for the same goal over the same cells starts a flood
-    // from that goal, kept for all who follow and grown only as far as they
-    // need. A search from the start then need only take, from each cell, the
+    // from that goal, kept (with a few for other goals) for all who follow and
+    // grown only as far as they need. A search from the start then need only take, from each cell, the
     // steps that lead one nearer the goal: it stamps the cells on some
     // shortest route, each with its true distance from the start. Reading back
     // only ever steps onto such a cell, so the route is the very one a full
     // search reads back.
     const MpGrid::GoalKey key{goal, allowdiag, g->version};
+    MpGrid::GoalFlood* flood = kept_flood(*g, key);
+    if (!flood && key == g->asked) flood = &start_flood(*g, key);
     bool found;
-    if (key == g->mapped || key == g->asked) {
-        if (!(key == g->mapped)) start_flood(*g, goal), g->mapped = key;
-        if (!flood_past(*g, start, allowdiag)) return false;
-        found = stamp_toward(*g, queue, start, goal);
+    if (flood) {
+        flood->used = ++g->searches;
+        if (!flood_past(*g, *flood, start, allowdiag)) return false;
+        found = stamp_toward(*g, *flood, queue, start, goal);
     } else {
         g->asked = key;
         found = stamp_from(*g, queue, start, goal, allowdiag);
