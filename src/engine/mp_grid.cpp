@@ -128,44 +128,55 @@ MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
     return *f;
 }
 
+// Takes one cell out of the flood: its new neighbours get one step more, and
+// its neighbours one step nearer (all known by then, the flood going out a
+// step at a time) are its steps toward the goal. The border cells are
+// blocked, so no bounds checks; no branch on the scattered blocks, and each
+// straight neighbour's wall read once for the diagonals past it.
+template <bool Diag>
+inline void take_out(const std::uint32_t* cell, std::uint32_t* dist, std::uint8_t* toward, int* queue,
+                     std::size_t& tail, int c, int W, std::uint32_t base) {
+    const std::uint32_t d = dist[c];
+    unsigned bits = 0;
+    auto step = [&](int n, bool open, unsigned bit) {
+        const std::uint32_t seen = dist[n];
+        const bool fresh = open & (seen < base);
+        dist[n] = fresh ? d + 1 : seen;
+        queue[tail] = n;
+        tail += fresh;
+        bits |= unsigned(open & (seen == d - 1)) << bit;
+    };
+    const bool fw = cell[c - 1] != MpGrid::kWall, fe = cell[c + 1] != MpGrid::kWall,
+               fn = cell[c - W] != MpGrid::kWall, fs = cell[c + W] != MpGrid::kWall;
+    step(c - 1, fw, 0);
+    step(c + 1, fe, 1);
+    step(c - W, fn, 2);
+    step(c + W, fs, 3);
+    if constexpr (Diag) {
+        step(c + W - 1, fw & fs & (cell[c + W - 1] != MpGrid::kWall), 4);
+        step(c - W - 1, fw & fn & (cell[c - W - 1] != MpGrid::kWall), 5);
+        step(c + W + 1, fe & fs & (cell[c + W + 1] != MpGrid::kWall), 6);
+        step(c - W + 1, fe & fn & (cell[c - W + 1] != MpGrid::kWall), 7);
+    }
+    // Below `base` a word is from an older flood: only this flood's can be one nearer, and none is nearer the goal.
+    toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
+}
+
 // Grows the flood until it has taken out every cell no further from the goal
-// than `start` is; returns whether a route from `start` exists. Each cell
-// taken out gives its new neighbours one step more, and its neighbours one
-// step nearer (all known by then, the flood going out a step at a time) are
-// its steps toward the goal. The border cells are blocked, so no bounds
-// checks; no branch on the scattered blocks.
-bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start, bool allowdiag) {
+// than `start` is; returns whether a route from `start` exists.
+template <bool Diag>
+bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
     const std::uint32_t* cell = g.cells.data();
     std::uint32_t* dist = f.to_goal.data();
     std::uint8_t* toward = f.toward.data();
     int* queue = f.queue.data();
     const std::uint32_t base = f.base;
-    const std::array<Move, 8> step = moves(g.hc + 2);
-    const int count = allowdiag ? 8 : 4;
+    const int W = g.hc + 2;
     std::size_t head = f.head, tail = f.tail;
-    auto take_one = [&] {
-        const int c = queue[head++];
-        const std::uint32_t d = dist[c];
-        unsigned bits = 0;
-        for (int m = 0; m < count; ++m) {
-            const Move& mv = step[m];
-            const int n = c + mv.d;
-            const bool open =
-                (m < 4 || ((cell[c + mv.side1] != MpGrid::kWall) & (cell[c + mv.side2] != MpGrid::kWall))) &
-                (cell[n] != MpGrid::kWall);
-            const std::uint32_t seen = dist[n];
-            const bool fresh = open & (seen < base);
-            dist[n] = fresh ? d + 1 : seen;
-            queue[tail] = n;
-            tail += fresh;
-            // Below `base` a word is from an older flood: only this flood's can be one nearer.
-            bits |= unsigned(open & (d != base) & (seen == d - 1)) << m;
-        }
-        toward[c] = static_cast<std::uint8_t>(bits);
-    };
-    while (dist[start] < base && head < tail) take_one();
+    while (dist[start] < base && head < tail) take_out<Diag>(cell, dist, toward, queue, tail, queue[head++], W, base);
     const bool reached = dist[start] >= base;
-    while (reached && head < tail && dist[queue[head]] <= dist[start]) take_one();
+    while (reached && head < tail && dist[queue[head]] <= dist[start])
+        take_out<Diag>(cell, dist, toward, queue, tail, queue[head++], W, base);
     f.head = head, f.tail = tail;
     return reached;
 }
@@ -322,7 +333,7 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     bool found;
     if (flood) {
         flood->used = ++g->searches;
-        if (!flood_past(*g, *flood, start, allowdiag)) return false;
+        if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
         found = stamp_toward(*g, *flood, queue, start, goal);
     } else {
         g->asked = key;
