@@ -35,10 +35,10 @@ struct MpGrid {
     int hc = 0, vc = 0;
     std::vector<std::uint32_t> cells;
     std::uint32_t base = 1;  // stamps below it are from earlier searches
-    // Floods from goals asked for twice running, each grown only as far as the
-    // searches for it have needed, kept while the cells stay as they are, for
-    // the many chasers that hunt the same point (some of them an older point:
-    // several are kept, the one used longest ago given up for a new one).
+    // Floods from the goals of the last searches, each grown only as far as
+    // the searches for it have needed, kept while the cells stay as they are,
+    // for the many chasers that hunt the same point (some of them an older
+    // point: several are kept, the one used longest ago given up for a new one).
     // Every cell a flood has taken out of `queue` holds in `to_goal` its
     // `base` plus its steps to the goal and, in `toward`, one bit per step (in
     // the search's order) that leads one nearer; words below `base` are left
@@ -60,7 +60,6 @@ struct MpGrid {
         std::size_t head = 0, tail = 0;
     };
     static constexpr int kFloods = 4;
-    GoalKey asked;  // the last goal asked for that had no flood
     GoalFlood floods[kFloods];
     std::uint64_t searches = 0;
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }

@@ -36,53 +36,6 @@ bool cell_at(const MpGrid& g, double x, double y, int& h, int& v) {
     return true;
 }
 
-// The search: W, E, N, S, then SW, NW, SE, NE, each diagonal with the two
-// straight cells beside it free. The border cells are blocked, so no bounds
-// checks. On a grid of scattered blocks every test would be a coin toss for
-// the branch predictor, so a cell's neighbours are taken without branches:
-// each is written back, with the new stamp only when it is new. Returns
-// whether the goal was reached; leaves `base` above the stamps it wrote.
-bool stamp_from(MpGrid& g, int* queue, int start, int goal, bool allowdiag) {
-    const int W = g.hc + 2;
-    std::uint32_t* cell = g.cells.data();
-    const std::uint32_t base = g.base;
-    std::uint32_t top_stamp = base;
-    cell[start] = base;
-    std::size_t tail = 0;
-    queue[tail++] = start;
-    auto reach = [&](int n, std::uint32_t seen, bool open, std::uint32_t stamp) {
-        const bool fresh = open & (seen < base);
-        cell[n] = fresh ? stamp : seen;
-        queue[tail] = n;
-        tail += fresh;
-    };
-    bool found = start == goal;
-    for (std::size_t head = 0; head < tail && !found; ++head) {
-        const int c = queue[head];
-        const std::uint32_t stamp = cell[c] + 1;
-        top_stamp = stamp;
-        const std::uint32_t sw = cell[c - 1], se = cell[c + 1], sn = cell[c - W], ss = cell[c + W];
-        // A blocked cell holds kWall, which no search stamp reaches, so it is never fresh.
-        reach(c - 1, sw, true, stamp);
-        reach(c + 1, se, true, stamp);
-        reach(c - W, sn, true, stamp);
-        reach(c + W, ss, true, stamp);
-        if (allowdiag) {
-            const bool fw = sw != MpGrid::kWall, fe = se != MpGrid::kWall, fn = sn != MpGrid::kWall,
-                       fs = ss != MpGrid::kWall;
-            const std::uint32_t dsw = cell[c + W - 1], dnw = cell[c - W - 1], dse = cell[c + W + 1],
-                                dne = cell[c - W + 1];
-            reach(c + W - 1, dsw, fw & fs, stamp);
-            reach(c - W - 1, dnw, fw & fn, stamp);
-            reach(c + W + 1, dse, fe & fs, stamp);
-            reach(c - W + 1, dne, fe & fn, stamp);
-        }
-        found = cell[goal] >= base;
-    }
-    g.base = top_stamp + 1;
-    return found;
-}
-
 // The search's steps in its order, W, E, N, S, SW, NW, SE, NE, with the two
 // straight cells a diagonal passes (none for a straight step). A diagonal is
 // open only past two free sides, so every step is open both ways.
@@ -134,8 +87,8 @@ MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
 // blocked, so no bounds checks; no branch on the scattered blocks, and each
 // straight neighbour's wall read once for the diagonals past it.
 template <bool Diag>
-inline void take_out(const std::uint32_t* cell, std::uint32_t* dist, std::uint8_t* toward, int* queue,
-                     std::size_t& tail, int c, int W, std::uint32_t base) {
+[[gnu::always_inline]] inline std::size_t take_out(const std::uint32_t* cell, std::uint32_t* dist, std::uint8_t* toward,
+                                                   int* queue, std::size_t tail, int c, int W, std::uint32_t base) {
     const std::uint32_t d = dist[c];
     unsigned bits = 0;
     auto step = [&](int n, bool open, unsigned bit) {
@@ -144,7 +97,8 @@ inline void take_out(const std::uint32_t* cell, std::uint32_t* dist, std::uint8_
         dist[n] = fresh ? d + 1 : seen;
         queue[tail] = n;
         tail += fresh;
-        bits |= unsigned(open & (seen == d - 1)) << bit;
+        // One nearer holds this flood's word, so it is free: only a diagonal needs its sides.
+        bits |= unsigned((bit < 4 || open) & (seen == d - 1)) << bit;
     };
     const bool fw = cell[c - 1] != MpGrid::kWall, fe = cell[c + 1] != MpGrid::kWall,
                fn = cell[c - W] != MpGrid::kWall, fs = cell[c + W] != MpGrid::kWall;
@@ -160,6 +114,7 @@ inline void take_out(const std::uint32_t* cell, std::uint32_t* dist, std::uint8_
     }
     // Below `base` a word is from an older flood: only this flood's can be one nearer, and none is nearer the goal.
     toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
+    return tail;
 }
 
 // Grows the flood until it has taken out every cell no further from the goal
@@ -173,15 +128,15 @@ bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
     const std::uint32_t base = f.base;
     const int W = g.hc + 2;
     std::size_t head = f.head, tail = f.tail;
-    while (dist[start] < base && head < tail) take_out<Diag>(cell, dist, toward, queue, tail, queue[head++], W, base);
+    while (dist[start] < base && head < tail) tail = take_out<Diag>(cell, dist, toward, queue, tail, queue[head++], W, base);
     const bool reached = dist[start] >= base;
     while (reached && head < tail && dist[queue[head]] <= dist[start])
-        take_out<Diag>(cell, dist, toward, queue, tail, queue[head++], W, base);
+        tail = take_out<Diag>(cell, dist, toward, queue, tail, queue[head++], W, base);
     f.head = head, f.tail = tail;
     return reached;
 }
 
-// The search over the cells on some shortest route to the mapped goal: from
+// The search over the cells on some shortest route to the flooded goal: from
 // each such cell only its steps nearer the goal, so every cell it stamps lies
 // on a shortest route, with its true distance from the start, and it stamps
 // every such cell as a full search would. Returns whether the goal was
@@ -320,25 +275,20 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     if (w.bfs_queue.size() < size + 1) w.bfs_queue.resize(size + 1);
     int* queue = w.bfs_queue.data();
 
-    // A second search for the same goal over the same cells starts a flood
-    // from that goal, kept (with a few for other goals) for all who follow and
-    // grown only as far as they need. A search from the start then need only take, from each cell, the
-    // steps that lead one nearer the goal: it stamps the cells on some
+    // Every search floods out from its goal, only as far as its start, and
+    // keeps the flood for the many chasers that hunt the same point (a flood
+    // costs about what a search out from the start to the same distance
+    // costs). A search from the start then need only take, from each cell,
+    // the steps that lead one nearer the goal: it stamps the cells on some
     // shortest route, each with its true distance from the start. Reading back
     // only ever steps onto such a cell, so the route is the very one a full
     // search reads back.
     const MpGrid::GoalKey key{goal, allowdiag, g->version};
     MpGrid::GoalFlood* flood = kept_flood(*g, key);
-    if (!flood && key == g->asked) flood = &start_flood(*g, key);
-    bool found;
-    if (flood) {
-        flood->used = ++g->searches;
-        if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
-        found = stamp_toward(*g, *flood, queue, start, goal);
-    } else {
-        g->asked = key;
-        found = stamp_from(*g, queue, start, goal, allowdiag);
-    }
+    if (!flood) flood = &start_flood(*g, key);
+    flood->used = ++g->searches;
+    if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
+    const bool found = stamp_toward(*g, *flood, queue, start, goal);
     if (!found) return false;
 
     // Back from the goal, each time to the first neighbour one step nearer: W, E, N, S, SW, SE, NW, NE.
