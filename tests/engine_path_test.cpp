@@ -418,6 +418,55 @@ TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAPlainSearch) {
     EXPECT_GT(unreachable, 50);
 }
 
+TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
+    // Chasers of one to seven goals ask in turn (more goals than the grid keeps
+    // floods for, so floods are given up and made again), with cells changed
+    // now and then under them; every route must be the one a fresh search of
+    // the whole grid gives.
+    std::mt19937 rng(23);
+    int compared = 0, unreachable = 0;
+    for (int map = 0; map < 8; ++map) {
+        const int hc = 10 + map * 4, vc = 8 + map * 3, pct = 12 + map * 3;
+        std::vector<std::string> rows(vc, std::string(hc, '.'));
+        for (std::string& row : rows)
+            for (char& c : row) c = int(rng() % 100) < pct ? '#' : '.';
+        Map m(rows);
+        auto pick = [&] {
+            for (;;) {
+                int h = int(rng() % hc), v = int(rng() % vc);
+                if (m.rows[v][h] == '.') return std::pair{h * 32 + 1 + int(rng() % 30), v * 32 + 1 + int(rng() % 30)};
+            }
+        };
+        for (int goals : {1, 2, 4, 7}) {
+            std::vector<std::pair<int, int>> goal(goals);
+            for (auto& g : goal) g = pick();
+            for (int ask = 0; ask < 60; ++ask) {
+                if (ask % 20 == 19) {  // a cell changes: every kept flood is out of date
+                    int h = int(rng() % hc), v = int(rng() % vc);
+                    const bool block = m.rows[v][h] == '.';
+                    m.rows[v][h] = block ? '#' : '.';
+                    if (block) mp_grid_add_cell(m.grid, h, v);
+                    else mp_grid_clear_cell(m.grid, h, v);
+                }
+                auto [gx, gy] = goal[rng() % goal.size()];
+                auto [sx, sy] = pick();
+                const bool diag = rng() % 4 != 0;
+                const std::vector<double> want = m.rows[gy / 32][gx / 32] == '.'
+                                                     ? plain_route(m.rows, sx, sy, gx, gy, diag)
+                                                     : std::vector<double>{};
+                std::vector<double> got;
+                if (mp_grid_path(m.grid, m.path, sx, sy, gx, gy, diag))
+                    for (double k = 0; k < path_get_number(m.path); ++k)
+                        got.push_back(path_get_point_x(m.path, k)), got.push_back(path_get_point_y(m.path, k));
+                EXPECT_EQ(got, want) << "map " << map << " goals " << goals << " ask " << ask;
+                ++(want.empty() ? unreachable : compared);
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);  // both outcomes exercised
+    EXPECT_GT(unreachable, 50);
+}
+
 TEST(GridPaths, InstancesMarkTheCellsTheyReachInto) {
     fixture::Catalogue cat;
     int s = cat.sprite("s", 32, 32, 0, 0);
