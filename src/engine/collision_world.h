@@ -41,8 +41,9 @@ struct MpGrid {
     // point: several are kept, the one used longest ago given up for a new one).
     // Every cell a flood has taken out of `queue` holds in `to_goal` its
     // `base` plus its steps to the goal and, in `toward`, one bit per step (in
-    // the search's order) that leads one nearer; words below `base` are left
-    // from earlier floods, so a new flood clears nothing.
+    // the search's order) that leads one nearer; a blocked cell holds kWall,
+    // and words below `base` are left from earlier floods, so a new flood
+    // clears nothing.
     std::uint64_t version = 0;  // counts changes to the blocked cells
     struct GoalKey {
         int goal = -1;
@@ -54,6 +55,7 @@ struct MpGrid {
         GoalKey key;
         std::uint64_t used = 0;  // when a search last took it
         std::uint32_t base = 1;
+        std::uint64_t walls = 0;  // the `version` whose blocked cells `to_goal` holds
         std::vector<std::uint32_t> to_goal;
         std::vector<std::uint8_t> toward;
         std::vector<int> queue;

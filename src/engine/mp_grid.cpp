@@ -54,26 +54,31 @@ MpGrid::GoalFlood* kept_flood(MpGrid& g, const MpGrid::GoalKey& key) {
     return nullptr;
 }
 
-// Gives the flood used longest ago to `key`. Its new base lies above every
-// word the old flood wrote (the last cell it queued is its farthest), so
-// nothing is cleared but once in some hundred thousand floods.
+// Gives the flood used longest ago to `key`. It holds the blocked cells as
+// the grid does (kWall), so taking a cell out reads one array; it copies them
+// again only when they have changed. Its new base lies above every word the
+// old flood wrote (the last cell it queued is its farthest), so nothing is
+// cleared but once in some hundred thousand floods.
 MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
     MpGrid::GoalFlood* f = &g.floods[0];
     for (MpGrid::GoalFlood& o : g.floods)
         if (o.used < f->used) f = &o;
     const std::size_t size = g.cells.size();
-    if (f->to_goal.size() != size) {
-        f->to_goal.assign(size, 0);
-        f->toward.assign(size, 0);
-        f->queue.resize(size);
+    auto clear = [&](bool copy_walls) {
+        for (std::size_t i = 0; i < size; ++i)
+            f->to_goal[i] = (copy_walls ? g.cells[i] : f->to_goal[i]) == MpGrid::kWall ? MpGrid::kWall : 0;
         f->base = 1;
+    };
+    if (f->to_goal.size() != size || f->walls != g.version) {
+        f->to_goal.resize(size);
+        f->toward.resize(size);
+        f->queue.resize(size);
+        clear(true);
+        f->walls = g.version;
     } else if (f->tail > 0) {
         f->base = f->to_goal[f->queue[f->tail - 1]] + 1;
     }
-    if (f->base > MpGrid::kWall - 2 * (size + 2)) {
-        std::fill(f->to_goal.begin(), f->to_goal.end(), 0);
-        f->base = 1;
-    }
+    if (f->base > MpGrid::kWall - 2 * (size + 2)) clear(false);
     f->key = key;
     f->to_goal[key.goal] = f->base;
     f->queue[0] = key.goal;
@@ -84,11 +89,12 @@ MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
 // Takes one cell out of the flood: its new neighbours get one step more, and
 // its neighbours one step nearer (all known by then, the flood going out a
 // step at a time) are its steps toward the goal. The border cells are
-// blocked, so no bounds checks; no branch on the scattered blocks, and each
-// straight neighbour's wall read once for the diagonals past it.
+// blocked, so no bounds checks; no branch on the scattered blocks. A blocked
+// cell's kWall is never below `base` nor one nearer, so only a diagonal's
+// sides need a test.
 template <bool Diag>
-[[gnu::always_inline]] inline std::size_t take_out(const std::uint32_t* cell, std::uint32_t* dist, std::uint8_t* toward,
-                                                   int* queue, std::size_t tail, int c, int W, std::uint32_t base) {
+[[gnu::always_inline]] inline std::size_t take_out(std::uint32_t* dist, std::uint8_t* toward, int* queue,
+                                                   std::size_t tail, int c, int W, std::uint32_t base) {
     const std::uint32_t d = dist[c];
     unsigned bits = 0;
     auto step = [&](int n, bool open, unsigned bit) {
@@ -97,20 +103,19 @@ template <bool Diag>
         dist[n] = fresh ? d + 1 : seen;
         queue[tail] = n;
         tail += fresh;
-        // One nearer holds this flood's word, so it is free: only a diagonal needs its sides.
-        bits |= unsigned((bit < 4 || open) & (seen == d - 1)) << bit;
+        bits |= unsigned(open & (seen == d - 1)) << bit;
     };
-    const bool fw = cell[c - 1] != MpGrid::kWall, fe = cell[c + 1] != MpGrid::kWall,
-               fn = cell[c - W] != MpGrid::kWall, fs = cell[c + W] != MpGrid::kWall;
-    step(c - 1, fw, 0);
-    step(c + 1, fe, 1);
-    step(c - W, fn, 2);
-    step(c + W, fs, 3);
+    const std::uint32_t w = dist[c - 1], e = dist[c + 1], n = dist[c - W], s = dist[c + W];
+    const bool fw = w != MpGrid::kWall, fe = e != MpGrid::kWall, fn = n != MpGrid::kWall, fs = s != MpGrid::kWall;
+    step(c - 1, true, 0);
+    step(c + 1, true, 1);
+    step(c - W, true, 2);
+    step(c + W, true, 3);
     if constexpr (Diag) {
-        step(c + W - 1, fw & fs & (cell[c + W - 1] != MpGrid::kWall), 4);
-        step(c - W - 1, fw & fn & (cell[c - W - 1] != MpGrid::kWall), 5);
-        step(c + W + 1, fe & fs & (cell[c + W + 1] != MpGrid::kWall), 6);
-        step(c - W + 1, fe & fn & (cell[c - W + 1] != MpGrid::kWall), 7);
+        step(c + W - 1, fw & fs, 4);
+        step(c - W - 1, fw & fn, 5);
+        step(c + W + 1, fe & fs, 6);
+        step(c - W + 1, fe & fn, 7);
     }
     // Below `base` a word is from an older flood: only this flood's can be one nearer, and none is nearer the goal.
     toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
@@ -121,17 +126,16 @@ template <bool Diag>
 // than `start` is; returns whether a route from `start` exists.
 template <bool Diag>
 bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
-    const std::uint32_t* cell = g.cells.data();
     std::uint32_t* dist = f.to_goal.data();
     std::uint8_t* toward = f.toward.data();
     int* queue = f.queue.data();
     const std::uint32_t base = f.base;
     const int W = g.hc + 2;
     std::size_t head = f.head, tail = f.tail;
-    while (dist[start] < base && head < tail) tail = take_out<Diag>(cell, dist, toward, queue, tail, queue[head++], W, base);
+    while (dist[start] < base && head < tail) tail = take_out<Diag>(dist, toward, queue, tail, queue[head++], W, base);
     const bool reached = dist[start] >= base;
     while (reached && head < tail && dist[queue[head]] <= dist[start])
-        tail = take_out<Diag>(cell, dist, toward, queue, tail, queue[head++], W, base);
+        tail = take_out<Diag>(dist, toward, queue, tail, queue[head++], W, base);
     f.head = head, f.tail = tail;
     return reached;
 }
