@@ -64,6 +64,8 @@ struct MpGrid {
     static constexpr int kFloods = 4;
     GoalFlood floods[kFloods];
     std::uint64_t searches = 0;
+    std::uint64_t last_kept = 0;  // the last search that found its goal's flood kept
+    GoalKey asked;                // the last goal searched for without a flood
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
     void set_blocked(int i, bool b) {

@@ -36,6 +36,53 @@ bool cell_at(const MpGrid& g, double x, double y, int& h, int& v) {
     return true;
 }
 
+// The search: W, E, N, S, then SW, NW, SE, NE, each diagonal with the two
+// straight cells beside it free. The border cells are blocked, so no bounds
+// checks. On a grid of scattered blocks every test would be a coin toss for
+// the branch predictor, so a cell's neighbours are taken without branches:
+// each is written back, with the new stamp only when it is new. Returns
+// whether the goal was reached; leaves `base` above the stamps it wrote.
+bool stamp_from(MpGrid& g, int* queue, int start, int goal, bool allowdiag) {
+    const int W = g.hc + 2;
+    std::uint32_t* cell = g.cells.data();
+    const std::uint32_t base = g.base;
+    std::uint32_t top_stamp = base;
+    cell[start] = base;
+    std::size_t tail = 0;
+    queue[tail++] = start;
+    auto reach = [&](int n, std::uint32_t seen, bool open, std::uint32_t stamp) {
+        const bool fresh = open & (seen < base);
+        cell[n] = fresh ? stamp : seen;
+        queue[tail] = n;
+        tail += fresh;
+    };
+    bool found = start == goal;
+    for (std::size_t head = 0; head < tail && !found; ++head) {
+        const int c = queue[head];
+        const std::uint32_t stamp = cell[c] + 1;
+        top_stamp = stamp;
+        const std::uint32_t sw = cell[c - 1], se = cell[c + 1], sn = cell[c - W], ss = cell[c + W];
+        // A blocked cell holds kWall, which no search stamp reaches, so it is never fresh.
+        reach(c - 1, sw, true, stamp);
+        reach(c + 1, se, true, stamp);
+        reach(c - W, sn, true, stamp);
+        reach(c + W, ss, true, stamp);
+        if (allowdiag) {
+            const bool fw = sw != MpGrid::kWall, fe = se != MpGrid::kWall, fn = sn != MpGrid::kWall,
+                       fs = ss != MpGrid::kWall;
+            const std::uint32_t dsw = cell[c + W - 1], dnw = cell[c - W - 1], dse = cell[c + W + 1],
+                                dne = cell[c - W + 1];
+            reach(c + W - 1, dsw, fw & fs, stamp);
+            reach(c - W - 1, dnw, fw & fn, stamp);
+            reach(c + W + 1, dse, fe & fs, stamp);
+            reach(c - W + 1, dne, fe & fn, stamp);
+        }
+        found = cell[goal] >= base;
+    }
+    g.base = top_stamp + 1;
+    return found;
+}
+
 // The search's steps in its order, W, E, N, S, SW, NW, SE, NE, with the two
 // straight cells a diagonal passes (none for a straight step). A diagonal is
 // open only past two free sides, so every step is open both ways.
@@ -279,20 +326,30 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     if (w.bfs_queue.size() < size + 1) w.bfs_queue.resize(size + 1);
     int* queue = w.bfs_queue.data();
 
-    // Every search floods out from its goal, only as far as its start, and
-    // keeps the flood for the many chasers that hunt the same point (a flood
-    // costs about what a search out from the start to the same distance
-    // costs). A search from the start then need only take, from each cell,
-    // the steps that lead one nearer the goal: it stamps the cells on some
-    // shortest route, each with its true distance from the start. Reading back
-    // only ever steps onto such a cell, so the route is the very one a full
-    // search reads back.
+    // A search floods out from its goal, only as far as its start, and keeps
+    // the flood for the many chasers that hunt the same point: while kept
+    // floods are being found again (and for a goal asked for twice running),
+    // since a flood costs about what a search out from the start to the same
+    // distance costs. Searches that never meet a kept flood (goals that do
+    // not repeat) search out from the start alone. From a flood, a search from
+    // the start need only take, from each cell, the steps that lead one nearer
+    // the goal: it stamps the cells on some shortest route, each with its true
+    // distance from the start. Reading back only ever steps onto such a cell,
+    // so the route is the very one a full search reads back.
     const MpGrid::GoalKey key{goal, allowdiag, g->version};
     MpGrid::GoalFlood* flood = kept_flood(*g, key);
-    if (!flood) flood = &start_flood(*g, key);
-    flood->used = ++g->searches;
-    if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
-    const bool found = stamp_toward(*g, *flood, queue, start, goal);
+    ++g->searches;
+    if (flood) g->last_kept = g->searches;
+    else if (key == g->asked || g->searches - g->last_kept <= MpGrid::kFloods) flood = &start_flood(*g, key);
+    bool found;
+    if (flood) {
+        flood->used = g->searches;
+        if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
+        found = stamp_toward(*g, *flood, queue, start, goal);
+    } else {
+        g->asked = key;
+        found = stamp_from(*g, queue, start, goal, allowdiag);
+    }
     if (!found) return false;
 
     // Back from the goal, each time to the first neighbour one step nearer: W, E, N, S, SW, SE, NW, NE.
