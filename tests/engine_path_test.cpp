@@ -355,6 +355,21 @@ std::vector<double> plain_route(const std::vector<std::string>& rows, double sx,
     return out;
 }
 
+// A grid of hc x vc cells, each blocked ('#') with a chance of pct in 100.
+std::vector<std::string> scattered_blocks(std::mt19937& rng, int hc, int vc, int pct) {
+    std::vector<std::string> rows(vc, std::string(hc, '.'));
+    for (std::string& row : rows)
+        for (char& c : row) c = int(rng() % 100) < pct ? '#' : '.';
+    return rows;
+}
+
+// A path's points as x, y, x, y ...
+std::vector<double> path_points(double path) {
+    std::vector<double> out;
+    for (double k = 0; k < path_get_number(path); ++k) out.push_back(path_get_point_x(path, k)), out.push_back(path_get_point_y(path, k));
+    return out;
+}
+
 TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAPlainSearch) {
     // Searches that share a goal over unchanged cells reuse what the first ones
     // learnt; each must read back exactly the route the rule gives, searched
@@ -363,9 +378,7 @@ TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAPlainSearch) {
     int compared = 0, unreachable = 0;
     for (int map = 0; map < 12; ++map) {
         const int hc = 8 + map * 3, vc = 6 + map * 2, pct = 10 + map * 3;
-        std::vector<std::string> rows(vc, std::string(hc, '.'));
-        for (std::string& row : rows)
-            for (char& c : row) c = int(rng() % 100) < pct ? '#' : '.';
+        const std::vector<std::string> rows = scattered_blocks(rng, hc, vc, pct);
         Map m(rows);
         auto free_cells = [&] {
             std::vector<std::pair<int, int>> out;
@@ -375,12 +388,7 @@ TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAPlainSearch) {
             return out;
         }();
         ASSERT_FALSE(free_cells.empty());
-        auto points = [&] {
-            std::vector<double> out;
-            for (double k = 0; k < path_get_number(m.path); ++k)
-                out.push_back(path_get_point_x(m.path, k)), out.push_back(path_get_point_y(m.path, k));
-            return out;
-        };
+        auto points = [&] { return path_points(m.path); };
         for (int goal = 0; goal < 6; ++goal) {
             auto [gh, gv] = free_cells[rng() % free_cells.size()];
             const double gx = gh * 32 + 3, gy = gv * 32 + 29;
@@ -426,11 +434,8 @@ TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
     std::mt19937 rng(23);
     int compared = 0, unreachable = 0;
     for (int map = 0; map < 8; ++map) {
-        const int hc = 10 + map * 4, vc = 8 + map * 3, pct = 12 + map * 3;
-        std::vector<std::string> rows(vc, std::string(hc, '.'));
-        for (std::string& row : rows)
-            for (char& c : row) c = int(rng() % 100) < pct ? '#' : '.';
-        Map m(rows);
+        const int hc = 10 + map * 4, vc = 8 + map * 3;
+        Map m(scattered_blocks(rng, hc, vc, 12 + map * 3));
         auto pick = [&] {
             for (;;) {
                 int h = int(rng() % hc), v = int(rng() % vc);
@@ -454,10 +459,8 @@ TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
                 const std::vector<double> want = m.rows[gy / 32][gx / 32] == '.'
                                                      ? plain_route(m.rows, sx, sy, gx, gy, diag)
                                                      : std::vector<double>{};
-                std::vector<double> got;
-                if (mp_grid_path(m.grid, m.path, sx, sy, gx, gy, diag))
-                    for (double k = 0; k < path_get_number(m.path); ++k)
-                        got.push_back(path_get_point_x(m.path, k)), got.push_back(path_get_point_y(m.path, k));
+                const std::vector<double> got =
+                    mp_grid_path(m.grid, m.path, sx, sy, gx, gy, diag) ? path_points(m.path) : std::vector<double>{};
                 EXPECT_EQ(got, want) << "map " << map << " goals " << goals << " ask " << ask;
                 ++(want.empty() ? unreachable : compared);
             }
