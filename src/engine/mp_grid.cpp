@@ -21,6 +21,7 @@ MpGrid* grid_of(double id) {
 }
 
 constexpr double kMaxCells = 1 << 24;
+constexpr std::size_t kManyFloodsCells = 1 << 20;
 
 int whole(double v) { return static_cast<int>(std::clamp(std::trunc(v), 0.0, 1e6)); }
 
@@ -107,10 +108,12 @@ MpGrid::GoalFlood* kept_flood(MpGrid& g, const MpGrid::GoalKey& key) {
 // old flood wrote (the last cell it queued is its farthest), so nothing is
 // cleared but once in some hundred thousand floods.
 MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
-    MpGrid::GoalFlood* f = &g.floods[0];
-    for (MpGrid::GoalFlood& o : g.floods)
-        if (o.used < f->used) f = &o;
     const std::size_t size = g.cells.size();
+    // A grid far beyond any room's keeps one flood, not four of its size.
+    const int floods = size <= kManyFloodsCells ? MpGrid::kFloods : 1;
+    MpGrid::GoalFlood* f = &g.floods[0];
+    for (int k = 1; k < floods; ++k)
+        if (g.floods[k].used < f->used) f = &g.floods[k];
     auto clear = [&](bool copy_walls) {
         for (std::size_t i = 0; i < size; ++i)
             f->to_goal[i] = (copy_walls ? g.cells[i] : f->to_goal[i]) == MpGrid::kWall ? MpGrid::kWall : 0;
