@@ -172,8 +172,27 @@ template <bool Diag>
     return tail;
 }
 
-// Grows the flood until it has taken out every cell no further from the goal
-// than `start` is; returns whether a route from `start` exists.
+// The steps from c one nearer the goal, as take_out finds them; every cell
+// one nearer than c must be known.
+template <bool Diag>
+unsigned steps_nearer(const std::uint32_t* dist, int c, int W, std::uint32_t base) {
+    const std::uint32_t d = dist[c];
+    if (d == base) return 0;
+    const std::uint32_t w = dist[c - 1], e = dist[c + 1], n = dist[c - W], s = dist[c + W];
+    unsigned bits = unsigned(w == d - 1) | unsigned(e == d - 1) << 1 | unsigned(n == d - 1) << 2 | unsigned(s == d - 1) << 3;
+    if constexpr (Diag) {
+        const bool fw = w != MpGrid::kWall, fe = e != MpGrid::kWall, fn = n != MpGrid::kWall, fs = s != MpGrid::kWall;
+        bits |= unsigned(fw & fs & (dist[c + W - 1] == d - 1)) << 4 | unsigned(fw & fn & (dist[c - W - 1] == d - 1)) << 5 |
+                unsigned(fe & fs & (dist[c + W + 1] == d - 1)) << 6 | unsigned(fe & fn & (dist[c - W + 1] == d - 1)) << 7;
+    }
+    return bits;
+}
+
+// Grows the flood until it has taken out every cell nearer the goal than
+// `start` (so all as near as it are known) and gives `start` its steps
+// nearer; returns whether a route from `start` exists. The start's own layer
+// waits for a chaser further out: for the farthest it would be taken out for
+// nothing.
 template <bool Diag>
 bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
     std::uint32_t* dist = f.to_goal.data();
@@ -184,8 +203,10 @@ bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
     std::size_t head = f.head, tail = f.tail;
     while (dist[start] < base && head < tail) tail = take_out<Diag>(dist, toward, queue, tail, queue[head++], W, base);
     const bool reached = dist[start] >= base;
-    while (reached && head < tail && dist[queue[head]] <= dist[start])
+    while (reached && head < tail && dist[queue[head]] < dist[start])
         tail = take_out<Diag>(dist, toward, queue, tail, queue[head++], W, base);
+    // The same bits as when it is taken out, whether it has been or not.
+    if (reached) toward[start] = static_cast<std::uint8_t>(steps_nearer<Diag>(dist, start, W, base));
     f.head = head, f.tail = tail;
     return reached;
 }
