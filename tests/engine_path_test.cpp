@@ -355,6 +355,21 @@ std::vector<double> plain_route(const std::vector<std::string>& rows, double sx,
     return out;
 }
 
+// A grid of hc x vc cells, each blocked ('#') with a chance of pct in 100.
+std::vector<std::string> scattered_blocks(std::mt19937& rng, int hc, int vc, int pct) {
+    std::vector<std::string> rows(vc, std::string(hc, '.'));
+    for (std::string& row : rows)
+        for (char& c : row) c = int(rng() % 100) < pct ? '#' : '.';
+    return rows;
+}
+
+// A path's points as x, y, x, y ...
+std::vector<double> path_points(double path) {
+    std::vector<double> out;
+    for (double k = 0; k < path_get_number(path); ++k) out.push_back(path_get_point_x(path, k)), out.push_back(path_get_point_y(path, k));
+    return out;
+}
+
 TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAPlainSearch) {
     // Searches that share a goal over unchanged cells reuse what the first ones
     // learnt; each must read back exactly the route the rule gives, searched
@@ -363,9 +378,7 @@ TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAPlainSearch) {
     int compared = 0, unreachable = 0;
     for (int map = 0; map < 12; ++map) {
         const int hc = 8 + map * 3, vc = 6 + map * 2, pct = 10 + map * 3;
-        std::vector<std::string> rows(vc, std::string(hc, '.'));
-        for (std::string& row : rows)
-            for (char& c : row) c = int(rng() % 100) < pct ? '#' : '.';
+        const std::vector<std::string> rows = scattered_blocks(rng, hc, vc, pct);
         Map m(rows);
         auto free_cells = [&] {
             std::vector<std::pair<int, int>> out;
@@ -375,12 +388,7 @@ TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAPlainSearch) {
             return out;
         }();
         ASSERT_FALSE(free_cells.empty());
-        auto points = [&] {
-            std::vector<double> out;
-            for (double k = 0; k < path_get_number(m.path); ++k)
-                out.push_back(path_get_point_x(m.path, k)), out.push_back(path_get_point_y(m.path, k));
-            return out;
-        };
+        auto points = [&] { return path_points(m.path); };
         for (int goal = 0; goal < 6; ++goal) {
             auto [gh, gv] = free_cells[rng() % free_cells.size()];
             const double gx = gh * 32 + 3, gy = gv * 32 + 29;
@@ -411,6 +419,50 @@ TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAPlainSearch) {
                             << "map " << map << " goal " << goal << " other goal after chaser " << k;
                     }
                 }
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);  // both outcomes exercised
+    EXPECT_GT(unreachable, 50);
+}
+
+TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
+    // Chasers of one to seven goals ask in turn (more goals than the grid keeps
+    // floods for, so floods are given up and made again), with cells changed
+    // now and then under them; every route must be the one a fresh search of
+    // the whole grid gives.
+    std::mt19937 rng(23);
+    int compared = 0, unreachable = 0;
+    for (int map = 0; map < 8; ++map) {
+        const int hc = 10 + map * 4, vc = 8 + map * 3;
+        Map m(scattered_blocks(rng, hc, vc, 12 + map * 3));
+        auto pick = [&] {
+            for (;;) {
+                int h = int(rng() % hc), v = int(rng() % vc);
+                if (m.rows[v][h] == '.') return std::pair{h * 32 + 1 + int(rng() % 30), v * 32 + 1 + int(rng() % 30)};
+            }
+        };
+        for (int goals : {1, 2, 4, 7}) {
+            std::vector<std::pair<int, int>> goal(goals);
+            for (auto& g : goal) g = pick();
+            for (int ask = 0; ask < 60; ++ask) {
+                if (ask % 20 == 19) {  // a cell changes: every kept flood is out of date
+                    int h = int(rng() % hc), v = int(rng() % vc);
+                    const bool block = m.rows[v][h] == '.';
+                    m.rows[v][h] = block ? '#' : '.';
+                    if (block) mp_grid_add_cell(m.grid, h, v);
+                    else mp_grid_clear_cell(m.grid, h, v);
+                }
+                auto [gx, gy] = goal[rng() % goal.size()];
+                auto [sx, sy] = pick();
+                const bool diag = rng() % 4 != 0;
+                const std::vector<double> want = m.rows[gy / 32][gx / 32] == '.'
+                                                     ? plain_route(m.rows, sx, sy, gx, gy, diag)
+                                                     : std::vector<double>{};
+                const std::vector<double> got =
+                    mp_grid_path(m.grid, m.path, sx, sy, gx, gy, diag) ? path_points(m.path) : std::vector<double>{};
+                EXPECT_EQ(got, want) << "map " << map << " goals " << goals << " ask " << ask;
+                ++(want.empty() ? unreachable : compared);
             }
         }
     }

@@ -35,11 +35,15 @@ struct MpGrid {
     int hc = 0, vc = 0;
     std::vector<std::uint32_t> cells;
     std::uint32_t base = 1;  // stamps below it are from earlier searches
-    // A flood from the goal asked for twice running, grown only as far as the
-    // searches for it have needed, kept while the cells stay as they are, for the many chasers that
-    // hunt the same point. Every cell it has taken out of `flood` holds its
-    // steps to the goal in `to_goal` and, in `toward_goal`, one bit per step
-    // (in the search's order) that leads one nearer.
+    // Floods from the goals of the last searches, each grown only as far as
+    // the searches for it have needed, kept while the cells stay as they are,
+    // for the many chasers that hunt the same point (some of them an older
+    // point: several are kept, the one used longest ago given up for a new one).
+    // Every cell a flood has taken out of `queue` holds in `to_goal` its
+    // `base` plus its steps to the goal and, in `toward`, one bit per step (in
+    // the search's order) that leads one nearer; a blocked cell holds kWall,
+    // and words below `base` are left from earlier floods, so a new flood
+    // clears nothing.
     std::uint64_t version = 0;  // counts changes to the blocked cells
     struct GoalKey {
         int goal = -1;
@@ -47,11 +51,21 @@ struct MpGrid {
         std::uint64_t version = 0;
         bool operator==(const GoalKey&) const = default;
     };
-    GoalKey asked, mapped;  // the last goal asked for; the goal of the flood
-    std::vector<std::uint32_t> to_goal;
-    std::vector<std::uint8_t> toward_goal;
-    std::vector<int> flood;
-    std::size_t flood_head = 0, flood_tail = 0;
+    struct GoalFlood {
+        GoalKey key;
+        std::uint64_t used = 0;  // when a search last took it
+        std::uint32_t base = 1;
+        std::uint64_t walls = 0;  // the `version` whose blocked cells `to_goal` holds
+        std::vector<std::uint32_t> to_goal;
+        std::vector<std::uint8_t> toward;
+        std::vector<int> queue;
+        std::size_t head = 0, tail = 0;
+    };
+    static constexpr int kFloods = 4;
+    GoalFlood floods[kFloods];
+    std::uint64_t searches = 0;
+    std::uint64_t last_kept = 0;  // the last search that found its goal's flood kept
+    GoalKey asked;                // the last goal searched for without a flood
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
     void set_blocked(int i, bool b) {

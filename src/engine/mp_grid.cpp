@@ -21,6 +21,7 @@ MpGrid* grid_of(double id) {
 }
 
 constexpr double kMaxCells = 1 << 24;
+constexpr std::size_t kManyFloodsCells = 1 << 20;
 
 int whole(double v) { return static_cast<int>(std::clamp(std::trunc(v), 0.0, 1e6)); }
 
@@ -83,8 +84,6 @@ bool stamp_from(MpGrid& g, int* queue, int start, int goal, bool allowdiag) {
     return found;
 }
 
-constexpr std::uint32_t kUnreached = 0xffffffffu;
-
 // The search's steps in its order, W, E, N, S, SW, NW, SE, NE, with the two
 // straight cells a diagonal passes (none for a straight step). A diagonal is
 // open only past two free sides, so every step is open both ways.
@@ -96,64 +95,130 @@ std::array<Move, 8> moves(int W) {
              {W - 1, -1, W}, {-W - 1, -1, -W}, {W + 1, 1, W}, {-W + 1, 1, -W}}};
 }
 
-void start_flood(MpGrid& g, int goal) {
-    const std::size_t size = g.cells.size();
-    g.to_goal.assign(size, kUnreached);
-    g.toward_goal.assign(size, 0);
-    g.flood.resize(size);
-    g.to_goal[goal] = 0;
-    g.flood[0] = goal;
-    g.flood_head = 0, g.flood_tail = 1;
+// The flood kept for `key`, or none.
+MpGrid::GoalFlood* kept_flood(MpGrid& g, const MpGrid::GoalKey& key) {
+    for (MpGrid::GoalFlood& f : g.floods)
+        if (f.key == key) return &f;
+    return nullptr;
 }
 
-// Grows the flood until it has taken out every cell no further from the goal
-// than `start` is; returns whether a route from `start` exists. Each cell
-// taken out gives its new neighbours one step more, and its neighbours one
-// step nearer (all known by then, the flood going out a step at a time) are
-// its steps toward the goal. The border cells are blocked, so no bounds
-// checks; no branch on the scattered blocks.
-bool flood_past(MpGrid& g, int start, bool allowdiag) {
-    const std::uint32_t* cell = g.cells.data();
-    std::uint32_t* dist = g.to_goal.data();
-    std::uint8_t* toward = g.toward_goal.data();
-    int* queue = g.flood.data();
-    const std::array<Move, 8> step = moves(g.hc + 2);
-    const int count = allowdiag ? 8 : 4;
-    std::size_t head = g.flood_head, tail = g.flood_tail;
-    auto take_one = [&] {
-        const int c = queue[head++];
-        const std::uint32_t d = dist[c];
-        unsigned bits = 0;
-        for (int m = 0; m < count; ++m) {
-            const Move& mv = step[m];
-            const int n = c + mv.d;
-            const bool open =
-                (m < 4 || ((cell[c + mv.side1] != MpGrid::kWall) & (cell[c + mv.side2] != MpGrid::kWall))) &
-                (cell[n] != MpGrid::kWall);
-            const std::uint32_t seen = dist[n];
-            const bool fresh = open & (seen == kUnreached);
-            dist[n] = fresh ? d + 1 : seen;
-            queue[tail] = n;
-            tail += fresh;
-            bits |= unsigned(open & (d != 0) & (seen == d - 1)) << m;
-        }
-        toward[c] = static_cast<std::uint8_t>(bits);
+// Gives the flood used longest ago to `key`. It holds the blocked cells as
+// the grid does (kWall), so taking a cell out reads one array; it copies them
+// again only when they have changed. Its new base lies above every word the
+// old flood wrote (the last cell it queued is its farthest), so nothing is
+// cleared but once in some hundred thousand floods.
+MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
+    const std::size_t size = g.cells.size();
+    // A grid far beyond any room's keeps one flood, not four of its size.
+    const int floods = size <= kManyFloodsCells ? MpGrid::kFloods : 1;
+    MpGrid::GoalFlood* f = &g.floods[0];
+    for (int k = 1; k < floods; ++k)
+        if (g.floods[k].used < f->used) f = &g.floods[k];
+    auto clear = [&](bool copy_walls) {
+        for (std::size_t i = 0; i < size; ++i)
+            f->to_goal[i] = (copy_walls ? g.cells[i] : f->to_goal[i]) == MpGrid::kWall ? MpGrid::kWall : 0;
+        f->base = 1;
     };
-    while (dist[start] == kUnreached && head < tail) take_one();
-    const bool reached = dist[start] != kUnreached;
-    while (reached && head < tail && dist[queue[head]] <= dist[start]) take_one();
-    g.flood_head = head, g.flood_tail = tail;
+    if (f->to_goal.size() != size || f->walls != g.version) {
+        f->to_goal.resize(size);
+        f->toward.resize(size);
+        f->queue.resize(size);
+        clear(true);
+        f->walls = g.version;
+    } else if (f->tail > 0) {
+        f->base = f->to_goal[f->queue[f->tail - 1]] + 1;
+    }
+    if (f->base > MpGrid::kWall - 2 * (size + 2)) clear(false);
+    f->key = key;
+    f->to_goal[key.goal] = f->base;
+    f->queue[0] = key.goal;
+    f->head = 0, f->tail = 1;
+    return *f;
+}
+
+// Takes one cell out of the flood: its new neighbours get one step more, and
+// its neighbours one step nearer (all known by then, the flood going out a
+// step at a time) are its steps toward the goal. The border cells are
+// blocked, so no bounds checks; no branch on the scattered blocks. A blocked
+// cell's kWall is never below `base` nor one nearer, so only a diagonal's
+// sides need a test.
+template <bool Diag>
+[[gnu::always_inline]] inline std::size_t take_out(std::uint32_t* dist, std::uint8_t* toward, int* queue,
+                                                   std::size_t tail, int c, int W, std::uint32_t base) {
+    const std::uint32_t d = dist[c];
+    unsigned bits = 0;
+    auto step = [&](int n, bool open, unsigned bit) {
+        const std::uint32_t seen = dist[n];
+        const bool fresh = open & (seen < base);
+        dist[n] = fresh ? d + 1 : seen;
+        queue[tail] = n;
+        tail += fresh;
+        bits |= unsigned(open & (seen == d - 1)) << bit;
+    };
+    const std::uint32_t w = dist[c - 1], e = dist[c + 1], n = dist[c - W], s = dist[c + W];
+    const bool fw = w != MpGrid::kWall, fe = e != MpGrid::kWall, fn = n != MpGrid::kWall, fs = s != MpGrid::kWall;
+    step(c - 1, true, 0);
+    step(c + 1, true, 1);
+    step(c - W, true, 2);
+    step(c + W, true, 3);
+    if constexpr (Diag) {
+        step(c + W - 1, fw & fs, 4);
+        step(c - W - 1, fw & fn, 5);
+        step(c + W + 1, fe & fs, 6);
+        step(c - W + 1, fe & fn, 7);
+    }
+    // Below `base` a word is from an older flood: only this flood's can be one nearer, and none is nearer the goal.
+    toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
+    return tail;
+}
+
+// The steps from c one nearer the goal, as take_out finds them; every cell
+// one nearer than c must be known.
+template <bool Diag>
+unsigned steps_nearer(const std::uint32_t* dist, int c, int W, std::uint32_t base) {
+    const std::uint32_t d = dist[c];
+    if (d == base) return 0;
+    const std::uint32_t w = dist[c - 1], e = dist[c + 1], n = dist[c - W], s = dist[c + W];
+    unsigned bits = unsigned(w == d - 1) | unsigned(e == d - 1) << 1 | unsigned(n == d - 1) << 2 | unsigned(s == d - 1) << 3;
+    if constexpr (Diag) {
+        const bool fw = w != MpGrid::kWall, fe = e != MpGrid::kWall, fn = n != MpGrid::kWall, fs = s != MpGrid::kWall;
+        bits |= unsigned(fw & fs & (dist[c + W - 1] == d - 1)) << 4 | unsigned(fw & fn & (dist[c - W - 1] == d - 1)) << 5 |
+                unsigned(fe & fs & (dist[c + W + 1] == d - 1)) << 6 | unsigned(fe & fn & (dist[c - W + 1] == d - 1)) << 7;
+    }
+    return bits;
+}
+
+// Grows the flood until it has taken out every cell nearer the goal than
+// `start` (so all as near as it are known) and gives `start` its steps
+// nearer; returns whether a route from `start` exists. The start's own layer
+// waits for a chaser further out: for the farthest it would be taken out for
+// nothing.
+template <bool Diag>
+bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
+    std::uint32_t* dist = f.to_goal.data();
+    std::uint8_t* toward = f.toward.data();
+    int* queue = f.queue.data();
+    const std::uint32_t base = f.base;
+    const int W = g.hc + 2;
+    std::size_t head = f.head, tail = f.tail;
+    while (dist[start] < base && head < tail) tail = take_out<Diag>(dist, toward, queue, tail, queue[head++], W, base);
+    const bool reached = dist[start] >= base;
+    while (reached && head < tail && dist[queue[head]] < dist[start])
+        tail = take_out<Diag>(dist, toward, queue, tail, queue[head++], W, base);
+    // The same bits as when it is taken out, whether it has been or not.
+    if (reached) toward[start] = static_cast<std::uint8_t>(steps_nearer<Diag>(dist, start, W, base));
+    f.head = head, f.tail = tail;
     return reached;
 }
 
-// The search over the cells on some shortest route to the mapped goal: from
+// The search over the cells on some shortest route to the flooded goal: from
 // each such cell only its steps nearer the goal, so every cell it stamps lies
 // on a shortest route, with its true distance from the start, and it stamps
 // every such cell as a full search would. Returns whether the goal was
 // reached; leaves `base` above the stamps it wrote.
-bool stamp_toward(MpGrid& g, int* queue, int start, int goal) {
+bool stamp_toward(MpGrid& g, const MpGrid::GoalFlood& f, int* queue, int start, int goal) {
     std::uint32_t* cell = g.cells.data();
-    const std::uint8_t* toward = g.toward_goal.data();
+    const std::uint8_t* toward = f.toward.data();
     const std::array<Move, 8> step = moves(g.hc + 2);
     const std::uint32_t base = g.base;
     std::uint32_t top_stamp = base;
@@ -285,19 +350,26 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     if (w.bfs_queue.size() < size + 1) w.bfs_queue.resize(size + 1);
     int* queue = w.bfs_queue.data();
 
-    // A second search for the same goal over the same cells starts a flood
-    // from that goal, kept for all who follow and grown only as far as they
-    // need. A search from the start then need only take, from each cell, the
-    // steps that lead one nearer the goal: it stamps the cells on some
-    // shortest route, each with its true distance from the start. Reading back
-    // only ever steps onto such a cell, so the route is the very one a full
-    // search reads back.
+    // A search floods out from its goal, only as far as its start, and keeps
+    // the flood for the many chasers that hunt the same point: while kept
+    // floods are being found again (and for a goal asked for twice running),
+    // since a flood costs about what a search out from the start to the same
+    // distance costs. Searches that never meet a kept flood (goals that do
+    // not repeat) search out from the start alone. From a flood, a search from
+    // the start need only take, from each cell, the steps that lead one nearer
+    // the goal: it stamps the cells on some shortest route, each with its true
+    // distance from the start. Reading back only ever steps onto such a cell,
+    // so the route is the very one a full search reads back.
     const MpGrid::GoalKey key{goal, allowdiag, g->version};
+    MpGrid::GoalFlood* flood = kept_flood(*g, key);
+    ++g->searches;
+    if (flood) g->last_kept = g->searches;
+    else if (key == g->asked || g->searches - g->last_kept <= MpGrid::kFloods) flood = &start_flood(*g, key);
     bool found;
-    if (key == g->mapped || key == g->asked) {
-        if (!(key == g->mapped)) start_flood(*g, goal), g->mapped = key;
-        if (!flood_past(*g, start, allowdiag)) return false;
-        found = stamp_toward(*g, queue, start, goal);
+    if (flood) {
+        flood->used = g->searches;
+        if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
+        found = stamp_toward(*g, *flood, queue, start, goal);
     } else {
         g->asked = key;
         found = stamp_from(*g, queue, start, goal, allowdiag);
