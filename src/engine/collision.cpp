@@ -5,6 +5,7 @@
 
 #include "engine/api.h"
 #include "engine/collision_world.h"
+#include "engine/maths.h"
 
 namespace eng {
 
@@ -44,6 +45,8 @@ struct Entry {
 struct Shape {
     double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
     float kangle = 0;
+    bool turned = false;  // kc and ks are the cosine and sine of kangle
+    double kc = 1, ks = 0;
     Mask mask;  // cached at the last flush
     MaskFrame frame;
 };
@@ -263,7 +266,13 @@ const Mask& current_mask(Entry& e) {
     const double sprite = i.sprite_index, mask = i.mask_index;
     const float angle = i.image_angle;
     if (!e.framed || xs != k.kxs || ys != k.kys || sprite != k.ksprite || mask != k.kmask || angle != k.kangle) {
-        k.frame = mask_frame(e.world->runner.catalogue(), i);
+        // Drops and shells shrink and grow on one heading: the angle's sine is kept.
+        if (!k.turned || angle != k.kangle) {
+            const double a = degtorad(double(angle));
+            k.kc = std::cos(a), k.ks = std::sin(a);
+            k.turned = true;
+        }
+        k.frame = mask_frame(e.world->runner.catalogue(), i, k.kc, k.ks);
         e.framed = true;
         e.cached = false;
         k.kxs = xs, k.kys = ys, k.ksprite = sprite, k.kmask = mask, k.kangle = angle;
@@ -463,7 +472,12 @@ void visit(CollisionWorld& w, const Probe& p, unsigned layers, Fn&& fn) {
 
 }  // namespace
 
-Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only) {
+namespace {
+
+// The oldest instance the probe meets; with `any`, whichever it meets first,
+// for the tests that only ask whether there is one.
+Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only,
+                  bool any) {
     CollisionWorld& w = world(r);
     w.flush();
     int type = -1;
@@ -504,9 +518,19 @@ Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, cons
         if (i == exclude || i->destroyed || (solid_only && !i->solid)) return false;
         if (best && i->serial > best->serial) return false;
         if (probe_meets(p, shape(e).mask, prec)) best = i;
-        return false;
+        return any && best;
     });
     return best;
+}
+
+}  // namespace
+
+Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only) {
+    return meeting(r, p, target, prec, exclude, solid_only, false);
+}
+
+bool meets_any(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only) {
+    return meeting(r, p, target, prec, exclude, solid_only, true) != nullptr;
 }
 
 Mask current_mask_of(Runner& r, Instance& inst) {
@@ -537,13 +561,13 @@ Instance* self_or_null() { return Runner::has_current() ? Runner::current().self
 
 double id_of(const Instance* i) { return i ? i->id : noone; }
 
-Instance* place_find(double x, double y, double obj, bool solid_only) {
+Instance* place_find(double x, double y, double obj, bool solid_only, bool any) {
     Runner& r = R();
     Instance* me = self_or_null();
     if (!me) return nullptr;
     Mask m = mask_at(r.catalogue(), *me, x, y);
     if (!m.valid) return nullptr;
-    return find_meeting(r, probe_mask(m), obj, true, me, solid_only);
+    return meeting(r, probe_mask(m), obj, true, me, solid_only, any);
 }
 
 double test(const Probe& p, double obj, bool prec, bool notme) {
@@ -552,12 +576,10 @@ double test(const Probe& p, double obj, bool prec, bool notme) {
 
 }  // namespace
 
-bool place_meeting(double x, double y, double obj) { return place_find(x, y, obj, false) != nullptr; }
-double instance_place(double x, double y, double obj) { return id_of(place_find(x, y, obj, false)); }
-bool place_free(double x, double y) { return place_find(x, y, all, true) == nullptr; }
-bool position_meeting(double x, double y, double obj) {
-    return find_meeting(R(), probe_point(x, y), obj, true, nullptr) != nullptr;
-}
+bool place_meeting(double x, double y, double obj) { return place_find(x, y, obj, false, true) != nullptr; }
+double instance_place(double x, double y, double obj) { return id_of(place_find(x, y, obj, false, false)); }
+bool place_free(double x, double y) { return place_find(x, y, all, true, true) == nullptr; }
+bool position_meeting(double x, double y, double obj) { return meets_any(R(), probe_point(x, y), obj, true, nullptr); }
 
 double collision_point(double x, double y, double obj, bool prec, bool notme) {
     return test(probe_point(x, y), obj, prec, notme);

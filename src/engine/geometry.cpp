@@ -13,6 +13,12 @@ const SpriteInfo* mask_sprite(const Catalogue& cat, const Instance& inst) {
 }
 
 MaskFrame mask_frame(const Catalogue& cat, const Instance& inst) {
+    // Angles grow counter-clockwise on screen, where y grows down.
+    double a = degtorad(double(inst.image_angle));
+    return mask_frame(cat, inst, std::cos(a), std::sin(a));
+}
+
+MaskFrame mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn) {
     MaskFrame f;
     const SpriteInfo* s = mask_sprite(cat, inst);
     double xs = inst.image_xscale, ys = inst.image_yscale;
@@ -23,9 +29,6 @@ MaskFrame mask_frame(const Catalogue& cat, const Instance& inst) {
     const int bottom = s->mask_bottom > s->mask_top ? s->mask_bottom : s->height;
     double l = (s->mask_left - s->xorigin) * xs, r = (right - s->xorigin) * xs;
     double t = (s->mask_top - s->yorigin) * ys, b = (bottom - s->yorigin) * ys;
-    // Angles grow counter-clockwise on screen, where y grows down.
-    double a = degtorad(double(inst.image_angle));
-    double c = std::cos(a), sn = std::sin(a);
     f.ux = c, f.uy = -sn;  // the box's local x axis in the room
     f.vx = sn, f.vy = c;   // its local y axis
     const double lx[4] = {l, r, r, l}, ly[4] = {t, t, b, b};
