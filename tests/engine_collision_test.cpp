@@ -171,6 +171,14 @@ TEST(CollisionTests, PlaceMeetingWithTurnedScaledAndRoundCallers) {
         {"ellipses slanting apart, boxes overlapping", &oval, 0, 1, 132, 314, R, false},
         {"turned ellipse, standing up beside the other", &oval, 90, 1, 100 + 20 + 9.5, 300, R, true},
         {"turned ellipse, standing up clear of it", &oval, 90, 1, 100 + 20 + 10.5, 300, R, false},
+        // Near the bounds the centres' distance settles: the longer half-axes
+        // summed (apart beyond them), the shorter summed (meeting within them).
+        {"ellipse just over the other", &oval, 0, 1, 100, 319.9, R, true},
+        {"ellipse just above the other", &oval, 0, 1, 100, 320.1, R, false},
+        {"disc just into the ellipse's end", &oval, 0, 0.5, 129.9, 300, R, true},
+        {"disc just past the ellipse's end", &oval, 0, 0.5, 130.1, 300, R, false},
+        {"disc just into the ellipse's side", &oval, 0, 0.5, 100, 319.9, R, true},
+        {"turned disc just past the ellipse's side", &oval, 30, 0.5, 100, 320.1, R, false},
     };
     for (const Case& c : cases) {
         c.caller->image_angle = c.angle;

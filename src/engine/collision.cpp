@@ -188,6 +188,18 @@ int clamp_cell(double v, double size, int count) {
 
 }  // namespace
 
+namespace {
+
+void take_out(std::vector<int>& v, int s) {
+    auto it = std::find(v.begin(), v.end(), s);
+    if (it != v.end()) {
+        *it = v.back();
+        v.pop_back();
+    }
+}
+
+}  // namespace
+
 void CollisionWorld::insert(int s) {
     Entry& e = g_entries[s];
     e.type = e.inst->object_index;
@@ -201,32 +213,25 @@ void CollisionWorld::insert(int s) {
 
 void CollisionWorld::erase(int s) {
     Entry& e = g_entries[s];
-    for (int r = e.r0; r <= e.r1; ++r) {
-        for (int c = e.c0; c <= e.c1; ++c) {
-            auto& v = cell_at(e.layer, c, r);
-            auto it = std::find(v.begin(), v.end(), s);
-            if (it != v.end()) {
-                *it = v.back();
-                v.pop_back();
-            }
-        }
-    }
+    for (int r = e.r0; r <= e.r1; ++r)
+        for (int c = e.c0; c <= e.c1; ++c) take_out(cell_at(e.layer, c, r), s);
     e.in_cells = false;
     if (e.type >= 0 && e.type < ntypes) --population[e.type];
     --in_grid;
 }
 
-namespace {
-
-void take_out(std::vector<int>& v, int s) {
-    auto it = std::find(v.begin(), v.end(), s);
-    if (it != v.end()) {
-        *it = v.back();
-        v.pop_back();
-    }
+// A placed entry moved to other cells of its layer: only the cells it left
+// and the cells it reached change.
+void CollisionWorld::shift(int s, int c0, int r0, int c1, int r1) {
+    Entry& e = g_entries[s];
+    for (int r = e.r0; r <= e.r1; ++r)
+        for (int c = e.c0; c <= e.c1; ++c)
+            if (c < c0 || c > c1 || r < r0 || r > r1) take_out(cell_at(e.layer, c, r), s);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (c < e.c0 || c > e.c1 || r < e.r0 || r > e.r1) cell_at(e.layer, c, r).push_back(s);
+    e.c0 = c0, e.c1 = c1, e.r0 = r0, e.r1 = r1;
 }
-
-}  // namespace
 
 void CollisionWorld::unsleep(int s) {
     Entry& e = g_entries[s];
@@ -335,7 +340,10 @@ void CollisionWorld::update(int s) {
     }
     int c0 = clamp_cell(b.left, cell, cols), c1 = clamp_cell(b.right, cell, cols);
     int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
-    if (e.in_cells && c0 == e.c0 && c1 == e.c1 && r0 == e.r0 && r1 == e.r1 && e.type == i.object_index) return;
+    if (e.in_cells && e.type == i.object_index) {
+        if (c0 != e.c0 || c1 != e.c1 || r0 != e.r0 || r1 != e.r1) shift(s, c0, r0, c1, r1);
+        return;
+    }
     if (e.in_cells) erase(s);
     e.c0 = c0, e.c1 = c1, e.r0 = r0, e.r1 = r1;
     insert(s);

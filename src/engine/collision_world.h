@@ -128,6 +128,7 @@ private:
     void unsleep(int slot);
     void insert(int slot);
     void erase(int slot);
+    void shift(int slot, int c0, int r0, int c1, int r1);
     void rebuild();
     std::function<void(Instance&)> prev_add_, prev_remove_;
 };
