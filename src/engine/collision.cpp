@@ -1,6 +1,7 @@
 #include "engine/collision.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 #include "engine/api.h"
@@ -14,14 +15,21 @@ namespace {
 // One registered instance. The table is shared by every runner's world so
 // that Instance::on_geometry_change, a single hook, finds the right world
 // from the instance's slot alone.
-struct Entry {
-    // What a walk over the grid reads of every slot it passes comes first, on one cache line.
+struct alignas(64) Entry {
+    // What a walk over the grid reads of every slot it passes, on one cache
+    // line: a candidate whose box misses is passed over without a look at
+    // its instance or its mask.
     std::uint32_t stamp = 0;
-    int type = -1;      // the type counted in the world's population
-    Instance* inst = nullptr;
-    CollisionWorld* world = nullptr;
+    int type = -1;          // the type counted in the world's population
     std::uint64_t gen = 0;  // collision stage that listed this instance
     int pos = 0;            // its place in that stage's order
+    // The cached mask's validity and box, copied here: switching and the
+    // boundary stage need no more of it.
+    bool valid = false;
+    Box box;
+    std::uint64_t serial = 0;  // the instance's, copied when it is placed
+    Instance* inst = nullptr;
+    CollisionWorld* world = nullptr;
     int layer = 0;          // the grid layer it was placed in
     bool in_cells = false;
     // What the cached mask was made from: it is made again only when one of
@@ -34,11 +42,8 @@ struct Entry {
     bool asleep = false;
     int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     int s_c0 = 0, s_r0 = 0, s_c1 = -1, s_r1 = -1;
-    // The cached mask's validity and box, copied here: switching and the
-    // boundary stage need no more of it.
-    bool valid = false;
-    Box box;
 };
+static_assert(offsetof(Entry, serial) + sizeof(std::uint64_t) <= 64, "the walk's fields share one cache line");
 
 // An entry's mask and what it was made from, kept beside the entries so that
 // a walk over many of them (switching, the grid's upkeep) stays on few cache lines.
@@ -203,6 +208,7 @@ void take_out(std::vector<int>& v, int s) {
 void CollisionWorld::insert(int s) {
     Entry& e = g_entries[s];
     e.type = e.inst->object_index;
+    e.serial = e.inst->serial;
     e.layer = e.type >= 0 && e.type < ntypes ? layer_of[e.type] : kSought;
     for (int r = e.r0; r <= e.r1; ++r)
         for (int c = e.c0; c <= e.c1; ++c) cell_at(e.layer, c, r).push_back(s);
@@ -519,12 +525,16 @@ Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Ins
     Instance* best = nullptr;
     const std::uint8_t* row = type >= 0 ? &w.below[std::size_t(type) * w.ntypes] : nullptr;
     const unsigned layers = type >= 0 ? w.layers_below[type] : 3u;
+    const Box& reach_of = p.bounds;
     visit(w, p, layers, [&](int s) {
         Entry& e = g_entries[s];
         if (row && !row[e.type]) return false;  // the grid is flushed: its type is the instance's
+        const Box& b = e.box;  // probe_meets starts with it
+        if (!(reach_of.left <= b.right && b.left <= reach_of.right && reach_of.top <= b.bottom && b.top <= reach_of.bottom))
+            return false;
+        if (best && e.serial > best->serial) return false;
         Instance* i = e.inst;
         if (i == exclude || i->destroyed || (solid_only && !i->solid)) return false;
-        if (best && i->serial > best->serial) return false;
         if (probe_meets(p, shape(e).mask, prec)) best = i;
         return any && best;
     });
@@ -664,17 +674,21 @@ void run_collisions(Runner& r) {
         Entry& ea = *entry_of(&w, *a);
         const std::uint8_t* mine = &w.finds[std::size_t(a->object_index) * n];
         const Mask& ma = shape(ea).mask;
+        const Box& pa = ma.bbox;
+        const int slot_a = a->grid_slot;
         Probe p = probe_mask(ma);
         partners.clear();
         visit(w, p, 1u << CollisionWorld::kSought, [&](int s) {  // what is found is sought
             Entry& eb = g_entries[s];
-            if (!mine[eb.type]) return false;  // the grid is flushed: its type is the instance's
-            Instance* b = eb.inst;
-            if (b == a || b->destroyed) return false;
+            if (!mine[eb.type] || s == slot_a) return false;  // the grid is flushed: its type is the instance's
             bool theirs = w.seeks[std::size_t(eb.type) * n + a->object_index];
             if (theirs && eb.gen == gen && eb.pos < static_cast<int>(k)) return false;  // paired already
+            const Box& q = eb.box;  // masks_meet starts with it
+            if (!(pa.left < q.right && q.left < pa.right && pa.top < q.bottom && q.top < pa.bottom)) return false;
+            Instance* b = eb.inst;
+            if (b->destroyed) return false;
             // Test in a fixed order so both sides would see the same answer.
-            bool meet = a->serial < b->serial ? masks_meet(ma, shape(eb).mask, true) : masks_meet(shape(eb).mask, ma, true);
+            bool meet = a->serial < eb.serial ? masks_meet(ma, shape(eb).mask, true) : masks_meet(shape(eb).mask, ma, true);
             if (meet) partners.push_back(b);
             return false;
         });
