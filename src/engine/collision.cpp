@@ -669,6 +669,8 @@ void run_collisions(Runner& r) {
     // Every overlapping pair once, taken when its first side comes up.
     w.pairs.clear();
     std::vector<Instance*>& partners = w.scratch;
+    Probe p;  // the walk needs only the seeker's box: its mask is not copied in
+    p.kind = ProbeKind::Mask;
     for (std::size_t k = 0; k < w.order.size(); ++k) {
         Instance* a = w.order[k];
         Entry& ea = *entry_of(&w, *a);
@@ -676,7 +678,7 @@ void run_collisions(Runner& r) {
         const Mask& ma = shape(ea).mask;
         const Box& pa = ma.bbox;
         const int slot_a = a->grid_slot;
-        Probe p = probe_mask(ma);
+        p.bounds = pa;
         partners.clear();
         visit(w, p, 1u << CollisionWorld::kSought, [&](int s) {  // what is found is sought
             Entry& eb = g_entries[s];
