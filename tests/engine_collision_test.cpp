@@ -436,6 +436,34 @@ TEST(CollisionStage, DeliberatelyEmptyHandlersStandInFrontAndOtherSidesStillSeeE
                        }));
 }
 
+TEST(CollisionStage, ASeekerAtRestNoticesEveryChangeAroundIt) {
+    // Nothing seeks the bullet back, so while nothing changes where it lies it
+    // meets what it met: each change below, all within one cell, must still show.
+    Stage st;
+    st.handle(st.o_bullet, st.o_table, "hit");
+    st.r->finalise();
+    st.r->start(0);
+    Instance& bullet = st.r->create(80, 90, st.o_bullet);  // [70, 90)
+    Instance* table = &st.r->create(96, 90, st.o_table);   // [86, 106)
+    const std::vector<std::function<void()>> changes = {
+        [] {},                                   // 2: as it was
+        [&] { table->image_xscale = 0.1; },      // 3: narrowed where it stands: apart
+        [&] { bullet.image_xscale = 2; },        // 4: the bullet widened into it
+        [&] { table->x = 120; },                 // 5: moved on within its cell
+        [&] { table->x = 96; },                  // 6: back
+        [&] { st.r->destroy(*table, false); },   // 7: gone
+        [&] { table = &st.r->create(96, 90, st.o_table); },  // 8: another in its place
+    };
+    st.r->frame();
+    for (const auto& change : changes) {
+        change();
+        st.r->frame();
+    }
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:o_bullet:hit>o_table", "2:o_bullet:hit>o_table",
+                                                 "4:o_bullet:hit>o_table", "6:o_bullet:hit>o_table",
+                                                 "8:o_bullet:hit>o_table"}));
+}
+
 TEST(CollisionStage, DestroyedAndDeactivatedInstancesGetNoFurtherEvents) {
     Stage st;
     st.handle(st.o_table, st.o_bullet, "hit", [](Instance&) { eng::instance_destroy(eng::other()); });

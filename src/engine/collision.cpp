@@ -54,6 +54,11 @@ struct Shape {
     double kc = 1, ks = 0;
     Mask mask;  // cached at the last flush
     MaskFrame frame;
+    // A seeker whose finds never seek it back: the slots it met at its last
+    // look (oldest first), counted on the world's `changes` when it looked.
+    std::vector<int> met;
+    std::uint64_t met_at = 0;
+    std::uint64_t remade_at = 0;  // on the same count: when the mask was last made
 };
 
 std::vector<Entry> g_entries;
@@ -169,6 +174,8 @@ void CollisionWorld::rebuild() {
     cols = std::max(1, static_cast<int>(std::ceil(std::max(room_w, 1.0) / cell)));
     rows = std::max(1, static_cast<int>(std::ceil(std::max(room_h, 1.0) / cell)));
     cells.assign(2 * std::size_t(cols) * rows, {});
+    changed_at.assign(std::size_t(cols) * rows, 0);
+    rebuilt_at = ++changes;
     sleepers.assign(std::size_t(cols) * rows, {});
     population.assign(ntypes, 0);
     in_grid = 0;
@@ -205,11 +212,20 @@ void take_out(std::vector<int>& v, int s) {
 
 }  // namespace
 
+void CollisionWorld::mark_changed(int layer, int c0, int r0, int c1, int r1) {
+    if (layer != kSought) return;  // only what is sought is remembered as met
+    const std::uint64_t now = ++changes;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) changed_at[std::size_t(r) * cols + c] = now;
+}
+
 void CollisionWorld::insert(int s) {
     Entry& e = g_entries[s];
     e.type = e.inst->object_index;
     e.serial = e.inst->serial;
     e.layer = e.type >= 0 && e.type < ntypes ? layer_of[e.type] : kSought;
+    mark_changed(e.layer, e.c0, e.r0, e.c1, e.r1);
+    shape(e).met_at = 0;  // placed anew, perhaps as another type: it looks again
     for (int r = e.r0; r <= e.r1; ++r)
         for (int c = e.c0; c <= e.c1; ++c) cell_at(e.layer, c, r).push_back(s);
     e.in_cells = true;
@@ -219,6 +235,7 @@ void CollisionWorld::insert(int s) {
 
 void CollisionWorld::erase(int s) {
     Entry& e = g_entries[s];
+    mark_changed(e.layer, e.c0, e.r0, e.c1, e.r1);
     for (int r = e.r0; r <= e.r1; ++r)
         for (int c = e.c0; c <= e.c1; ++c) take_out(cell_at(e.layer, c, r), s);
     e.in_cells = false;
@@ -230,6 +247,8 @@ void CollisionWorld::erase(int s) {
 // and the cells it reached change.
 void CollisionWorld::shift(int s, int c0, int r0, int c1, int r1) {
     Entry& e = g_entries[s];
+    mark_changed(e.layer, e.c0, e.r0, e.c1, e.r1);
+    mark_changed(e.layer, c0, r0, c1, r1);
     for (int r = e.r0; r <= e.r1; ++r)
         for (int c = e.c0; c <= e.c1; ++c)
             if (c < c0 || c > c1 || r < r0 || r > r1) take_out(cell_at(e.layer, c, r), s);
@@ -294,6 +313,7 @@ const Mask& current_mask(Entry& e) {
         e.box = k.mask.bbox;
         e.cached = true;
         e.remade = true;
+        k.remade_at = ++e.world->changes;
         k.kx = x, k.ky = y;
     }
     return k.mask;
@@ -329,6 +349,7 @@ void CollisionWorld::update(int s) {
     }
     current_mask(e);
     i.geometry_moved = false;  // the mask is made from what it is now
+    const bool remade = e.remade;
     e.remade = false;  // placed below, after the mask as it now is
     if (!i.active) {
         if (e.in_cells) erase(s);
@@ -348,6 +369,7 @@ void CollisionWorld::update(int s) {
     int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
     if (e.in_cells && e.type == i.object_index) {
         if (c0 != e.c0 || c1 != e.c1 || r0 != e.r0 || r1 != e.r1) shift(s, c0, r0, c1, r1);
+        else if (remade) mark_changed(e.layer, c0, r0, c1, r1);  // a new mask in the same cells
         return;
     }
     if (e.in_cells) erase(s);
@@ -415,11 +437,13 @@ void CollisionWorld::build_handles() {
         for (std::size_t b = 0; b < n; ++b) seeks[a * n + b] = handles[a * n + b] && (acts[a * n + b] || acts[b * n + a]);
     finds.assign(n * n, 0);
     finds_list.assign(n, {});
+    one_sided.assign(n, 1);
     for (std::size_t a = 0; a < n; ++a) {
         for (std::size_t b = 0; b < n; ++b) {
             bool f = seeks[a * n + b] && !(b < a && seeks[b * n + a]);
             finds[a * n + b] = f;
             if (f) finds_list[a].push_back(static_cast<int>(b));
+            if (f && seeks[b * n + a]) one_sided[a] = 0;
         }
     }
     handles_for = types.size();
@@ -675,11 +699,23 @@ void run_collisions(Runner& r) {
         Instance* a = w.order[k];
         Entry& ea = *entry_of(&w, *a);
         const std::uint8_t* mine = &w.finds[std::size_t(a->object_index) * n];
-        const Mask& ma = shape(ea).mask;
+        Shape& ka = shape(ea);
+        const Mask& ma = ka.mask;
         const Box& pa = ma.bbox;
         const int slot_a = a->grid_slot;
         p.bounds = pa;
         partners.clear();
+        // A seeker none of whose finds seeks it back meets what it met at its
+        // last look while neither it nor anything sought under it has changed
+        // since (shells at rest by a wall): nothing there to look at again.
+        const bool one_sided = w.one_sided[a->object_index];
+        if (one_sided && ka.met_at > w.rebuilt_at && ka.remade_at < ka.met_at &&
+            w.unchanged_since(ka.met_at, ea.c0, ea.r0, ea.c1, ea.r1)) {
+            for (int s : ka.met)
+                if (!g_entries[s].inst->destroyed) partners.push_back(g_entries[s].inst);
+            for (Instance* b : partners) w.pairs.push_back({a, b, a->object_index, b->object_index});
+            continue;
+        }
         visit(w, p, 1u << CollisionWorld::kSought, [&](int s) {  // what is found is sought
             Entry& eb = g_entries[s];
             if (!mine[eb.type] || s == slot_a) return false;  // the grid is flushed: its type is the instance's
@@ -695,6 +731,11 @@ void run_collisions(Runner& r) {
             return false;
         });
         std::sort(partners.begin(), partners.end(), [](const Instance* x, const Instance* y) { return x->serial < y->serial; });
+        if (one_sided) {
+            ka.met.clear();
+            for (Instance* b : partners) ka.met.push_back(b->grid_slot);
+            ka.met_at = ++w.changes;
+        }
         for (Instance* b : partners) w.pairs.push_back({a, b, a->object_index, b->object_index});
     }
 
