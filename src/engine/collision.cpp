@@ -1,8 +1,8 @@
 #include "engine/collision.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/api.h"
 #include "engine/collision_world.h"
