@@ -171,6 +171,14 @@ TEST(CollisionTests, PlaceMeetingWithTurnedScaledAndRoundCallers) {
         {"ellipses slanting apart, boxes overlapping", &oval, 0, 1, 132, 314, R, false},
         {"turned ellipse, standing up beside the other", &oval, 90, 1, 100 + 20 + 9.5, 300, R, true},
         {"turned ellipse, standing up clear of it", &oval, 90, 1, 100 + 20 + 10.5, 300, R, false},
+        // Near the bounds the centres' distance settles: the longer half-axes
+        // summed (apart beyond them), the shorter summed (meeting within them).
+        {"ellipse just over the other", &oval, 0, 1, 100, 319.9, R, true},
+        {"ellipse just above the other", &oval, 0, 1, 100, 320.1, R, false},
+        {"disc just into the ellipse's end", &oval, 0, 0.5, 129.9, 300, R, true},
+        {"disc just past the ellipse's end", &oval, 0, 0.5, 130.1, 300, R, false},
+        {"disc just into the ellipse's side", &oval, 0, 0.5, 100, 319.9, R, true},
+        {"turned disc just past the ellipse's side", &oval, 30, 0.5, 100, 320.1, R, false},
     };
     for (const Case& c : cases) {
         c.caller->image_angle = c.angle;
@@ -426,6 +434,34 @@ TEST(CollisionStage, DeliberatelyEmptyHandlersStandInFrontAndOtherSidesStillSeeE
                            "1:o_table_small:small>o_box", "1:o_table_small:small>o_box",  // the second heap's
                            "1:o_bullet:bullet>o_box", "1:o_bullet:bullet>o_box",  // the boxes' turn: theirs is `nothing`
                        }));
+}
+
+TEST(CollisionStage, ASeekerAtRestNoticesEveryChangeAroundIt) {
+    // Nothing seeks the bullet back, so while nothing changes where it lies it
+    // meets what it met: each change below, all within one cell, must still show.
+    Stage st;
+    st.handle(st.o_bullet, st.o_table, "hit");
+    st.r->finalise();
+    st.r->start(0);
+    Instance& bullet = st.r->create(80, 90, st.o_bullet);  // [70, 90)
+    Instance* table = &st.r->create(96, 90, st.o_table);   // [86, 106)
+    const std::vector<std::function<void()>> changes = {
+        [] {},                                   // 2: as it was
+        [&] { table->image_xscale = 0.1; },      // 3: narrowed where it stands: apart
+        [&] { bullet.image_xscale = 2; },        // 4: the bullet widened into it
+        [&] { table->x = 120; },                 // 5: moved on within its cell
+        [&] { table->x = 96; },                  // 6: back
+        [&] { st.r->destroy(*table, false); },   // 7: gone
+        [&] { table = &st.r->create(96, 90, st.o_table); },  // 8: another in its place
+    };
+    st.r->frame();
+    for (const auto& change : changes) {
+        change();
+        st.r->frame();
+    }
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:o_bullet:hit>o_table", "2:o_bullet:hit>o_table",
+                                                 "4:o_bullet:hit>o_table", "6:o_bullet:hit>o_table",
+                                                 "8:o_bullet:hit>o_table"}));
 }
 
 TEST(CollisionStage, DestroyedAndDeactivatedInstancesGetNoFurtherEvents) {

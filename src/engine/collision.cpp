@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/api.h"
 #include "engine/collision_world.h"
+#include "engine/maths.h"
 
 namespace eng {
 
@@ -13,14 +15,21 @@ namespace {
 // One registered instance. The table is shared by every runner's world so
 // that Instance::on_geometry_change, a single hook, finds the right world
 // from the instance's slot alone.
-struct Entry {
-    // What a walk over the grid reads of every slot it passes comes first, on one cache line.
+struct alignas(64) Entry {
+    // What a walk over the grid reads of every slot it passes, on one cache
+    // line: a candidate whose box misses is passed over without a look at
+    // its instance or its mask.
     std::uint32_t stamp = 0;
-    int type = -1;      // the type counted in the world's population
-    Instance* inst = nullptr;
-    CollisionWorld* world = nullptr;
+    int type = -1;          // the type counted in the world's population
     std::uint64_t gen = 0;  // collision stage that listed this instance
     int pos = 0;            // its place in that stage's order
+    // The cached mask's validity and box, copied here: switching and the
+    // boundary stage need no more of it.
+    bool valid = false;
+    Box box;
+    std::uint64_t serial = 0;  // the instance's, copied when it is placed
+    Instance* inst = nullptr;
+    CollisionWorld* world = nullptr;
     int layer = 0;          // the grid layer it was placed in
     bool in_cells = false;
     // What the cached mask was made from: it is made again only when one of
@@ -33,19 +42,23 @@ struct Entry {
     bool asleep = false;
     int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     int s_c0 = 0, s_r0 = 0, s_c1 = -1, s_r1 = -1;
-    // The cached mask's validity and box, copied here: switching and the
-    // boundary stage need no more of it.
-    bool valid = false;
-    Box box;
 };
+static_assert(offsetof(Entry, serial) + sizeof(std::uint64_t) <= 64, "the walk's fields share one cache line");
 
 // An entry's mask and what it was made from, kept beside the entries so that
 // a walk over many of them (switching, the grid's upkeep) stays on few cache lines.
 struct Shape {
     double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
     float kangle = 0;
+    bool turned = false;  // kc and ks are the cosine and sine of kangle
+    double kc = 1, ks = 0;
     Mask mask;  // cached at the last flush
     MaskFrame frame;
+    // A seeker whose finds never seek it back: the slots it met at its last
+    // look (oldest first), counted on the world's `changes` when it looked.
+    std::vector<int> met;
+    std::uint64_t met_at = 0;
+    std::uint64_t remade_at = 0;  // on the same count: when the mask was last made
 };
 
 std::vector<Entry> g_entries;
@@ -161,6 +174,8 @@ void CollisionWorld::rebuild() {
     cols = std::max(1, static_cast<int>(std::ceil(std::max(room_w, 1.0) / cell)));
     rows = std::max(1, static_cast<int>(std::ceil(std::max(room_h, 1.0) / cell)));
     cells.assign(2 * std::size_t(cols) * rows, {});
+    changed_at.assign(std::size_t(cols) * rows, 0);
+    rebuilt_at = ++changes;
     sleepers.assign(std::size_t(cols) * rows, {});
     population.assign(ntypes, 0);
     in_grid = 0;
@@ -185,34 +200,6 @@ int clamp_cell(double v, double size, int count) {
 
 }  // namespace
 
-void CollisionWorld::insert(int s) {
-    Entry& e = g_entries[s];
-    e.type = e.inst->object_index;
-    e.layer = e.type >= 0 && e.type < ntypes ? layer_of[e.type] : kSought;
-    for (int r = e.r0; r <= e.r1; ++r)
-        for (int c = e.c0; c <= e.c1; ++c) cell_at(e.layer, c, r).push_back(s);
-    e.in_cells = true;
-    if (e.type >= 0 && e.type < ntypes) ++population[e.type];
-    ++in_grid;
-}
-
-void CollisionWorld::erase(int s) {
-    Entry& e = g_entries[s];
-    for (int r = e.r0; r <= e.r1; ++r) {
-        for (int c = e.c0; c <= e.c1; ++c) {
-            auto& v = cell_at(e.layer, c, r);
-            auto it = std::find(v.begin(), v.end(), s);
-            if (it != v.end()) {
-                *it = v.back();
-                v.pop_back();
-            }
-        }
-    }
-    e.in_cells = false;
-    if (e.type >= 0 && e.type < ntypes) --population[e.type];
-    --in_grid;
-}
-
 namespace {
 
 void take_out(std::vector<int>& v, int s) {
@@ -224,6 +211,52 @@ void take_out(std::vector<int>& v, int s) {
 }
 
 }  // namespace
+
+void CollisionWorld::mark_changed(int layer, int c0, int r0, int c1, int r1) {
+    if (layer != kSought) return;  // only what is sought is remembered as met
+    const std::uint64_t now = ++changes;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) changed_at[std::size_t(r) * cols + c] = now;
+}
+
+void CollisionWorld::insert(int s) {
+    Entry& e = g_entries[s];
+    e.type = e.inst->object_index;
+    e.serial = e.inst->serial;
+    e.layer = e.type >= 0 && e.type < ntypes ? layer_of[e.type] : kSought;
+    mark_changed(e.layer, e.c0, e.r0, e.c1, e.r1);
+    shape(e).met_at = 0;  // placed anew, perhaps as another type: it looks again
+    for (int r = e.r0; r <= e.r1; ++r)
+        for (int c = e.c0; c <= e.c1; ++c) cell_at(e.layer, c, r).push_back(s);
+    e.in_cells = true;
+    if (e.type >= 0 && e.type < ntypes) ++population[e.type];
+    ++in_grid;
+}
+
+void CollisionWorld::erase(int s) {
+    Entry& e = g_entries[s];
+    mark_changed(e.layer, e.c0, e.r0, e.c1, e.r1);
+    for (int r = e.r0; r <= e.r1; ++r)
+        for (int c = e.c0; c <= e.c1; ++c) take_out(cell_at(e.layer, c, r), s);
+    e.in_cells = false;
+    if (e.type >= 0 && e.type < ntypes) --population[e.type];
+    --in_grid;
+}
+
+// A placed entry moved to other cells of its layer: only the cells it left
+// and the cells it reached change.
+void CollisionWorld::shift(int s, int c0, int r0, int c1, int r1) {
+    Entry& e = g_entries[s];
+    mark_changed(e.layer, e.c0, e.r0, e.c1, e.r1);
+    mark_changed(e.layer, c0, r0, c1, r1);
+    for (int r = e.r0; r <= e.r1; ++r)
+        for (int c = e.c0; c <= e.c1; ++c)
+            if (c < c0 || c > c1 || r < r0 || r > r1) take_out(cell_at(e.layer, c, r), s);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (c < e.c0 || c > e.c1 || r < e.r0 || r > e.r1) cell_at(e.layer, c, r).push_back(s);
+    e.c0 = c0, e.c1 = c1, e.r0 = r0, e.r1 = r1;
+}
 
 void CollisionWorld::unsleep(int s) {
     Entry& e = g_entries[s];
@@ -263,7 +296,13 @@ const Mask& current_mask(Entry& e) {
     const double sprite = i.sprite_index, mask = i.mask_index;
     const float angle = i.image_angle;
     if (!e.framed || xs != k.kxs || ys != k.kys || sprite != k.ksprite || mask != k.kmask || angle != k.kangle) {
-        k.frame = mask_frame(e.world->runner.catalogue(), i);
+        // Drops and shells shrink and grow on one heading: the angle's sine is kept.
+        if (!k.turned || angle != k.kangle) {
+            const double a = degtorad(double(angle));
+            k.kc = std::cos(a), k.ks = std::sin(a);
+            k.turned = true;
+        }
+        k.frame = mask_frame(e.world->runner.catalogue(), i, k.kc, k.ks);
         e.framed = true;
         e.cached = false;
         k.kxs = xs, k.kys = ys, k.ksprite = sprite, k.kmask = mask, k.kangle = angle;
@@ -274,6 +313,7 @@ const Mask& current_mask(Entry& e) {
         e.box = k.mask.bbox;
         e.cached = true;
         e.remade = true;
+        k.remade_at = ++e.world->changes;
         k.kx = x, k.ky = y;
     }
     return k.mask;
@@ -309,6 +349,7 @@ void CollisionWorld::update(int s) {
     }
     current_mask(e);
     i.geometry_moved = false;  // the mask is made from what it is now
+    const bool remade = e.remade;
     e.remade = false;  // placed below, after the mask as it now is
     if (!i.active) {
         if (e.in_cells) erase(s);
@@ -326,7 +367,11 @@ void CollisionWorld::update(int s) {
     }
     int c0 = clamp_cell(b.left, cell, cols), c1 = clamp_cell(b.right, cell, cols);
     int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
-    if (e.in_cells && c0 == e.c0 && c1 == e.c1 && r0 == e.r0 && r1 == e.r1 && e.type == i.object_index) return;
+    if (e.in_cells && e.type == i.object_index) {
+        if (c0 != e.c0 || c1 != e.c1 || r0 != e.r0 || r1 != e.r1) shift(s, c0, r0, c1, r1);
+        else if (remade) mark_changed(e.layer, c0, r0, c1, r1);  // a new mask in the same cells
+        return;
+    }
     if (e.in_cells) erase(s);
     e.c0 = c0, e.c1 = c1, e.r0 = r0, e.r1 = r1;
     insert(s);
@@ -392,11 +437,13 @@ void CollisionWorld::build_handles() {
         for (std::size_t b = 0; b < n; ++b) seeks[a * n + b] = handles[a * n + b] && (acts[a * n + b] || acts[b * n + a]);
     finds.assign(n * n, 0);
     finds_list.assign(n, {});
+    one_sided.assign(n, 1);
     for (std::size_t a = 0; a < n; ++a) {
         for (std::size_t b = 0; b < n; ++b) {
             bool f = seeks[a * n + b] && !(b < a && seeks[b * n + a]);
             finds[a * n + b] = f;
             if (f) finds_list[a].push_back(static_cast<int>(b));
+            if (f && seeks[b * n + a]) one_sided[a] = 0;
         }
     }
     handles_for = types.size();
@@ -463,7 +510,12 @@ void visit(CollisionWorld& w, const Probe& p, unsigned layers, Fn&& fn) {
 
 }  // namespace
 
-Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only) {
+namespace {
+
+// The oldest instance the probe meets; with `any`, whichever it meets first,
+// for the tests that only ask whether there is one.
+Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only,
+                  bool any) {
     CollisionWorld& w = world(r);
     w.flush();
     int type = -1;
@@ -497,16 +549,30 @@ Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, cons
     Instance* best = nullptr;
     const std::uint8_t* row = type >= 0 ? &w.below[std::size_t(type) * w.ntypes] : nullptr;
     const unsigned layers = type >= 0 ? w.layers_below[type] : 3u;
+    const Box& reach_of = p.bounds;
     visit(w, p, layers, [&](int s) {
         Entry& e = g_entries[s];
         if (row && !row[e.type]) return false;  // the grid is flushed: its type is the instance's
+        const Box& b = e.box;  // probe_meets starts with it
+        if (!(reach_of.left <= b.right && b.left <= reach_of.right && reach_of.top <= b.bottom && b.top <= reach_of.bottom))
+            return false;
+        if (best && e.serial > best->serial) return false;
         Instance* i = e.inst;
         if (i == exclude || i->destroyed || (solid_only && !i->solid)) return false;
-        if (best && i->serial > best->serial) return false;
         if (probe_meets(p, shape(e).mask, prec)) best = i;
-        return false;
+        return any && best;
     });
     return best;
+}
+
+}  // namespace
+
+Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only) {
+    return meeting(r, p, target, prec, exclude, solid_only, false);
+}
+
+bool meets_any(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only) {
+    return meeting(r, p, target, prec, exclude, solid_only, true) != nullptr;
 }
 
 Mask current_mask_of(Runner& r, Instance& inst) {
@@ -537,13 +603,13 @@ Instance* self_or_null() { return Runner::has_current() ? Runner::current().self
 
 double id_of(const Instance* i) { return i ? i->id : noone; }
 
-Instance* place_find(double x, double y, double obj, bool solid_only) {
+Instance* place_find(double x, double y, double obj, bool solid_only, bool any) {
     Runner& r = R();
     Instance* me = self_or_null();
     if (!me) return nullptr;
     Mask m = mask_at(r.catalogue(), *me, x, y);
     if (!m.valid) return nullptr;
-    return find_meeting(r, probe_mask(m), obj, true, me, solid_only);
+    return meeting(r, probe_mask(m), obj, true, me, solid_only, any);
 }
 
 double test(const Probe& p, double obj, bool prec, bool notme) {
@@ -552,12 +618,10 @@ double test(const Probe& p, double obj, bool prec, bool notme) {
 
 }  // namespace
 
-bool place_meeting(double x, double y, double obj) { return place_find(x, y, obj, false) != nullptr; }
-double instance_place(double x, double y, double obj) { return id_of(place_find(x, y, obj, false)); }
-bool place_free(double x, double y) { return place_find(x, y, all, true) == nullptr; }
-bool position_meeting(double x, double y, double obj) {
-    return find_meeting(R(), probe_point(x, y), obj, true, nullptr) != nullptr;
-}
+bool place_meeting(double x, double y, double obj) { return place_find(x, y, obj, false, true) != nullptr; }
+double instance_place(double x, double y, double obj) { return id_of(place_find(x, y, obj, false, false)); }
+bool place_free(double x, double y) { return place_find(x, y, all, true, true) == nullptr; }
+bool position_meeting(double x, double y, double obj) { return meets_any(R(), probe_point(x, y), obj, true, nullptr); }
 
 double collision_point(double x, double y, double obj, bool prec, bool notme) {
     return test(probe_point(x, y), obj, prec, notme);
@@ -629,26 +693,49 @@ void run_collisions(Runner& r) {
     // Every overlapping pair once, taken when its first side comes up.
     w.pairs.clear();
     std::vector<Instance*>& partners = w.scratch;
+    Probe p;  // the walk needs only the seeker's box: its mask is not copied in
+    p.kind = ProbeKind::Mask;
     for (std::size_t k = 0; k < w.order.size(); ++k) {
         Instance* a = w.order[k];
         Entry& ea = *entry_of(&w, *a);
         const std::uint8_t* mine = &w.finds[std::size_t(a->object_index) * n];
-        const Mask& ma = shape(ea).mask;
-        Probe p = probe_mask(ma);
+        Shape& ka = shape(ea);
+        const Mask& ma = ka.mask;
+        const Box& pa = ma.bbox;
+        const int slot_a = a->grid_slot;
+        p.bounds = pa;
         partners.clear();
+        // A seeker none of whose finds seeks it back meets what it met at its
+        // last look while neither it nor anything sought under it has changed
+        // since (shells at rest by a wall): nothing there to look at again.
+        const bool one_sided = w.one_sided[a->object_index];
+        if (one_sided && ka.met_at > w.rebuilt_at && ka.remade_at < ka.met_at &&
+            w.unchanged_since(ka.met_at, ea.c0, ea.r0, ea.c1, ea.r1)) {
+            for (int s : ka.met)
+                if (!g_entries[s].inst->destroyed) partners.push_back(g_entries[s].inst);
+            for (Instance* b : partners) w.pairs.push_back({a, b, a->object_index, b->object_index});
+            continue;
+        }
         visit(w, p, 1u << CollisionWorld::kSought, [&](int s) {  // what is found is sought
             Entry& eb = g_entries[s];
-            if (!mine[eb.type]) return false;  // the grid is flushed: its type is the instance's
-            Instance* b = eb.inst;
-            if (b == a || b->destroyed) return false;
+            if (!mine[eb.type] || s == slot_a) return false;  // the grid is flushed: its type is the instance's
             bool theirs = w.seeks[std::size_t(eb.type) * n + a->object_index];
             if (theirs && eb.gen == gen && eb.pos < static_cast<int>(k)) return false;  // paired already
+            const Box& q = eb.box;  // masks_meet starts with it
+            if (!(pa.left < q.right && q.left < pa.right && pa.top < q.bottom && q.top < pa.bottom)) return false;
+            Instance* b = eb.inst;
+            if (b->destroyed) return false;
             // Test in a fixed order so both sides would see the same answer.
-            bool meet = a->serial < b->serial ? masks_meet(ma, shape(eb).mask, true) : masks_meet(shape(eb).mask, ma, true);
+            bool meet = a->serial < eb.serial ? masks_meet(ma, shape(eb).mask, true) : masks_meet(shape(eb).mask, ma, true);
             if (meet) partners.push_back(b);
             return false;
         });
         std::sort(partners.begin(), partners.end(), [](const Instance* x, const Instance* y) { return x->serial < y->serial; });
+        if (one_sided) {
+            ka.met.clear();
+            for (Instance* b : partners) ka.met.push_back(b->grid_slot);
+            ka.met_at = ++w.changes;
+        }
         for (Instance* b : partners) w.pairs.push_back({a, b, a->object_index, b->object_index});
     }
 

@@ -14,6 +14,8 @@ namespace eng {
 // whose mask meets the probe, skipping `exclude`; `solid_only` keeps solid ones.
 Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude,
                        bool solid_only = false);
+// Whether find_meeting would find one, stopping at the first it meets.
+bool meets_any(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only = false);
 
 // The calling instance's mask placed at x, y (always its shape, never just the box).
 bool place_meeting(double x, double y, double obj);

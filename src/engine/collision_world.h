@@ -110,6 +110,17 @@ struct CollisionWorld {
     // a's to find the contact themselves (types come up in index order).
     std::vector<std::uint8_t> finds;
     std::vector<std::vector<int>> finds_list;  // per type: the types b it finds
+    std::vector<std::uint8_t> one_sided;       // per type: none of the types it finds seeks it
+    // Per cell: when what lies there in the sought layer last came, went,
+    // moved or changed its mask, counted on `changes`, which only grows.
+    std::vector<std::uint64_t> changed_at;
+    std::uint64_t changes = 0, rebuilt_at = 0;
+    bool unchanged_since(std::uint64_t t, int c0, int r0, int c1, int r1) const {
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                if (changed_at[std::size_t(r) * cols + c] >= t) return false;
+        return true;
+    }
     std::size_t handles_for = 0;          // collision types the table was built for
     std::uint64_t stage_gen = 0;
     std::vector<Instance*> scratch, order, woken;
@@ -142,6 +153,8 @@ private:
     void unsleep(int slot);
     void insert(int slot);
     void erase(int slot);
+    void shift(int slot, int c0, int r0, int c1, int r1);
+    void mark_changed(int layer, int c0, int r0, int c1, int r1);
     void rebuild();
     std::function<void(Instance&)> prev_add_, prev_remove_;
 };

@@ -13,6 +13,12 @@ const SpriteInfo* mask_sprite(const Catalogue& cat, const Instance& inst) {
 }
 
 MaskFrame mask_frame(const Catalogue& cat, const Instance& inst) {
+    // Angles grow counter-clockwise on screen, where y grows down.
+    double a = degtorad(double(inst.image_angle));
+    return mask_frame(cat, inst, std::cos(a), std::sin(a));
+}
+
+MaskFrame mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn) {
     MaskFrame f;
     const SpriteInfo* s = mask_sprite(cat, inst);
     double xs = inst.image_xscale, ys = inst.image_yscale;
@@ -23,9 +29,6 @@ MaskFrame mask_frame(const Catalogue& cat, const Instance& inst) {
     const int bottom = s->mask_bottom > s->mask_top ? s->mask_bottom : s->height;
     double l = (s->mask_left - s->xorigin) * xs, r = (right - s->xorigin) * xs;
     double t = (s->mask_top - s->yorigin) * ys, b = (bottom - s->yorigin) * ys;
-    // Angles grow counter-clockwise on screen, where y grows down.
-    double a = degtorad(double(inst.image_angle));
-    double c = std::cos(a), sn = std::sin(a);
     f.ux = c, f.uy = -sn;  // the box's local x axis in the room
     f.vx = sn, f.vy = c;   // its local y axis
     const double lx[4] = {l, r, r, l}, ly[4] = {t, t, b, b};
@@ -402,11 +405,36 @@ Probe probe_mask(const Mask& m) {
     return p;
 }
 
+namespace {
+
+// Two ellipses settled by their centres' distance alone, whatever their turns:
+// each lies in the disc of its longer half-axis and holds the disc of its
+// shorter. 1 when they meet, -1 when they miss, 0 when the exact test must
+// say. The margin lies far above the rounding of the exact test, so the answer
+// is the one it would give; ellipses flatter than 1:100 are left to it.
+int ellipses_by_distance(const Mask& a, const Mask& b) {
+    if (a.shape != MaskShape::Ellipse || b.shape != MaskShape::Ellipse) return 0;
+    const double la = std::max(a.hw, a.hh), sa = std::min(a.hw, a.hh);
+    const double lb = std::max(b.hw, b.hh), sb = std::min(b.hw, b.hh);
+    constexpr double kRound = 1e-2;  // the flattest ellipse settled here
+    if (!(sa > 0 && sb > 0 && sa >= kRound * la && sb >= kRound * lb)) return 0;
+    const double dx = a.mx - b.mx, dy = a.my - b.my, d2 = dx * dx + dy * dy;
+    if (!std::isfinite(d2) || !std::isfinite(la + lb)) return 0;
+    const double margin = 1e-6 * (la + lb) + 1e-9 * (std::fabs(a.mx) + std::fabs(a.my) + std::fabs(b.mx) + std::fabs(b.my));
+    const double apart = la + lb + margin, inside = sa + sb - margin;
+    if (!(d2 <= apart * apart)) return -1;
+    if (inside > 0 && d2 < inside * inside) return 1;
+    return 0;
+}
+
+}  // namespace
+
 bool masks_meet(const Mask& a, const Mask& b, bool precise) {
     if (!a.valid || !b.valid) return false;
     const Box &p = a.bbox, &q = b.bbox;
     if (!(p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom)) return false;
     if (!precise || (upright_box(a) && upright_box(b))) return true;
+    if (int settled = ellipses_by_distance(a, b)) return settled > 0;
     return shapes_meet(shape_of(a, true), shape_of(b, true));
 }
 

@@ -35,6 +35,8 @@ struct MaskFrame {
     double hw = 0, hh = 0, ux = 1, uy = 0, vx = 0, vy = 1;
 };
 MaskFrame mask_frame(const Catalogue& cat, const Instance& inst);
+// The same with the cosine and sine of its angle already known.
+MaskFrame mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn);
 Mask place_mask(const MaskFrame& f, double x, double y);
 // The mask at a given position (the instance's own when x, y are its own).
 inline Mask mask_at(const Catalogue& cat, const Instance& inst, double x, double y) {

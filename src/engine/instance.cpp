@@ -1,6 +1,7 @@
 #include "engine/instance.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/maths.h"
 
@@ -12,8 +13,15 @@ Value derived_builtin(const Instance& inst, Builtin b);
 double round_even(double v) { return std::nearbyint(v); }
 
 void Instance::couple_from_polar() {
-    hspeed_ = lengthdir_x(speed_, direction_);
-    vspeed_ = lengthdir_y(speed_, direction_);
+    // Braking and speeding up keep the heading: its cosine and sine are kept
+    // for the exact value they were taken of (bit for bit, so -0 is not 0).
+    if (std::memcmp(&turned_for_, &direction_, sizeof direction_) != 0) {
+        const double a = degtorad(direction_);
+        turned_cos_ = std::cos(a), turned_sin_ = std::sin(a);
+        turned_for_ = direction_;
+    }
+    hspeed_ = speed_ * turned_cos_;  // lengthdir_x and lengthdir_y
+    vspeed_ = -speed_ * turned_sin_;
 }
 
 void Instance::couple_from_cartesian() {

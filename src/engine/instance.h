@@ -112,6 +112,7 @@ private:
     void couple_from_cartesian();
 
     double speed_ = 0, direction_ = 0, hspeed_ = 0, vspeed_ = 0;
+    double turned_for_ = 0, turned_cos_ = 1, turned_sin_ = 0;  // the heading's, taken last
     std::vector<std::pair<std::uint32_t, Value>> vars_;
 };
 

@@ -36,7 +36,7 @@ bool blocked(Runner& r, Instance& me, double x, double y, bool precise, bool sol
     Mask m = mask_at(r.catalogue(), me, x, y);
     if (!m.valid) return false;
     Probe p = probe_mask(m);
-    return find_meeting(r, p, all, precise, &me, solid_only) != nullptr;
+    return meets_any(r, p, all, precise, &me, solid_only);
 }
 
 int step_count(double maxdist) {
@@ -69,7 +69,7 @@ void move_contact_solid(double dir, double maxdist) {
     Box sweep{std::min(from.bbox.left, to.bbox.left), std::min(from.bbox.top, to.bbox.top),
               std::max(from.bbox.right, to.bbox.right), std::max(from.bbox.bottom, to.bbox.bottom)};
     Probe wide = probe_rect(sweep.left - 1, sweep.top - 1, sweep.right + 1, sweep.bottom + 1);
-    if (!find_meeting(r, wide, all, false, &i, true)) {
+    if (!meets_any(r, wide, all, false, &i, true)) {
         i.x = ex;
         i.y = ey;
         return;
