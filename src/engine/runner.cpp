@@ -383,6 +383,7 @@ void Runner::destroy(Instance& inst, bool run_destroy) {
     count_live(inst, -1);
     inst.destroyed = true;
     dirty_types_.push_back(inst.object_index);
+    oldest_destroyed_ = std::min(oldest_destroyed_, inst.serial);
     std::size_t slot = static_cast<std::size_t>(inst.id - kFirstId);
     if (slot < by_id_.size() && by_id_[slot] == &inst) by_id_[slot] = nullptr;
     dirty_ = true;
@@ -392,20 +393,37 @@ void Runner::compact() {
     if (!dirty_) return;
     dirty_ = false;
     auto gone = [](const Instance* i) { return i->destroyed; };
-    order_.erase(std::remove_if(order_.begin(), order_.end(), gone), order_.end());
-    draw_list_.erase(std::remove_if(draw_list_.begin(), draw_list_.end(), gone), draw_list_.end());
+    // A type with several destroyed needs one pass, not one for each.
+    std::sort(dirty_types_.begin(), dirty_types_.end());
+    dirty_types_.erase(std::unique(dirty_types_.begin(), dirty_types_.end()), dirty_types_.end());
     for (int t : dirty_types_) {
         auto& list = by_type_[t];
         list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
     }
     dirty_types_.clear();
-    for (auto& p : owned_) {
-        if (p && p->destroyed) {
-            if (on_remove) on_remove(*p);
-            graveyard_.push_back(std::move(p));
+    // `order_` holds `owned_`'s instances in the same places, oldest first: one
+    // pass thins both, from the oldest destroyed on, as those before it stay put.
+    std::uint64_t oldest = oldest_destroyed_;
+    oldest_destroyed_ = std::numeric_limits<std::uint64_t>::max();
+    std::size_t kept = static_cast<std::size_t>(
+        std::lower_bound(order_.begin(), order_.end(), oldest,
+                         [](const Instance* i, std::uint64_t serial) { return i->serial < serial; }) -
+        order_.begin());
+    for (std::size_t k = kept; k < owned_.size(); ++k) {
+        Instance* i = order_[k];
+        if (i->destroyed) {
+            if (on_remove) on_remove(*i);
+            graveyard_.push_back(std::move(owned_[k]));
+            continue;
         }
+        if (kept != k) {
+            owned_[kept] = std::move(owned_[k]);
+            order_[kept] = i;
+        }
+        ++kept;
     }
-    owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
+    owned_.resize(kept);
+    order_.resize(kept);
 }
 
 void Runner::change(Instance& inst, int object, bool perf) {
@@ -589,6 +607,7 @@ void Runner::leave_room() {
     recount();
     dirty_ = false;
     dirty_types_.clear();
+    oldest_destroyed_ = std::numeric_limits<std::uint64_t>::max();
 }
 
 void Runner::forget_room(int room) {
@@ -741,12 +760,18 @@ void Runner::stage_alarms() {
     std::uint64_t limit = next_serial_;
     for (int t : alarm_types_) {
         if (by_type_[t].empty()) continue;
+        // Only the alarms this type handles count down; the rest are never looked at.
+        int handled[kAlarms];
+        int n = 0;
+        for (int k = 0; k < kAlarms; ++k)
+            if (fixed_[t][fixed::Alarm0 + k].fn) handled[n++] = k;
         Snapshot snap(snapshots_, snapshot_depth_);
         *snap = by_type_[t];
         for (Instance* inst : *snap) {
             if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
-            for (int k = 0; k < kAlarms && alive(inst) && inst->object_index == t; ++k) {
-                if (!fixed_[t][fixed::Alarm0 + k].fn || inst->alarm[k] < 0) continue;
+            for (int h = 0; h < n && alive(inst) && inst->object_index == t; ++h) {
+                int k = handled[h];
+                if (inst->alarm[k] < 0) continue;
                 if (--inst->alarm[k] == 0) {
                     inst->alarm[k] = -1;
                     perform(*inst, ev_alarm(k));
@@ -990,8 +1015,16 @@ bool Runner::frame() {
     }
     input.end_step();
     time_ms_ += 1000.0 / (room_speed > 0 ? room_speed : 30);
-    for (const auto& p : graveyard_)
+    // The drawing drops the destroyed from its kept order; only those destroyed
+    // after it still hold a place there, and must leave before they are freed.
+    bool drawn = false;
+    for (const auto& p : graveyard_) {
         if (p->owns) release_owned(*this, *p);
+        drawn |= p->in_draw_list;
+    }
+    if (drawn)
+        draw_list_.erase(std::remove_if(draw_list_.begin(), draw_list_.end(), [](const Instance* i) { return i->destroyed; }),
+                         draw_list_.end());
     // What came after this frame's drawing may be freed now: looked for afresh.
     if (!draw_join_.empty() && !graveyard_.empty()) draw_join_.clear(), draw_rescan_ = true;
     graveyard_.clear();
