@@ -37,6 +37,9 @@ struct alignas(64) Entry {
     // is turned again only when its angle, scale or sprite changed.
     bool cached = false, framed = false;
     bool remade = true;  // the mask was made again since the grid last placed the entry
+    // The cached mask's corners are placed where the box is: a moving drop's
+    // are placed only when a test needs its shape, not every step it moves.
+    bool placed = false;
     // An inactive instance sleeps in a grid of its own, so that waking a region
     // looks only at the sleepers there.
     bool asleep = false;
@@ -52,7 +55,7 @@ struct Shape {
     float kangle = 0;
     bool turned = false;  // kc and ks are the cosine and sine of kangle
     double kc = 1, ks = 0;
-    Mask mask;  // cached at the last flush
+    Mask mask;  // cached at the last flush, once placed
     MaskFrame frame;
     // A seeker whose finds never seek it back: the slots it met at its last
     // look (oldest first), counted on the world's `changes` when it looked.
@@ -271,8 +274,7 @@ void CollisionWorld::unsleep(int s) {
 void CollisionWorld::sleep(int s) {
     Entry& e = g_entries[s];
     const Instance& i = *e.inst;
-    const Mask& m = shape(e).mask;
-    Box b = m.valid ? m.bbox : Box{i.x, i.y, i.x, i.y};
+    Box b = e.valid ? e.box : Box{i.x, i.y, i.x, i.y};
     int c0 = clamp_cell(b.left, cell, cols), c1 = clamp_cell(b.right, cell, cols);
     int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
     if (c1 < c0) std::swap(c0, c1);  // a box with a NaN side
@@ -287,11 +289,22 @@ void CollisionWorld::sleep(int s) {
 
 namespace {
 
-// The entry's mask, made again only when what it is made from has changed.
-const Mask& current_mask(Entry& e) {
+// The entry's mask as cached, its corners placed now if they were not yet.
+const Mask& placed_mask(Entry& e) {
+    Shape& k = shape(e);
+    if (!e.placed) {
+        k.mask = place_mask(k.frame, k.kx, k.ky);
+        e.placed = true;
+    }
+    return k.mask;
+}
+
+// Brings the entry's cached box up to date, made again only when what the
+// mask is made from has changed; its corners wait for placed_mask.
+void refresh(Entry& e) {
     const Instance& i = *e.inst;
     Shape& k = shape(e);
-    if (!i.geometry_moved && e.cached) return k.mask;
+    if (!i.geometry_moved && e.cached) return;
     const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
     const double sprite = i.sprite_index, mask = i.mask_index;
     const float angle = i.image_angle;
@@ -308,20 +321,25 @@ const Mask& current_mask(Entry& e) {
         k.kxs = xs, k.kys = ys, k.ksprite = sprite, k.kmask = mask, k.kangle = angle;
     }
     if (!e.cached || x != k.kx || y != k.ky) {
-        k.mask = place_mask(k.frame, x, y);
-        e.valid = k.mask.valid;
-        e.box = k.mask.bbox;
+        e.valid = k.frame.valid;
+        e.box = place_box(k.frame, x, y);
+        e.placed = false;
         e.cached = true;
         e.remade = true;
         k.remade_at = ++e.world->changes;
         k.kx = x, k.ky = y;
     }
-    return k.mask;
+}
+
+// The entry's mask, made again only when what it is made from has changed.
+const Mask& current_mask(Entry& e) {
+    refresh(e);
+    return placed_mask(e);
 }
 
 // The entry's box as current_mask would give it, null when the mask is not valid.
 const Box* current_box(Entry& e) {
-    if (e.inst->geometry_moved || !e.cached) current_mask(e);
+    refresh(e);
     return e.valid ? &e.box : nullptr;
 }
 
@@ -347,7 +365,7 @@ void CollisionWorld::update(int s) {
         i.geometry_moved = false;
         return;
     }
-    current_mask(e);
+    refresh(e);
     i.geometry_moved = false;  // the mask is made from what it is now
     const bool remade = e.remade;
     e.remade = false;  // placed below, after the mask as it now is
@@ -357,9 +375,8 @@ void CollisionWorld::update(int s) {
         return;
     }
     if (e.asleep) unsleep(s);
-    const Mask& m = k.mask;
-    const Box& b = m.bbox;
-    bool want = m.valid && std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top) &&
+    const Box& b = e.box;
+    bool want = e.valid && std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top) &&
                 std::isfinite(b.bottom);
     if (!want) {
         if (e.in_cells) erase(s);
@@ -523,7 +540,7 @@ Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Ins
         Instance* i = r.resolve_ref(target);
         if (!alive(i) || i == exclude || (solid_only && !i->solid)) return nullptr;
         Entry* e = entry_of(&w, *i);
-        return e && e->in_cells && probe_meets(p, shape(*e).mask, prec) ? i : nullptr;
+        return e && e->in_cells && probe_meets(p, placed_mask(*e), prec) ? i : nullptr;
     }
     if (target != all) {
         if (!(target >= 0 && target < w.ntypes)) return nullptr;
@@ -542,7 +559,7 @@ Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Ins
         for (Instance* i : w.scratch) {  // oldest first
             if (i == exclude || (solid_only && !i->solid)) continue;
             Entry* e = entry_of(&w, *i);
-            if (e && e->in_cells && probe_meets(p, shape(*e).mask, prec)) return i;
+            if (e && e->in_cells && probe_meets(p, placed_mask(*e), prec)) return i;
         }
         return nullptr;
     }
@@ -559,7 +576,7 @@ Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Ins
         if (best && e.serial > best->serial) return false;
         Instance* i = e.inst;
         if (i == exclude || i->destroyed || (solid_only && !i->solid)) return false;
-        if (probe_meets(p, shape(e).mask, prec)) best = i;
+        if (probe_meets(p, placed_mask(e), prec)) best = i;
         return any && best;
     });
     return best;
@@ -700,8 +717,8 @@ void run_collisions(Runner& r) {
         Entry& ea = *entry_of(&w, *a);
         const std::uint8_t* mine = &w.finds[std::size_t(a->object_index) * n];
         Shape& ka = shape(ea);
-        const Mask& ma = ka.mask;
-        const Box& pa = ma.bbox;
+        const Box& pa = ea.box;
+        const Mask* ma = nullptr;  // placed when a candidate's box meets it
         const int slot_a = a->grid_slot;
         p.bounds = pa;
         partners.clear();
@@ -726,7 +743,9 @@ void run_collisions(Runner& r) {
             Instance* b = eb.inst;
             if (b->destroyed) return false;
             // Test in a fixed order so both sides would see the same answer.
-            bool meet = a->serial < eb.serial ? masks_meet(ma, shape(eb).mask, true) : masks_meet(shape(eb).mask, ma, true);
+            if (!ma) ma = &placed_mask(ea);
+            const Mask& mb = placed_mask(eb);
+            bool meet = a->serial < eb.serial ? masks_meet(*ma, mb, true) : masks_meet(mb, *ma, true);
             if (meet) partners.push_back(b);
             return false;
         });

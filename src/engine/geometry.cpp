@@ -44,18 +44,45 @@ MaskFrame mask_frame(const Catalogue& cat, const Instance& inst, double c, doubl
     return f;
 }
 
+namespace {
+
+void place_corners(const MaskFrame& f, double x, double y, double* cx, double* cy) {
+    for (int i = 0; i < 4; ++i) {
+        cx[i] = x + f.ax[i] + f.bx[i];
+        cy[i] = y + f.ay[i] + f.by[i];
+    }
+}
+
+// The first smallest and first largest, as min_element and max_element would
+// pick them (a NaN corner keeps the same answer), without their branches.
+Box box_around(const double* cx, const double* cy) {
+    Box b{cx[0], cy[0], cx[0], cy[0]};
+    for (int i = 1; i < 4; ++i) {
+        b.left = cx[i] < b.left ? cx[i] : b.left;
+        b.top = cy[i] < b.top ? cy[i] : b.top;
+        b.right = b.right < cx[i] ? cx[i] : b.right;
+        b.bottom = b.bottom < cy[i] ? cy[i] : b.bottom;
+    }
+    return b;
+}
+
+}  // namespace
+
+Box place_box(const MaskFrame& f, double x, double y) {
+    if (!f.valid) return {};
+    double cx[4], cy[4];
+    place_corners(f, x, y, cx, cy);
+    return box_around(cx, cy);
+}
+
 Mask place_mask(const MaskFrame& f, double x, double y) {
     Mask m;
     if (!f.valid) return m;
     m.valid = true;
     m.shape = f.shape;
     m.ux = f.ux, m.uy = f.uy, m.vx = f.vx, m.vy = f.vy;
-    for (int i = 0; i < 4; ++i) {
-        m.cx[i] = x + f.ax[i] + f.bx[i];
-        m.cy[i] = y + f.ay[i] + f.by[i];
-    }
-    m.bbox = {*std::min_element(m.cx, m.cx + 4), *std::min_element(m.cy, m.cy + 4),
-              *std::max_element(m.cx, m.cx + 4), *std::max_element(m.cy, m.cy + 4)};
+    place_corners(f, x, y, m.cx, m.cy);
+    m.bbox = box_around(m.cx, m.cy);
     m.mx = x + f.amx + f.bmx;
     m.my = y + f.amy + f.bmy;
     m.hw = f.hw;

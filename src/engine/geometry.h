@@ -38,6 +38,8 @@ MaskFrame mask_frame(const Catalogue& cat, const Instance& inst);
 // The same with the cosine and sine of its angle already known.
 MaskFrame mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn);
 Mask place_mask(const MaskFrame& f, double x, double y);
+// Only the box place_mask would give, for the grid, which needs no more.
+Box place_box(const MaskFrame& f, double x, double y);
 // The mask at a given position (the instance's own when x, y are its own).
 inline Mask mask_at(const Catalogue& cat, const Instance& inst, double x, double y) {
     return place_mask(mask_frame(cat, inst), x, y);
