@@ -238,32 +238,6 @@ int run_end(double length, int step) {
     return n * step;
 }
 
-int sprite_run(double sprite, double subimage, double x, double y, double xs, double ys, double angle, double colour,
-               double dir, int step, double length, double alpha, double spread, double gain) {
-    if (step < 1) step = 1;  // a run always moves on
-    if (length > kMaxRunLength) length = kMaxRunLength;
-    const int end = run_end(length, step);
-    Runner& r = R();
-    DrawState& d = state(r);
-    if (!d.in_frame || end == 0) return end;
-    const SpriteInfo* s = r.catalogue().sprite(sprite);
-    if (!s) return end;
-    if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
-    const int frame = wrap_frame(subimage, s->frames);
-    if (static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index]) {
-        // An origin of its own is taken as it stands at each draw: one by one.
-        for (int k = 0; k < length; k += step)
-            sprite_cmd(sprite, subimage, x + lengthdir_x(k, dir), y + lengthdir_y(k, dir), xs, ys, angle, colour,
-                       (alpha - k / spread) * gain);
-        return end;
-    }
-    Recording& b = d.building;
-    b.entries.emplace_back(0, 0, 0, 0, 0, 0, Recording::kRun, static_cast<std::int32_t>(b.runs.size()), 0, d.gui);
-    b.runs.push_back({x, y, xs, ys, angle, lengthdir_x(1, dir), std::sin(degtorad(dir)), length, alpha, spread, gain,
-                      step, s->index, frame, to_colour(colour), d.gui});
-    return end;
-}
-
 // `corners`, when given, colour the text's top left, top right, bottom right and
 // bottom left in place of the draw colour, at `alpha` in place of the draw alpha.
 void text_cmd(double x, double y, const Value& v, double sep, double width, double xs, double ys, double angle,
@@ -392,9 +366,30 @@ void draw_sprite_ext(double sprite, double subimage, double x, double y, double 
     sprite_cmd(sprite, subimage, x, y, xscale, yscale, angle, colour, alpha);
 }
 
-int draw_sprite_run(double sprite, double subimage, double x, double y, double xscale, double yscale, double angle,
+int draw_sprite_run(double sprite, double subimage, double x, double y, double xs, double ys, double angle,
                     double colour, double dir, int step, double length, double alpha, double spread, double gain) {
-    return sprite_run(sprite, subimage, x, y, xscale, yscale, angle, colour, dir, step, length, alpha, spread, gain);
+    if (step < 1) step = 1;  // a run always moves on
+    if (length > kMaxRunLength) length = kMaxRunLength;
+    const int end = run_end(length, step);
+    Runner& r = R();
+    DrawState& d = state(r);
+    if (!d.in_frame || end == 0) return end;
+    const SpriteInfo* s = r.catalogue().sprite(sprite);
+    if (!s) return end;
+    if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
+    const int frame = wrap_frame(subimage, s->frames);
+    if (static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index]) {
+        // An origin of its own is taken as it stands at each draw: one by one.
+        for (int k = 0; k < length; k += step)
+            sprite_cmd(sprite, subimage, x + lengthdir_x(k, dir), y + lengthdir_y(k, dir), xs, ys, angle, colour,
+                       (alpha - k / spread) * gain);
+        return end;
+    }
+    Recording& b = d.building;
+    b.entries.emplace_back(0, 0, 0, 0, 0, 0, Recording::kRun, static_cast<std::int32_t>(b.runs.size()), 0, d.gui);
+    b.runs.push_back({x, y, xs, ys, angle, lengthdir_x(1, dir), std::sin(degtorad(dir)), length, alpha, spread, gain,
+                      step, s->index, frame, to_colour(colour), d.gui});
+    return end;
 }
 
 void draw_sprite_trail(double sprite, double subimage, double x, double y, double xscale, double yscale,
