@@ -30,23 +30,32 @@ void o_body_create(Instance& self) {
     self[hit] = 0;
 }
 
-// Reads of a missing owner keep the body's own value, as the engine's reads do.
-double owner_real(Instance& self, Var v, double keep) { return get(self[owner], v, keep).r(); }
+// The owner's fields, or the body's own where it has none (as the engine's
+// reads of a missing instance give); found once a step, not once a field.
+struct Owner {
+    Instance* o;
+    explicit Owner(Instance& self) : o(find(self[owner])) {
+        if (o && (!o->active || o->destroyed)) o = nullptr;
+    }
+    Value get(Var v, const Value& keep) const { return o ? o->get(v) : keep; }
+    double real(Var v, double keep) const { return get(v, keep).r(); }
+};
 
 void o_body_end_step(Instance& self) {
-    self.x = owner_real(self, x_var, self.x);
-    self.y = owner_real(self, y_var, self.y);
-    self.visible = get(self[owner], weake, self.visible).truthy();
-    double owner_dir = owner_real(self, direction_var, self.direction());
-    double owner_index = owner_real(self, object_var, 0);
+    const Owner own(self);
+    self.x = own.real(x_var, self.x);
+    self.y = own.real(y_var, self.y);
+    self.visible = own.get(weake, self.visible).truthy();
+    double owner_dir = own.real(direction_var, self.direction());
+    double owner_index = own.real(object_var, 0);
     double twitch = Value(std::sin(current_time() / 165) * 12 * owner_index) == Value(56.0) ? 1 : 0;
     self.set_direction(owner_dir + twitch);
     self[steps] = self[steps].r() + point_distance(self.x, self.y, self.xprevious, self.yprevious);
-    double owner_seed = get(self[owner], seed, 0.0).r();
-    self.image_xscale = self[scale].r() * owner_real(self, xscale_var, 1) +
+    double owner_seed = own.real(seed, 0.0);
+    self.image_xscale = self[scale].r() * own.real(xscale_var, 1) +
                         0.01 * std::cos(current_time() / (2 * owner_seed + 400));
     self.image_yscale = self.image_xscale;
-    double facing = owner_real(self, angle_var, self.image_angle) - 90 + self[hit].r();
+    double facing = own.real(angle_var, self.image_angle) - 90 + self[hit].r();
     if (self.sprite_index == s_hero_body)
         self.image_angle = static_cast<float>(facing + 4 * std::sin(self[steps].r() / 80));
     else
