@@ -931,8 +931,22 @@ void Runner::stage_draw() {
     }
     draw_join_.clear();
     draw_rescan_ = false;
+    // The few out of place (some two dozen a frame) travel hundreds of places
+    // each: their place is found by halving, not by looking at every instance
+    // passed. The order is total (serials differ), so that place is the one a
+    // step-by-step walk stops at; a NaN depth makes it no order at all, and
+    // from the first one on the walk is taken as it is.
+    bool ordered = list.empty() || list[0]->depth == list[0]->depth;
     for (std::size_t k = 1; k < list.size(); ++k) {
         Instance* i = list[k];
+        if (i->depth != i->depth) ordered = false;
+        if (!before(i, list[k - 1])) continue;
+        if (ordered) {
+            auto at = std::upper_bound(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(k - 1), i, before);
+            std::move_backward(at, list.begin() + static_cast<std::ptrdiff_t>(k), list.begin() + static_cast<std::ptrdiff_t>(k + 1));
+            *at = i;
+            continue;
+        }
         std::size_t j = k;
         for (; j > 0 && before(i, list[j - 1]); --j) list[j] = list[j - 1];
         list[j] = i;
