@@ -38,7 +38,7 @@ struct Recording {
     // Copies of one sprite along a direction (see draw_sprite_run), spelled out as plain sprites.
     struct Run {
         double x, y, xscale, yscale, angle;
-        double ux, uy;  // the direction's cosine and sine
+        double dir;  // turned into its cosine and sine when spelled out: a frame no one reads never needs them
         double length, alpha, spread, gain;
         int step;
         std::int32_t sprite, frame;
@@ -101,8 +101,9 @@ void Recording::spell_out(const Catalogue& cat, FrameRecord& out) const {
             out.cmds.push_back(whole[static_cast<std::size_t>(e.at)]);
         } else if (e.sprite == kRun) {
             const Run& u = runs[static_cast<std::size_t>(e.at)];
+            const double ux = lengthdir_x(1, u.dir), uy = std::sin(degtorad(u.dir));
             for (int k = 0; k < u.length; k += u.step)
-                sprite(u.gui, u.sprite, u.frame, u.x + k * u.ux, u.y + -static_cast<double>(k) * u.uy, u.xscale,
+                sprite(u.gui, u.sprite, u.frame, u.x + k * ux, u.y + -static_cast<double>(k) * uy, u.xscale,
                        u.yscale, u.angle, u.colour, clamp01((u.alpha - k / u.spread) * u.gain));
         } else {
             sprite(e.gui, e.sprite, e.at, e.x, e.y, e.xscale, e.yscale, e.angle, e.colour, e.alpha);
@@ -416,7 +417,7 @@ int draw_sprite_run(double sprite, double subimage, double x, double y, double x
     }
     Recording& b = d.building;
     b.entries.emplace_back(0, 0, 0, 0, 0, 0, Recording::kRun, static_cast<std::int32_t>(b.runs.size()), 0, d.gui);
-    b.runs.push_back({x, y, xs, ys, angle, lengthdir_x(1, dir), std::sin(degtorad(dir)), length, alpha, spread, gain,
+    b.runs.push_back({x, y, xs, ys, angle, dir, length, alpha, spread, gain,
                       step, s->index, frame, to_colour(colour), d.gui});
     return end;
 }
