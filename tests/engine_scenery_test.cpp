@@ -229,6 +229,62 @@ TEST(SceneryDrawOrder, KeptOrderIsTheOrderOfAFreshSortEveryFrame) {
     }
 }
 
+// The Draw End and Draw GUI passes run, in drawing order, every instance whose
+// type has the event when the pass comes, whatever the Draw event (or the
+// Draw End before a GUI pass) changed types, showed or hid.
+TEST(SceneryDrawOrder, TheLaterPassesRunTheTypesAsTheyAreWhenEachComes) {
+    fixture::Catalogue cat;
+    int spr = cat.sprite("s", 4, 4);
+    int plain = cat.object("plain", -1, spr);
+    int late = cat.object("late", -1, spr);
+    cat.room("rm");
+    enum Act { None, PlainToLate, LateToPlain, Hide, PlainToLateAtDrawEnd };
+    struct Case {
+        Act act;
+        std::vector<int> ends, guis;  // 0 q, 1 l1, 2 p, 3 l2
+    };
+    // Drawn back to front: q (depth 4, plain), l1 (3, late), p (2, plain), l2 (1, late).
+    const Case cases[] = {
+        {None, {1, 3}, {1, 3}},
+        {PlainToLate, {0, 1, 3}, {0, 1, 3}},
+        {LateToPlain, {3}, {3}},
+        {Hide, {1}, {1}},
+        {PlainToLateAtDrawEnd, {1, 3}, {0, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        Runner r(cat);
+        Act act = None;
+        std::vector<int> ends, guis;
+        Instance *q = nullptr, *l1 = nullptr, *p = nullptr, *l2 = nullptr;
+        auto index = [&](const Instance& s) {
+            const Instance* made[] = {q, l1, p, l2};
+            return static_cast<int>(std::find(std::begin(made), std::end(made), &s) - std::begin(made));
+        };
+        r.on(plain, eng::ev_draw, [&](Instance& s) {
+            if (&s != p) return;  // q is drawn by then
+            if (act == PlainToLate) r.change(*q, late, false), q->depth = 4;
+            if (act == LateToPlain) r.change(*l1, plain, false), l1->depth = 3;
+            if (act == Hide) l2->visible = false;
+        });
+        r.on(late, eng::ev_draw_end, [&](Instance& s) {
+            ends.push_back(index(s));
+            if (act == PlainToLateAtDrawEnd && &s == l1) r.change(*q, late, false), q->depth = 4;
+        });
+        r.on(late, eng::ev_draw_gui, [&](Instance& s) { guis.push_back(index(s)); });
+        r.start(0);
+        q = &r.create(0, 0, plain), q->depth = 4;
+        l1 = &r.create(0, 0, late), l1->depth = 3;
+        p = &r.create(0, 0, plain), p->depth = 2;
+        l2 = &r.create(0, 0, late), l2->depth = 1;
+        r.frame();
+        act = c.act;
+        ends.clear(), guis.clear();
+        r.frame();
+        EXPECT_EQ(ends, c.ends) << "case " << c.act;
+        EXPECT_EQ(guis, c.guis) << "case " << c.act;
+    }
+}
+
 TEST(SceneryTrail, ATrailIsTheSameDrawsAsItsCopiesOneByOne) {
     fixture::Catalogue cat;
     int spr = cat.sprite("s", 30, 20, 4, 3, 4);

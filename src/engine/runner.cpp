@@ -179,6 +179,9 @@ void Runner::finalise() {
         }
     }
     stage_types_.assign(fixed::Count, {});
+    draw_late_.assign(n, 0);
+    for (int t = 0; t < n; ++t)
+        draw_late_[t] = (fixed_[t][fixed::DrawEnd].fn ? 1 : 0) | (fixed_[t][fixed::DrawGUI].fn ? 2 : 0);
     keyboard_types_.clear();
     collision_types_.clear();
     alarm_types_.clear();
@@ -433,6 +436,7 @@ void Runner::change(Instance& inst, int object, bool perf) {
     remove_from_type(&inst);
     count_live(inst, -1);
     inst.object_index = object;
+    ++type_changes_;
     count_live(inst, 1);
     const ObjectInfo& info = types_[object].info;
     inst.sprite_index = info.sprite;
@@ -954,20 +958,36 @@ void Runner::stage_draw() {
     Snapshot snap(snapshots_, snapshot_depth_);
     *snap = list;
     draw_frame_begin(*this);
-    auto pass = [&](int ev) {
-        for (Instance* inst : *snap) {
+    // The first pass picks out, in drawing order, the instances whose type has
+    // a Draw End or Draw GUI handler, so that those passes need not look at
+    // every instance again; had any instance changed type since, they do.
+    Snapshot ends(snapshots_, snapshot_depth_), guis(snapshots_, snapshot_depth_);
+    const std::uint64_t changes = type_changes_;
+    bool picking = true;
+    auto pass = [&](int ev, const std::vector<Instance*>& who) {
+        for (Instance* inst : who) {
+            if (picking) {
+                if (const std::uint8_t late = draw_late_[inst->object_index]) {
+                    if (late & 1) ends->push_back(inst);
+                    if (late & 2) guis->push_back(inst);
+                }
+            }
             if (!alive(inst) || !inst->visible) continue;
             const Resolved& h = fixed_[inst->object_index][ev];
             if (h.fn) run(*inst, h, {EventKind::Fixed, ev}, nullptr);
             else if (ev == fixed::Draw) draw_self_of(*inst);
         }
+        picking = false;
         return after_stage();
     };
-    if (!stage_types_[fixed::DrawBegin].empty() && pass(fixed::DrawBegin)) return;
-    if (pass(fixed::Draw)) return;
-    if (!stage_types_[fixed::DrawEnd].empty() && pass(fixed::DrawEnd)) return;
+    auto late = [&](const std::vector<Instance*>& picked) -> const std::vector<Instance*>& {
+        return type_changes_ == changes ? picked : *snap;
+    };
+    if (!stage_types_[fixed::DrawBegin].empty() && pass(fixed::DrawBegin, *snap)) return;
+    if (pass(fixed::Draw, *snap)) return;
+    if (!stage_types_[fixed::DrawEnd].empty() && pass(fixed::DrawEnd, late(*ends))) return;
     draw_gui_begin(*this);
-    if (!stage_types_[fixed::DrawGUI].empty() && pass(fixed::DrawGUI)) return;
+    if (!stage_types_[fixed::DrawGUI].empty() && pass(fixed::DrawGUI, late(*guis))) return;
     draw_frame_end(*this);
 }
 
