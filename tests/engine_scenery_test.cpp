@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include "engine/api.h"
@@ -195,15 +196,25 @@ std::vector<double> sorted_ids(const Runner& r) {
     return ids;
 }
 
-TEST(SceneryDrawOrder, KeptOrderIsTheOrderOfAFreshSortEveryFrame) {
+// A room of one type whose Draw event notes each instance's id as it comes.
+struct DrawnIds {
     fixture::Catalogue cat;
-    int spr = cat.sprite("s", 4, 4);
-    int a = cat.object("a", -1, spr);
-    cat.room("rm");
-    Runner r(cat);
+    int a = cat.object("a", -1, cat.sprite("s", 4, 4));
+    std::unique_ptr<Runner> runner;
     std::vector<double> drawn;
-    r.on(a, eng::ev_draw, [&drawn](Instance& s) { drawn.push_back(s.id); });
-    r.start(0);
+    DrawnIds() {
+        cat.room("rm");
+        runner = std::make_unique<Runner>(cat);
+        runner->on(a, eng::ev_draw, [this](Instance& s) { drawn.push_back(s.id); });
+        runner->start(0);
+    }
+};
+
+TEST(SceneryDrawOrder, KeptOrderIsTheOrderOfAFreshSortEveryFrame) {
+    DrawnIds room;
+    Runner& r = *room.runner;
+    const int a = room.a;
+    std::vector<double>& drawn = room.drawn;
     std::mt19937 rng(5);
     std::vector<Instance*> live;
     for (int k = 0; k < 60; ++k) live.push_back(&r.create(k, k, a));
@@ -226,6 +237,37 @@ TEST(SceneryDrawOrder, KeptOrderIsTheOrderOfAFreshSortEveryFrame) {
         drawn.clear();
         r.frame();
         EXPECT_EQ(drawn, want) << "frame " << frame;
+    }
+}
+
+// A NaN depth compares neither before nor after anything, so there is no
+// fresh order to match: the kept order is what moving each instance back
+// while it comes before its neighbour makes of last frame's, NaN or not.
+TEST(SceneryDrawOrder, ANanDepthLeavesTheOrderAStepByStepWalkMakes) {
+    DrawnIds room;
+    Runner& r = *room.runner;
+    std::vector<double>& drawn = room.drawn;
+    auto before = [](const Instance* x, const Instance* y) {
+        return x->depth != y->depth ? x->depth > y->depth : x->serial > y->serial;
+    };
+    std::vector<Instance*> kept;  // the model: last frame's order
+    std::mt19937 rng(11);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int frame = 0; frame < 30; ++frame) {
+        for (Instance* i : kept)
+            if (rng() % 6 == 0) i->depth = rng() % 7 == 0 ? nan : static_cast<double>(rng() % 5);
+        for (int k = 0; k < 4; ++k) {
+            Instance& n = r.create(0, 0, room.a);
+            n.depth = frame % 5 == 4 && k == 0 ? nan : static_cast<double>(rng() % 5);
+            kept.push_back(&n);  // newcomers join oldest first, at the end
+        }
+        for (std::size_t k = 1; k < kept.size(); ++k)
+            for (std::size_t j = k; j > 0 && before(kept[j], kept[j - 1]); --j) std::swap(kept[j], kept[j - 1]);
+        std::vector<double> want;
+        for (const Instance* i : kept) want.push_back(i->id);
+        drawn.clear();
+        r.frame();
+        ASSERT_EQ(drawn, want) << "frame " << frame;
     }
 }
 
