@@ -908,12 +908,38 @@ void Runner::stage_draw() {
         if (a->depth != b->depth) return a->depth > b->depth;
         return a->serial > b->serial;
     };
-    // Last frame's order, less what went out of sight, then what came into it;
-    // an insertion sort then moves only what is out of place.
+    // Last frame's order, less what went out of sight, then what came into it,
+    // each placed as it comes (an insertion sort, done while the list is
+    // thinned, so each instance is looked at once): only what is out of place moves.
+    // The few out of place (some two dozen a frame) travel hundreds of places
+    // each: their place is found by halving, not by looking at every instance
+    // passed. The order is total (serials differ), so that place is the one a
+    // step-by-step walk stops at; a NaN depth makes it no order at all, and
+    // from the first one on the walk is taken as it is.
     std::vector<Instance*>& list = draw_list_;
-    std::size_t kept = 0;
-    for (Instance* i : list) {
-        if (alive(i)) list[kept++] = i;
+    std::size_t kept = 0;  // list[0, kept) is in order; list[kept] is free or holds the one placed
+    bool ordered = true;
+    auto place = [&](Instance* i) __attribute__((always_inline)) {
+        if (i->depth != i->depth) ordered = false;
+        const std::size_t k = kept++;
+        if (k == 0 || !before(i, list[k - 1])) {
+            list[k] = i;
+            return;
+        }
+        if (ordered) {
+            const auto end = list.begin() + static_cast<std::ptrdiff_t>(k);
+            auto at = std::upper_bound(list.begin(), end - 1, i, before);
+            std::move_backward(at, end, end + 1);
+            *at = i;
+            return;
+        }
+        std::size_t j = k;
+        for (; j > 0 && before(i, list[j - 1]); --j) list[j] = list[j - 1];
+        list[j] = i;
+    };
+    for (std::size_t r = 0, n = list.size(); r < n; ++r) {
+        Instance* i = list[r];
+        if (alive(i)) place(i);
         else i->in_draw_list = false;
     }
     list.resize(kept);
@@ -921,6 +947,7 @@ void Runner::stage_draw() {
         if (!i->in_draw_list && alive(i)) {
             i->in_draw_list = true;
             list.push_back(i);
+            place(i);
         }
     };
     if (draw_rescan_) {
@@ -935,26 +962,6 @@ void Runner::stage_draw() {
     }
     draw_join_.clear();
     draw_rescan_ = false;
-    // The few out of place (some two dozen a frame) travel hundreds of places
-    // each: their place is found by halving, not by looking at every instance
-    // passed. The order is total (serials differ), so that place is the one a
-    // step-by-step walk stops at; a NaN depth makes it no order at all, and
-    // from the first one on the walk is taken as it is.
-    bool ordered = list.empty() || list[0]->depth == list[0]->depth;
-    for (std::size_t k = 1; k < list.size(); ++k) {
-        Instance* i = list[k];
-        if (i->depth != i->depth) ordered = false;
-        if (!before(i, list[k - 1])) continue;
-        if (ordered) {
-            auto at = std::upper_bound(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(k - 1), i, before);
-            std::move_backward(at, list.begin() + static_cast<std::ptrdiff_t>(k), list.begin() + static_cast<std::ptrdiff_t>(k + 1));
-            *at = i;
-            continue;
-        }
-        std::size_t j = k;
-        for (; j > 0 && before(i, list[j - 1]); --j) list[j] = list[j - 1];
-        list[j] = i;
-    }
     Snapshot snap(snapshots_, snapshot_depth_);
     *snap = list;
     draw_frame_begin(*this);
