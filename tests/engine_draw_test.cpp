@@ -234,6 +234,53 @@ TEST(EngineDraw, MissingFontWarnsOnceAndStillLaysOutText) {
     EXPECT_EQ(eng::last_frame(r)->cmds.back().text, "Продолжить\nАрена");
 }
 
+// Texts are laid out once and kept: the same text at another width, or once the
+// faces are opened from elsewhere (other widths), is laid out again.
+TEST(EngineDraw, AKeptLayoutIsTheLayoutOfItsOwnWidthAndFaces) {
+    Room room;
+    eng::Runner r(room.cat);
+    const std::string text = "Я уберу всё, не волнуйся, потом я добъю его";
+    const double widths[] = {-1, 90, 150, 90.5, 400};
+    r.on(room.o_hud, eng::ev_draw_gui, [&](eng::Instance&) {
+        for (double w : widths) eng::draw_text_ext(10, 10, text, -1, w);
+    });
+    r.finalise();
+    r.start(0);
+    auto joined = [&](double w) {
+        std::string out;
+        for (const std::string& l : eng::layout_text(eng::font_face(room.cat, -1), text, w))
+            out += (out.empty() ? "" : "\n") + l;
+        return out;
+    };
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (const DrawCmd& c : eng::last_frame(r)->cmds)
+            if (c.kind == DrawCmd::Kind::Text) out.emplace_back(c.text);
+        return out;
+    };
+    auto want = [&] {
+        std::vector<std::string> out;
+        for (double w : widths) out.push_back(joined(w));
+        return out;
+    };
+    r.frame();
+    const std::vector<std::string> with_fonts = want();
+    EXPECT_EQ(texts(), with_fonts);
+    r.frame();
+    EXPECT_EQ(texts(), with_fonts);
+
+    testing::internal::CaptureStderr();
+    eng::fonts_use_directory("/nonexistent-font-dir");
+    r.frame();
+    const std::vector<std::string> without = want(), drawn = texts();
+    eng::fonts_use_directory("");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(drawn, without);
+    if (without == with_fonts) GTEST_SKIP() << "no fonts here: both faces wrap alike";
+    r.frame();
+    EXPECT_EQ(texts(), with_fonts);
+}
+
 TEST(EngineDraw, TextEventsNameEachTextOnceWhenItAppears) {
     Room room;
     eng::Runner r(room.cat);

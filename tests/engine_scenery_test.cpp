@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include "engine/api.h"
@@ -195,15 +196,25 @@ std::vector<double> sorted_ids(const Runner& r) {
     return ids;
 }
 
-TEST(SceneryDrawOrder, KeptOrderIsTheOrderOfAFreshSortEveryFrame) {
+// A room of one type whose Draw event notes each instance's id as it comes.
+struct DrawnIds {
     fixture::Catalogue cat;
-    int spr = cat.sprite("s", 4, 4);
-    int a = cat.object("a", -1, spr);
-    cat.room("rm");
-    Runner r(cat);
+    int a = cat.object("a", -1, cat.sprite("s", 4, 4));
+    std::unique_ptr<Runner> runner;
     std::vector<double> drawn;
-    r.on(a, eng::ev_draw, [&drawn](Instance& s) { drawn.push_back(s.id); });
-    r.start(0);
+    DrawnIds() {
+        cat.room("rm");
+        runner = std::make_unique<Runner>(cat);
+        runner->on(a, eng::ev_draw, [this](Instance& s) { drawn.push_back(s.id); });
+        runner->start(0);
+    }
+};
+
+TEST(SceneryDrawOrder, KeptOrderIsTheOrderOfAFreshSortEveryFrame) {
+    DrawnIds room;
+    Runner& r = *room.runner;
+    const int a = room.a;
+    std::vector<double>& drawn = room.drawn;
     std::mt19937 rng(5);
     std::vector<Instance*> live;
     for (int k = 0; k < 60; ++k) live.push_back(&r.create(k, k, a));
@@ -226,6 +237,93 @@ TEST(SceneryDrawOrder, KeptOrderIsTheOrderOfAFreshSortEveryFrame) {
         drawn.clear();
         r.frame();
         EXPECT_EQ(drawn, want) << "frame " << frame;
+    }
+}
+
+// A NaN depth compares neither before nor after anything, so there is no
+// fresh order to match: the kept order is what moving each instance back
+// while it comes before its neighbour makes of last frame's, NaN or not.
+TEST(SceneryDrawOrder, ANanDepthLeavesTheOrderAStepByStepWalkMakes) {
+    DrawnIds room;
+    Runner& r = *room.runner;
+    std::vector<double>& drawn = room.drawn;
+    auto before = [](const Instance* x, const Instance* y) {
+        return x->depth != y->depth ? x->depth > y->depth : x->serial > y->serial;
+    };
+    std::vector<Instance*> kept;  // the model: last frame's order
+    std::mt19937 rng(11);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int frame = 0; frame < 30; ++frame) {
+        for (Instance* i : kept)
+            if (rng() % 6 == 0) i->depth = rng() % 7 == 0 ? nan : static_cast<double>(rng() % 5);
+        for (int k = 0; k < 4; ++k) {
+            Instance& n = r.create(0, 0, room.a);
+            n.depth = frame % 5 == 4 && k == 0 ? nan : static_cast<double>(rng() % 5);
+            kept.push_back(&n);  // newcomers join oldest first, at the end
+        }
+        for (std::size_t k = 1; k < kept.size(); ++k)
+            for (std::size_t j = k; j > 0 && before(kept[j], kept[j - 1]); --j) std::swap(kept[j], kept[j - 1]);
+        std::vector<double> want;
+        for (const Instance* i : kept) want.push_back(i->id);
+        drawn.clear();
+        r.frame();
+        ASSERT_EQ(drawn, want) << "frame " << frame;
+    }
+}
+
+// The Draw End and Draw GUI passes run, in drawing order, every instance whose
+// type has the event when the pass comes, whatever the Draw event (or the
+// Draw End before a GUI pass) changed types, showed or hid.
+TEST(SceneryDrawOrder, TheLaterPassesRunTheTypesAsTheyAreWhenEachComes) {
+    fixture::Catalogue cat;
+    int spr = cat.sprite("s", 4, 4);
+    int plain = cat.object("plain", -1, spr);
+    int late = cat.object("late", -1, spr);
+    cat.room("rm");
+    enum Act { None, PlainToLate, LateToPlain, Hide, PlainToLateAtDrawEnd };
+    struct Case {
+        Act act;
+        std::vector<int> ends, guis;  // 0 q, 1 l1, 2 p, 3 l2
+    };
+    // Drawn back to front: q (depth 4, plain), l1 (3, late), p (2, plain), l2 (1, late).
+    const Case cases[] = {
+        {None, {1, 3}, {1, 3}},
+        {PlainToLate, {0, 1, 3}, {0, 1, 3}},
+        {LateToPlain, {3}, {3}},
+        {Hide, {1}, {1}},
+        {PlainToLateAtDrawEnd, {1, 3}, {0, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        Runner r(cat);
+        Act act = None;
+        std::vector<int> ends, guis;
+        Instance *q = nullptr, *l1 = nullptr, *p = nullptr, *l2 = nullptr;
+        auto index = [&](const Instance& s) {
+            const Instance* made[] = {q, l1, p, l2};
+            return static_cast<int>(std::find(std::begin(made), std::end(made), &s) - std::begin(made));
+        };
+        r.on(plain, eng::ev_draw, [&](Instance& s) {
+            if (&s != p) return;  // q is drawn by then
+            if (act == PlainToLate) r.change(*q, late, false), q->depth = 4;
+            if (act == LateToPlain) r.change(*l1, plain, false), l1->depth = 3;
+            if (act == Hide) l2->visible = false;
+        });
+        r.on(late, eng::ev_draw_end, [&](Instance& s) {
+            ends.push_back(index(s));
+            if (act == PlainToLateAtDrawEnd && &s == l1) r.change(*q, late, false), q->depth = 4;
+        });
+        r.on(late, eng::ev_draw_gui, [&](Instance& s) { guis.push_back(index(s)); });
+        r.start(0);
+        q = &r.create(0, 0, plain), q->depth = 4;
+        l1 = &r.create(0, 0, late), l1->depth = 3;
+        p = &r.create(0, 0, plain), p->depth = 2;
+        l2 = &r.create(0, 0, late), l2->depth = 1;
+        r.frame();
+        act = c.act;
+        ends.clear(), guis.clear();
+        r.frame();
+        EXPECT_EQ(ends, c.ends) << "case " << c.act;
+        EXPECT_EQ(guis, c.guis) << "case " << c.act;
     }
 }
 

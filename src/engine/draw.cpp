@@ -1,6 +1,7 @@
 #include "engine/draw.h"
 
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -37,7 +38,7 @@ struct Recording {
     // Copies of one sprite along a direction (see draw_sprite_run), spelled out as plain sprites.
     struct Run {
         double x, y, xscale, yscale, angle;
-        double ux, uy;  // the direction's cosine and sine
+        double dir;  // turned into its cosine and sine when spelled out: a frame no one reads never needs them
         double length, alpha, spread, gain;
         int step;
         std::int32_t sprite, frame;
@@ -100,8 +101,9 @@ void Recording::spell_out(const Catalogue& cat, FrameRecord& out) const {
             out.cmds.push_back(whole[static_cast<std::size_t>(e.at)]);
         } else if (e.sprite == kRun) {
             const Run& u = runs[static_cast<std::size_t>(e.at)];
+            const double ux = lengthdir_x(1, u.dir), uy = std::sin(degtorad(u.dir));
             for (int k = 0; k < u.length; k += u.step)
-                sprite(u.gui, u.sprite, u.frame, u.x + k * u.ux, u.y + -static_cast<double>(k) * u.uy, u.xscale,
+                sprite(u.gui, u.sprite, u.frame, u.x + k * ux, u.y + -static_cast<double>(k) * uy, u.xscale,
                        u.yscale, u.angle, u.colour, clamp01((u.alpha - k / u.spread) * u.gain));
         } else {
             sprite(e.gui, e.sprite, e.at, e.x, e.y, e.xscale, e.yscale, e.angle, e.colour, e.alpha);
@@ -187,6 +189,38 @@ std::string_view intern_text(std::string&& text) {
     return *table.insert(std::move(text)).first;
 }
 
+// A text laid out as drawn (its lines joined by '\n'), interned. The same
+// labels and thoughts are drawn every frame they show: each is laid out once
+// per face and width, again only when the faces' folder changes.
+std::string_view laid_out(const FontFace& face, const std::string& text, double width) {
+    constexpr std::size_t kKeep = 4096;  // texts per face and width; the cache starts afresh past it
+    constexpr std::size_t kWidths = 64;  // faces and widths
+    struct Layouts {
+        int face;
+        double width;
+        std::unordered_map<std::string, std::string_view> by_text;
+    };
+    static std::vector<Layouts> cache;
+    static unsigned generation = 0;
+    if (generation != fonts_generation()) cache.clear(), generation = fonts_generation();
+    Layouts* l = nullptr;
+    for (Layouts& c : cache)
+        if (c.face == face.key && std::memcmp(&c.width, &width, sizeof width) == 0) l = &c;
+    if (!l) {
+        if (cache.size() >= kWidths) cache.clear();
+        l = &cache.emplace_back(Layouts{face.key, width, {}});
+    }
+    if (auto it = l->by_text.find(text); it != l->by_text.end()) return it->second;
+    std::vector<std::string> lines = layout_text(face, text, width);
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) joined += '\n';
+        joined += lines[i];
+    }
+    if (l->by_text.size() >= kKeep) l->by_text.clear();
+    return l->by_text.emplace(text, intern_text(std::move(joined))).first->second;
+}
+
 // One command for a sprite, or for a trail of `copies` of it (see DrawCmd).
 void sprite_cmd(double sprite, double subimage, double x, double y, double xs, double ys, double angle,
                 double colour, double alpha, int copies = 0, double dx = 0, double dy = 0) {
@@ -244,7 +278,8 @@ void text_cmd(double x, double y, const Value& v, double sep, double width, doub
               const std::uint32_t* corners = nullptr, double alpha = 1) {
     DrawState& s = st();
     if (!s.in_frame) return;
-    std::string text = v.is_string() ? v.str() : string(v);
+    std::string number;
+    const std::string& text = v.is_string() ? v.str() : (number = string(v));
     const FontFace& face = font_face(R().catalogue(), s.font);
     DrawCmd c;
     c.kind = DrawCmd::Kind::Text;
@@ -255,19 +290,14 @@ void text_cmd(double x, double y, const Value& v, double sep, double width, doub
     c.alpha = corners ? clamp01(alpha) : s.alpha;
     c.halign = s.halign, c.valign = s.valign;
     c.line_height = sep < 0 ? face.height : sep;
-    std::vector<std::string> lines = layout_text(face, text, width);
-    std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i) joined += '\n';
-        joined += lines[i];
-    }
+    const std::string_view joined = laid_out(face, text, width);
     Runner& r = R();
     if (r.log_events && !joined.empty()) {
-        std::string key = (s.gui ? "g" : "r") + std::to_string(x) + "," + std::to_string(y) + ":" + joined;
-        if (!s.texts_before.count(key)) r.log_at(s.gui ? "text_gui" : "text_room", joined, x, y);
+        std::string key = (s.gui ? "g" : "r") + std::to_string(x) + "," + std::to_string(y) + ":" + std::string(joined);
+        if (!s.texts_before.count(key)) r.log_at(s.gui ? "text_gui" : "text_room", std::string(joined), x, y);
         s.texts_now.insert(std::move(key));
     }
-    c.text = intern_text(std::move(joined));
+    c.text = joined;
     record(std::move(c));
 }
 
@@ -387,7 +417,7 @@ int draw_sprite_run(double sprite, double subimage, double x, double y, double x
     }
     Recording& b = d.building;
     b.entries.emplace_back(0, 0, 0, 0, 0, 0, Recording::kRun, static_cast<std::int32_t>(b.runs.size()), 0, d.gui);
-    b.runs.push_back({x, y, xs, ys, angle, lengthdir_x(1, dir), std::sin(degtorad(dir)), length, alpha, spread, gain,
+    b.runs.push_back({x, y, xs, ys, angle, dir, length, alpha, spread, gain,
                       step, s->index, frame, to_colour(colour), d.gui});
     return end;
 }

@@ -179,6 +179,9 @@ void Runner::finalise() {
         }
     }
     stage_types_.assign(fixed::Count, {});
+    draw_late_.assign(n, 0);
+    for (int t = 0; t < n; ++t)
+        draw_late_[t] = (fixed_[t][fixed::DrawEnd].fn ? 1 : 0) | (fixed_[t][fixed::DrawGUI].fn ? 2 : 0);
     keyboard_types_.clear();
     collision_types_.clear();
     alarm_types_.clear();
@@ -433,6 +436,7 @@ void Runner::change(Instance& inst, int object, bool perf) {
     remove_from_type(&inst);
     count_live(inst, -1);
     inst.object_index = object;
+    ++type_changes_;
     count_live(inst, 1);
     const ObjectInfo& info = types_[object].info;
     inst.sprite_index = info.sprite;
@@ -904,12 +908,38 @@ void Runner::stage_draw() {
         if (a->depth != b->depth) return a->depth > b->depth;
         return a->serial > b->serial;
     };
-    // Last frame's order, less what went out of sight, then what came into it;
-    // an insertion sort then moves only what is out of place.
+    // Last frame's order, less what went out of sight, then what came into it,
+    // each placed as it comes (an insertion sort, done while the list is
+    // thinned, so each instance is looked at once): only what is out of place moves.
+    // The few out of place (some two dozen a frame) travel hundreds of places
+    // each: their place is found by halving, not by looking at every instance
+    // passed. The order is total (serials differ), so that place is the one a
+    // step-by-step walk stops at; a NaN depth makes it no order at all, and
+    // from the first one on the walk is taken as it is.
     std::vector<Instance*>& list = draw_list_;
-    std::size_t kept = 0;
-    for (Instance* i : list) {
-        if (alive(i)) list[kept++] = i;
+    std::size_t kept = 0;  // list[0, kept) is in order; list[kept] is free or holds the one placed
+    bool ordered = true;
+    auto place = [&](Instance* i) __attribute__((always_inline)) {
+        if (i->depth != i->depth) ordered = false;
+        const std::size_t k = kept++;
+        if (k == 0 || !before(i, list[k - 1])) {
+            list[k] = i;
+            return;
+        }
+        if (ordered) {
+            const auto end = list.begin() + static_cast<std::ptrdiff_t>(k);
+            auto at = std::upper_bound(list.begin(), end - 1, i, before);
+            std::move_backward(at, end, end + 1);
+            *at = i;
+            return;
+        }
+        std::size_t j = k;
+        for (; j > 0 && before(i, list[j - 1]); --j) list[j] = list[j - 1];
+        list[j] = i;
+    };
+    for (std::size_t r = 0, n = list.size(); r < n; ++r) {
+        Instance* i = list[r];
+        if (alive(i)) place(i);
         else i->in_draw_list = false;
     }
     list.resize(kept);
@@ -917,6 +947,7 @@ void Runner::stage_draw() {
         if (!i->in_draw_list && alive(i)) {
             i->in_draw_list = true;
             list.push_back(i);
+            place(i);
         }
     };
     if (draw_rescan_) {
@@ -931,29 +962,39 @@ void Runner::stage_draw() {
     }
     draw_join_.clear();
     draw_rescan_ = false;
-    for (std::size_t k = 1; k < list.size(); ++k) {
-        Instance* i = list[k];
-        std::size_t j = k;
-        for (; j > 0 && before(i, list[j - 1]); --j) list[j] = list[j - 1];
-        list[j] = i;
-    }
     Snapshot snap(snapshots_, snapshot_depth_);
     *snap = list;
     draw_frame_begin(*this);
-    auto pass = [&](int ev) {
-        for (Instance* inst : *snap) {
+    // The first pass picks out, in drawing order, the instances whose type has
+    // a Draw End or Draw GUI handler, so that those passes need not look at
+    // every instance again; had any instance changed type since, they do.
+    Snapshot ends(snapshots_, snapshot_depth_), guis(snapshots_, snapshot_depth_);
+    const std::uint64_t changes = type_changes_;
+    bool picking = true;
+    auto pass = [&](int ev, const std::vector<Instance*>& who) {
+        for (Instance* inst : who) {
+            if (picking) {
+                if (const std::uint8_t late = draw_late_[inst->object_index]) {
+                    if (late & 1) ends->push_back(inst);
+                    if (late & 2) guis->push_back(inst);
+                }
+            }
             if (!alive(inst) || !inst->visible) continue;
             const Resolved& h = fixed_[inst->object_index][ev];
             if (h.fn) run(*inst, h, {EventKind::Fixed, ev}, nullptr);
             else if (ev == fixed::Draw) draw_self_of(*inst);
         }
+        picking = false;
         return after_stage();
     };
-    if (!stage_types_[fixed::DrawBegin].empty() && pass(fixed::DrawBegin)) return;
-    if (pass(fixed::Draw)) return;
-    if (!stage_types_[fixed::DrawEnd].empty() && pass(fixed::DrawEnd)) return;
+    auto late = [&](const std::vector<Instance*>& picked) -> const std::vector<Instance*>& {
+        return type_changes_ == changes ? picked : *snap;
+    };
+    if (!stage_types_[fixed::DrawBegin].empty() && pass(fixed::DrawBegin, *snap)) return;
+    if (pass(fixed::Draw, *snap)) return;
+    if (!stage_types_[fixed::DrawEnd].empty() && pass(fixed::DrawEnd, late(*ends))) return;
     draw_gui_begin(*this);
-    if (!stage_types_[fixed::DrawGUI].empty() && pass(fixed::DrawGUI)) return;
+    if (!stage_types_[fixed::DrawGUI].empty() && pass(fixed::DrawGUI, late(*guis))) return;
     draw_frame_end(*this);
 }
 

@@ -284,6 +284,11 @@ private:
     std::vector<Instance*> draw_list_;
     std::vector<Instance*> draw_join_;
     bool draw_rescan_ = true;
+    // Per type, which of the draw stage's later passes it has a handler for
+    // (1 Draw End, 2 Draw GUI), and how many times an instance changed type:
+    // a later pass runs only the instances picked for it while none did.
+    std::vector<std::uint8_t> draw_late_;
+    std::uint64_t type_changes_ = 0;
     std::vector<Instance*> wrapped_;  // this frame's instances whose animation wrapped round
     std::vector<int> live_;
     int live_total_ = 0;

@@ -22,6 +22,7 @@ struct Faces {
     std::map<int, std::unique_ptr<FontFace>> by_key;
     bool ttf_ready = false;
     bool warned = false;
+    unsigned generation = 0;
     // Widths measured, by face and line: the same thought or label is laid out
     // again every frame it shows, and shaping it costs microseconds.
     std::unordered_map<std::string, double> widths;
@@ -62,7 +63,10 @@ void fonts_use_directory(const std::string& dir) {
     fs.widths.clear();
     fs.dir = dir;
     fs.warned = false;
+    ++fs.generation;
 }
+
+unsigned fonts_generation() { return faces().generation; }
 
 const FontFace& font_face(const Catalogue& cat, int font) {
     int size = 16;

@@ -28,6 +28,8 @@ double text_width(const FontFace& f, const std::string& line);
 
 // Opens faces from another folder from now on (tests; a missing folder gives the fallback).
 void fonts_use_directory(const std::string& dir);
+// Counts those changes of folder, so a cache of laid-out texts knows its widths went stale.
+unsigned fonts_generation();
 
 // Splits a text into the lines it is drawn as.
 std::vector<std::string> layout_text(const FontFace& f, const std::string& text, double wrap_width);

@@ -77,11 +77,15 @@ void scr_walk() {
     double st = s[steps].r();
     double s1 = std::sin(st / 55), s2 = std::sin((st + 90) / 55);  // the second foot leads
     double d = s.sprite_index == s_hero_body ? 35 : 20;  // hip spread
-    double h1x = lengthdir_x(d, A - 15) + lengthdir_x(20, A - 90), h1y = lengthdir_y(d, A - 15) + lengthdir_y(20, A - 90);
-    double h2x = lengthdir_x(-d, A - 15) + lengthdir_x(20, A - 90), h2y = lengthdir_y(-d, A - 15) + lengthdir_y(20, A - 90);
+    // Each heading turned once: len * cos is what lengthdir_x(len, ...) gives, for every len.
+    const double hip_c = std::cos(degtorad(A - 15)), hip_s = std::sin(degtorad(A - 15));
+    const double back_c = std::cos(degtorad(A - 90)), back_s = std::sin(degtorad(A - 90));
+    const double walk_c = std::cos(degtorad(D)), walk_s = std::sin(degtorad(D));
+    double h1x = d * hip_c + 20 * back_c, h1y = -d * hip_s + -20 * back_s;
+    double h2x = -d * hip_c + 20 * back_c, h2y = -(-d) * hip_s + -20 * back_s;
     double stride1 = k * 160 * s1 * 0.7, stride2 = k * 160 * s2 * 0.7;
-    double s1x = lengthdir_x(stride1, D), s1y = lengthdir_y(stride1, D);
-    double s2x = lengthdir_x(stride2, D), s2y = lengthdir_y(stride2, D);
+    double s1x = stride1 * walk_c, s1y = -stride1 * walk_s;
+    double s2x = stride2 * walk_c, s2y = -stride2 * walk_s;
     double boot = 0.85 * k, leg_x = k, leg_y = 0.7 * k;
     double a = s.image_alpha, blend = s.image_blend;
 
