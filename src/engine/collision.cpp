@@ -31,7 +31,7 @@ struct alignas(64) Entry {
     Instance* inst = nullptr;
     CollisionWorld* world = nullptr;
     const std::uint8_t* want = nullptr;  // its row of what it walks for, in the stage that listed it
-    int layer = 0;          // the grid layer it was placed in
+    std::uint8_t layer = 0;  // the grid layer it was placed in
     bool in_cells = false;
     // What the cached mask was made from: it is made again only when one of
     // these changed, not each time the instance is switched off and on; and it
@@ -48,6 +48,7 @@ struct alignas(64) Entry {
     int s_c0 = 0, s_r0 = 0, s_c1 = -1, s_r1 = -1;
 };
 static_assert(offsetof(Entry, serial) + sizeof(std::uint64_t) <= 64, "the walk's fields share one cache line");
+static_assert(sizeof(Entry) == 128, "an entry is two cache lines");
 
 // An entry's mask and what it was made from, kept beside the entries so that
 // a walk over many of them (switching, the grid's upkeep) stays on few cache lines.
