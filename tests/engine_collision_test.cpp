@@ -569,6 +569,34 @@ TEST(CollisionStage, GuardedHandlersSeeTheContactsOfTheUnguardedRunInItsOrder) {
     EXPECT_LT(guarded.calls, plain.calls);
 }
 
+TEST(CollisionStage, AGuardThatCannotBeReadLeavesTheErrorToItsHandler) {
+    // Strict mode: the lamp's `lit` is never written. The stage asks the guard
+    // before any handler runs; the game must still stop in the lamp's handler,
+    // just as it does with the guard undeclared.
+    std::vector<std::string> errors;
+    for (bool declared : {false, true}) {
+        fixture::Catalogue cat;
+        int s = cat.sprite("s", 20, 20, 10, 10);
+        int o_lamp = cat.object("o_lamp", -1, s);
+        int o_moth = cat.object("o_moth", -1, s);
+        cat.room("rm", 640, 480);
+        Runner r(cat);
+        Handler shine = [](Instance& self) {
+            if (lit(self)) eng::other().x = 0;
+        };
+        if (declared) r.on(o_lamp, ev_collision(o_moth), shine, lit);
+        else r.on(o_lamp, ev_collision(o_moth), shine);
+        r.finalise();
+        r.start(0);
+        r.create(100, 100, o_lamp);
+        r.create(105, 100, o_moth);
+        EXPECT_FALSE(r.frame());
+        errors.push_back(r.error());
+    }
+    EXPECT_NE(errors[0].find("o_lamp"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], errors[0]);
+}
+
 TEST(CollisionStage, OnlyACollisionHandlerTakesAGuard) {
     fixture::Catalogue cat;
     int o = cat.object("o", -1, cat.sprite("s", 4, 4));
