@@ -501,12 +501,14 @@ struct GuardedRun {
 
 // Drops fuse with drops (a big drop is a drop); a drop and a moth each answer
 // the other under a guard of their own, the drop being the finder; a lamp
-// answers drops only while lit (theirs is `nothing`); moths answer props while
-// lit, drops splat on props whatever. The guards change from frame to frame
+// answers drops only while lit (theirs is `nothing`); moths answer props and
+// webs while lit (a web's answer is `nothing`, and it finds nothing else);
+// drops splat on props whatever. The guards change from frame to frame
 // and a fusing drop pushes the other one along.
 GuardedRun run_guarded(bool declared) {
     fixture::Catalogue cat;
     int s = cat.sprite("s", 20, 20, 10, 10);
+    int o_web = cat.object("o_web", -1, s);
     int o_lamp = cat.object("o_lamp", -1, s);
     int o_drop = cat.object("o_drop", -1, s);
     int o_moth = cat.object("o_moth", -1, s);
@@ -532,12 +534,14 @@ GuardedRun run_guarded(bool declared) {
     handle(o_lamp, o_drop, lit, "shines on");
     r.on(o_drop, ev_collision(o_lamp), eng::nothing);
     handle(o_moth, o_prop, lit, "lands on");
+    handle(o_moth, o_web, lit, "is caught in");
+    r.on(o_web, ev_collision(o_moth), eng::nothing);  // the web finds the moth, but only the moth answers
     r.on(o_drop, ev_collision(o_prop), [&out, &r](Instance& self) {
         ++out.calls;
         out.contacts.push_back(std::to_string(r.steps()) + ":" + std::to_string(self.serial) + " splats " +
                                std::to_string(eng::other().serial));
     });
-    for (int t : {o_lamp, o_drop, o_moth, o_prop}) {
+    for (int t : {o_web, o_lamp, o_drop, o_moth, o_prop}) {
         r.on(t, ev_create, [](Instance& self) { self[v_fuse] = 0, self[v_lit] = 0, self[v_wet] = 0; });
         r.on(t, ev_step, [&r](Instance& self) {
             const auto k = r.steps() + static_cast<std::int64_t>(self.serial);
@@ -548,11 +552,11 @@ GuardedRun run_guarded(bool declared) {
     r.finalise();
     r.start(0);
     // A heap of them, mixed in kind and age, most overlapping several others.
-    const int kinds[] = {o_drop, o_prop, o_drop, o_moth, o_drop_big, o_lamp, o_drop, o_moth, o_prop, o_drop};
+    const int kinds[] = {o_drop, o_prop, o_drop, o_moth, o_drop_big, o_lamp, o_drop, o_moth, o_prop, o_drop, o_web};
     unsigned seed = 7;
-    for (int k = 0; k < 40; ++k) {
+    for (int k = 0; k < 44; ++k) {
         seed = seed * 1103515245u + 12345u;
-        r.create(100 + double(seed >> 16 & 127), 100 + double(seed >> 8 & 63), kinds[k % 10]);
+        r.create(100 + double(seed >> 16 & 127), 100 + double(seed >> 8 & 63), kinds[k % 11]);
     }
     for (int f = 0; f < 12; ++f) r.frame();
     return out;
@@ -562,7 +566,7 @@ TEST(CollisionStage, GuardedHandlersSeeTheContactsOfTheUnguardedRunInItsOrder) {
     const GuardedRun plain = run_guarded(false), guarded = run_guarded(true);
     EXPECT_EQ(guarded.contacts, plain.contacts);
     // Every kind of contact comes up, and the held-off ones were left out.
-    for (const char* what : {" fuses ", " wets ", " dries ", " shines on ", " lands on ", " splats "})
+    for (const char* what : {" fuses ", " wets ", " dries ", " shines on ", " lands on ", " is caught in ", " splats "})
         EXPECT_TRUE(std::any_of(plain.contacts.begin(), plain.contacts.end(),
                                 [what](const std::string& c) { return c.find(what) != std::string::npos; }))
             << what;

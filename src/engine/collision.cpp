@@ -478,7 +478,6 @@ void CollisionWorld::build_handles() {
     guarded.assign(n, 0);
     for (std::size_t a = 0; a < n; ++a) {
         Seeking& sk = seeking[a];
-        guarded[a] = !sk.guards.empty();
         if (!sk.guards.empty()) one_sided[a] = 0;  // what it meets hangs on its guards too
         const std::size_t combos = std::size_t(1) << sk.guards.size();
         sk.rows.assign(combos * (n + 1), 0);
@@ -491,12 +490,17 @@ void CollisionWorld::build_handles() {
                 else if (seeks[a * n + b]) row[b] = live && mine >= 0;
             }
         }
-        for (std::size_t b = 0; b < n; ++b)
-            for (std::size_t c = 0; c < combos; ++c)
-                if (sk.rows[c * (n + 1) + b]) {
-                    finds_list[a].push_back(static_cast<int>(b));
-                    break;
-                }
+        // Its rows are `finds` only when it has no guards and no partner's guard
+        // takes a contact off it.
+        guarded[a] = !sk.guards.empty() || !std::equal(sk.rows.begin(), sk.rows.begin() + n, &finds[a * n]);
+        // Listed while any type it finds is in the room, though its guards may
+        // keep it from walking: a partner that takes a contact from it needs
+        // its place in the order.
+        for (std::size_t b = 0; b < n; ++b) {
+            bool any = finds[a * n + b];
+            for (std::size_t c = 0; c < combos && !any; ++c) any = sk.rows[c * (n + 1) + b];
+            if (any) finds_list[a].push_back(static_cast<int>(b));
+        }
     }
     handles_for = types.size();
     layer_of.clear();  // the layers follow the tables

@@ -111,7 +111,7 @@ struct CollisionWorld {
     // finds[a * ntypes + b]: a seeks b, and b's instances do not come up before
     // a's to find the contact themselves (types come up in index order).
     std::vector<std::uint8_t> finds;
-    std::vector<std::vector<int>> finds_list;  // per type: the types b it may walk for
+    std::vector<std::vector<int>> finds_list;  // per type: the types b it finds or may walk for
     std::vector<std::uint8_t> one_sided;       // per type: none of the types it finds seeks it
     // Per type: the distinct guards of its collision handlers (kGuards at most:
     // any more are taken as always holding), and for each combination of them
@@ -125,7 +125,7 @@ struct CollisionWorld {
         std::vector<std::uint8_t> rows;
     };
     std::vector<Seeking> seeking;
-    std::vector<std::uint8_t> guarded;  // per type: it has guards, so its rows differ from `finds`
+    std::vector<std::uint8_t> guarded;  // per type: its rows are not all `finds` (guards on its side or its partners')
     // A seeker's row for this stage: its guards asked once.
     const std::uint8_t* row_for(int type, const Instance& i) const;
     // Per cell: when what lies there in the sought layer last came, went,
