@@ -2,6 +2,8 @@
 // date as instances move, and the collision stage's handler choice and pairing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/api.h"
 #include "fixture.h"
 
@@ -481,6 +483,131 @@ TEST(CollisionStage, DestroyedAndDeactivatedInstancesGetNoFurtherEvents) {
     EXPECT_EQ(trace(), (std::vector<std::string>{"1:o_table:hit>o_bullet", "1:o_box:box>o_bullet"}));
     EXPECT_FALSE(box.active);
     EXPECT_FALSE(other_bullet.destroyed);
+}
+
+// --- Guarded collision handlers ------------------------------------------------
+
+// A handler's guard is what its own first line tests: registered beside it or
+// not, every contact that does something runs in the same place.
+const Var v_fuse{"fuse"}, v_lit{"lit"}, v_wet{"wet"};
+bool fuses(const Instance& self) { return self.var(v_fuse) == Value(1.0); }
+bool lit(const Instance& self) { return self.var(v_lit) == Value(1.0); }
+bool wet(const Instance& self) { return self.var(v_wet) == Value(1.0); }
+
+struct GuardedRun {
+    std::vector<std::string> contacts;  // the handlers that did something, in order
+    int calls = 0;                      // every handler call, held off or not
+};
+
+// Drops fuse with drops (a big drop is a drop); a drop and a moth each answer
+// the other under a guard of their own, the drop being the finder; a lamp
+// answers drops only while lit (theirs is `nothing`); moths answer props and
+// webs while lit (a web's answer is `nothing`, and it finds nothing else);
+// drops splat on props whatever. The guards change from frame to frame
+// and a fusing drop pushes the other one along.
+GuardedRun run_guarded(bool declared) {
+    fixture::Catalogue cat;
+    int s = cat.sprite("s", 20, 20, 10, 10);
+    int o_web = cat.object("o_web", -1, s);
+    int o_lamp = cat.object("o_lamp", -1, s);
+    int o_drop = cat.object("o_drop", -1, s);
+    int o_moth = cat.object("o_moth", -1, s);
+    int o_prop = cat.object("o_prop", -1, s);
+    int o_drop_big = cat.object("o_drop_big", o_drop, s);
+    cat.room("rm", 640, 480);
+    Runner r(cat);
+    GuardedRun out;
+    auto handle = [&](int who, int with, Guard g, const std::string& what, void (*then)(Instance&) = nullptr) {
+        Handler h = [&out, &r, g, what, then](Instance& self) {
+            ++out.calls;
+            if (!g(self)) return;
+            out.contacts.push_back(std::to_string(r.steps()) + ":" + std::to_string(self.serial) + " " + what + " " +
+                                   std::to_string(eng::other().serial));
+            if (then) then(self);
+        };
+        if (declared) r.on(who, ev_collision(with), h, g);
+        else r.on(who, ev_collision(with), h);
+    };
+    handle(o_drop, o_drop, fuses, "fuses", [](Instance&) { eng::other().x = eng::other().x + 3; });
+    handle(o_drop, o_moth, wet, "wets");
+    handle(o_moth, o_drop, lit, "dries");
+    handle(o_lamp, o_drop, lit, "shines on");
+    r.on(o_drop, ev_collision(o_lamp), eng::nothing);
+    handle(o_moth, o_prop, lit, "lands on");
+    handle(o_moth, o_web, lit, "is caught in");
+    r.on(o_web, ev_collision(o_moth), eng::nothing);  // the web finds the moth, but only the moth answers
+    r.on(o_drop, ev_collision(o_prop), [&out, &r](Instance& self) {
+        ++out.calls;
+        out.contacts.push_back(std::to_string(r.steps()) + ":" + std::to_string(self.serial) + " splats " +
+                               std::to_string(eng::other().serial));
+    });
+    for (int t : {o_web, o_lamp, o_drop, o_moth, o_prop}) {
+        r.on(t, ev_create, [](Instance& self) { self[v_fuse] = 0, self[v_lit] = 0, self[v_wet] = 0; });
+        r.on(t, ev_step, [&r](Instance& self) {
+            const auto k = r.steps() + static_cast<std::int64_t>(self.serial);
+            self[v_fuse] = double(k % 3 == 0), self[v_lit] = double(k % 4 < 2), self[v_wet] = double(k % 5 == 1);
+            self.x = self.x + double(k % 3 - 1) * 4;
+        });
+    }
+    r.finalise();
+    r.start(0);
+    // A heap of them, mixed in kind and age, most overlapping several others.
+    const int kinds[] = {o_drop, o_prop, o_drop, o_moth, o_drop_big, o_lamp, o_drop, o_moth, o_prop, o_drop, o_web};
+    unsigned seed = 7;
+    for (int k = 0; k < 44; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        r.create(100 + double(seed >> 16 & 127), 100 + double(seed >> 8 & 63), kinds[k % 11]);
+    }
+    for (int f = 0; f < 12; ++f) r.frame();
+    return out;
+}
+
+TEST(CollisionStage, GuardedHandlersSeeTheContactsOfTheUnguardedRunInItsOrder) {
+    const GuardedRun plain = run_guarded(false), guarded = run_guarded(true);
+    EXPECT_EQ(guarded.contacts, plain.contacts);
+    // Every kind of contact comes up, and the held-off ones were left out.
+    for (const char* what : {" fuses ", " wets ", " dries ", " shines on ", " lands on ", " is caught in ", " splats "})
+        EXPECT_TRUE(std::any_of(plain.contacts.begin(), plain.contacts.end(),
+                                [what](const std::string& c) { return c.find(what) != std::string::npos; }))
+            << what;
+    EXPECT_LT(guarded.calls, plain.calls);
+}
+
+TEST(CollisionStage, AGuardThatCannotBeReadLeavesTheErrorToItsHandler) {
+    // Strict mode: the lamp's `lit` is never written. The stage asks the guard
+    // before any handler runs; the game must still stop in the lamp's handler,
+    // just as it does with the guard undeclared.
+    std::vector<std::string> errors;
+    for (bool declared : {false, true}) {
+        fixture::Catalogue cat;
+        int s = cat.sprite("s", 20, 20, 10, 10);
+        int o_lamp = cat.object("o_lamp", -1, s);
+        int o_moth = cat.object("o_moth", -1, s);
+        cat.room("rm", 640, 480);
+        Runner r(cat);
+        Handler shine = [](Instance& self) {
+            if (lit(self)) eng::other().x = 0;
+        };
+        if (declared) r.on(o_lamp, ev_collision(o_moth), shine, lit);
+        else r.on(o_lamp, ev_collision(o_moth), shine);
+        r.finalise();
+        r.start(0);
+        r.create(100, 100, o_lamp);
+        r.create(105, 100, o_moth);
+        EXPECT_FALSE(r.frame());
+        errors.push_back(r.error());
+    }
+    EXPECT_NE(errors[0].find("o_lamp"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], errors[0]);
+}
+
+TEST(CollisionStage, OnlyACollisionHandlerTakesAGuard) {
+    fixture::Catalogue cat;
+    int o = cat.object("o", -1, cat.sprite("s", 4, 4));
+    Runner r(cat);
+    EXPECT_THROW(r.on(o, ev_step, [](Instance&) {}, fuses), RuntimeError);
+    EXPECT_THROW(r.on(o, ev_collision(o), [](Instance&) {}, nullptr), RuntimeError);
+    EXPECT_NO_THROW(r.on(o, ev_collision(o), [](Instance&) {}, fuses));
 }
 
 }  // namespace

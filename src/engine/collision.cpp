@@ -30,7 +30,8 @@ struct alignas(64) Entry {
     std::uint64_t serial = 0;  // the instance's, copied when it is placed
     Instance* inst = nullptr;
     CollisionWorld* world = nullptr;
-    int layer = 0;          // the grid layer it was placed in
+    const std::uint8_t* want = nullptr;  // its row of what it walks for, in the stage that listed it
+    std::uint8_t layer = 0;  // the grid layer it was placed in
     bool in_cells = false;
     // What the cached mask was made from: it is made again only when one of
     // these changed, not each time the instance is switched off and on; and it
@@ -47,6 +48,7 @@ struct alignas(64) Entry {
     int s_c0 = 0, s_r0 = 0, s_c1 = -1, s_r1 = -1;
 };
 static_assert(offsetof(Entry, serial) + sizeof(std::uint64_t) <= 64, "the walk's fields share one cache line");
+static_assert(sizeof(Entry) == 128, "an entry is two cache lines");
 
 // An entry's mask and what it was made from, kept beside the entries so that
 // a walk over many of them (switching, the grid's upkeep) stays on few cache lines.
@@ -176,7 +178,7 @@ void CollisionWorld::rebuild() {
     cell = std::max(64.0, std::ceil(span / 1024));  // at most 1024 cells a side
     cols = std::max(1, static_cast<int>(std::ceil(std::max(room_w, 1.0) / cell)));
     rows = std::max(1, static_cast<int>(std::ceil(std::max(room_h, 1.0) / cell)));
-    cells.assign(2 * std::size_t(cols) * rows, {});
+    cells.assign(kLayers * std::size_t(cols) * rows, {});
     changed_at.assign(std::size_t(cols) * rows, 0);
     rebuilt_at = ++changes;
     sleepers.assign(std::size_t(cols) * rows, {});
@@ -442,25 +444,62 @@ void CollisionWorld::build_handles() {
     const std::size_t n = ntypes;
     handles.assign(n * n, 0);
     std::vector<std::uint8_t> acts(n * n, 0);  // a's handler for b does something
+    std::vector<signed char> bit(n * n, -1);   // the bit of the guard a's handler for b answers to
+    seeking.assign(n, {});
     for (int t : types) {
+        Seeking& sk = seeking[t];
         for (int u = 0; u < ntypes; ++u) {
             Resolved h = runner.resolve_collision(t, u);
             handles[t * n + u] = h.fn != nullptr;
             acts[t * n + u] = h.fn && !h.does_nothing;
+            if (!acts[t * n + u] || !h.guard) continue;
+            auto g = std::find(sk.guards.begin(), sk.guards.end(), h.guard);
+            if (g == sk.guards.end() && sk.guards.size() < kGuards) g = sk.guards.insert(g, h.guard);
+            if (g != sk.guards.end()) bit[t * n + u] = static_cast<signed char>(g - sk.guards.begin());
         }
     }
     seeks.assign(n * n, 0);
     for (std::size_t a = 0; a < n; ++a)
         for (std::size_t b = 0; b < n; ++b) seeks[a * n + b] = handles[a * n + b] && (acts[a * n + b] || acts[b * n + a]);
     finds.assign(n * n, 0);
-    finds_list.assign(n, {});
     one_sided.assign(n, 1);
     for (std::size_t a = 0; a < n; ++a) {
         for (std::size_t b = 0; b < n; ++b) {
             bool f = seeks[a * n + b] && !(b < a && seeks[b * n + a]);
             finds[a * n + b] = f;
-            if (f) finds_list[a].push_back(static_cast<int>(b));
             if (f && seeks[b * n + a]) one_sided[a] = 0;
+        }
+    }
+    // What an instance walks for, by which of its guards hold. The finder of a
+    // contact leaves it out only when its own side is held off and the other
+    // side's handler has a guard too; that side then walks for it while its
+    // guard holds. A contact both sides hold off is never sought.
+    finds_list.assign(n, {});
+    guarded.assign(n, 0);
+    for (std::size_t a = 0; a < n; ++a) {
+        Seeking& sk = seeking[a];
+        if (!sk.guards.empty()) one_sided[a] = 0;  // what it meets hangs on its guards too
+        const std::size_t combos = std::size_t(1) << sk.guards.size();
+        sk.rows.assign(combos * (n + 1), 0);
+        for (std::size_t c = 0; c < combos; ++c) {
+            std::uint8_t* row = &sk.rows[c * (n + 1)];
+            for (std::size_t b = 0; b < n; ++b) {
+                const signed char mine = bit[a * n + b], theirs = bit[b * n + a];
+                const bool live = acts[a * n + b] && (mine < 0 || (c >> mine & 1));
+                if (finds[a * n + b]) row[b] = live || (acts[b * n + a] && theirs < 0);
+                else if (seeks[a * n + b]) row[b] = live && mine >= 0;
+            }
+        }
+        // Its rows are `finds` only when it has no guards and no partner's guard
+        // takes a contact off it.
+        guarded[a] = !sk.guards.empty() || !std::equal(sk.rows.begin(), sk.rows.begin() + n, &finds[a * n]);
+        // Listed while any type it finds is in the room, though its guards may
+        // keep it from walking: a partner that takes a contact from it needs
+        // its place in the order.
+        for (std::size_t b = 0; b < n; ++b) {
+            bool any = finds[a * n + b];
+            for (std::size_t c = 0; c < combos && !any; ++c) any = sk.rows[c * (n + 1) + b];
+            if (any) finds_list[a].push_back(static_cast<int>(b));
         }
     }
     handles_for = types.size();
@@ -471,14 +510,41 @@ void CollisionWorld::build_layers() {
     build_handles();
     if (layer_of.size() == std::size_t(ntypes)) return;
     const std::size_t n = ntypes;
+    // Sought whatever the guards say: a row with none of them holding wants it.
     layer_of.assign(n, kQuiet);
-    for (std::size_t a = 0; a < n; ++a)
-        for (std::size_t b = 0; b < n; ++b)
-            if (seeks[a * n + b]) layer_of[b] = kSought;
+    for (std::size_t a = 0; a < n; ++a) {
+        const Seeking& sk = seeking[a];
+        for (std::size_t c = 0; c < sk.rows.size() / (n + 1); ++c)
+            for (std::size_t b = 0; b < n; ++b)
+                if (sk.rows[c * (n + 1) + b]) layer_of[b] = c == 0 ? kSought : std::min<std::uint8_t>(layer_of[b], kGuarded);
+    }
+    for (Seeking& sk : seeking)
+        for (std::size_t c = 0; c < sk.rows.size() / (n + 1); ++c) {
+            std::uint8_t* row = &sk.rows[c * (n + 1)];
+            row[n] = 0;
+            for (std::size_t b = 0; b < n; ++b)
+                if (row[b]) row[n] |= std::uint8_t(1u << layer_of[b]);
+        }
     layers_below.assign(n, 0);
     for (int a = 0; a < ntypes; ++a)
         for (int d : runner.type(a).descendants) layers_below[a] |= std::uint8_t(1u << layer_of[d]);
     room_w = room_h = -1;  // what lies in the grid is placed again, each in its layer
+}
+
+const std::uint8_t* CollisionWorld::row_for(int type, const Instance& i) const {
+    const Seeking& sk = seeking[type];
+    std::size_t c = 0;
+    for (std::size_t g = 0; g < sk.guards.size(); ++g) {
+        bool holds = true;
+        try {
+            holds = sk.guards[g](i);
+        } catch (const RuntimeError&) {
+            // A guard that cannot be read (strict mode) leaves the handler to
+            // meet the same error in its own turn.
+        }
+        if (holds) c |= std::size_t(1) << g;
+    }
+    return &sk.rows[c * (std::size_t(ntypes) + 1)];
 }
 
 // ---------------------------------------------------------------------------
@@ -492,7 +558,7 @@ template <class Fn>
 void visit(CollisionWorld& w, const Probe& p, unsigned layers, Fn&& fn) {
     std::uint32_t stamp = w.next_stamp();
     auto cell_slots = [&](int c, int r) {
-        for (int l = 0; l < 2; ++l) {
+        for (int l = 0; l < CollisionWorld::kLayers; ++l) {
             if (!(layers >> l & 1)) continue;
             for (int s : w.cell_at(l, c, r)) {
                 Entry& e = g_entries[s];
@@ -565,7 +631,7 @@ Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Ins
     }
     Instance* best = nullptr;
     const std::uint8_t* row = type >= 0 ? &w.below[std::size_t(type) * w.ntypes] : nullptr;
-    const unsigned layers = type >= 0 ? w.layers_below[type] : 3u;
+    const unsigned layers = type >= 0 ? w.layers_below[type] : (1u << CollisionWorld::kLayers) - 1;
     const Box& reach_of = p.bounds;
     visit(w, p, layers, [&](int s) {
         Entry& e = g_entries[s];
@@ -688,8 +754,9 @@ void run_collisions(Runner& r) {
     std::uint64_t gen = ++w.stage_gen;
 
     // The instances that look for contacts: types in index order, each type's
-    // oldest first. A contact that runs only `nothing` on both sides is never
-    // sought, and one is looked for only from the side that comes up first, so
+    // oldest first. A contact that runs only `nothing` on both sides, or whose
+    // handlers are held off by their guards, is never sought; one is looked
+    // for from the side that comes up first, unless that side is held off, so
     // a prop that only sits there stays out of the list altogether.
     w.order.clear();
     for (int t = 0; t < n; ++t) {
@@ -697,25 +764,33 @@ void run_collisions(Runner& r) {
         bool any = false;
         for (int u : w.finds_list[t]) any = any || w.population[u] > 0;
         if (!any) continue;
+        const bool guarded = w.guarded[t];
+        const std::uint8_t* plain = &w.seeking[t].rows[0];
         for (Instance* i : r.of_type(t)) {
             if (!alive(i)) continue;
             Entry* e = entry_of(&w, *i);
             if (!e || !e->in_cells) continue;
             e->gen = gen;
             e->pos = static_cast<int>(w.order.size());
+            e->want = guarded ? w.row_for(t, *i) : plain;
             w.order.push_back(i);
         }
     }
 
     // Every overlapping pair once, taken when its first side comes up.
     w.pairs.clear();
+    w.late.clear();
     std::vector<Instance*>& partners = w.scratch;
     Probe p;  // the walk needs only the seeker's box: its mask is not copied in
     p.kind = ProbeKind::Mask;
     for (std::size_t k = 0; k < w.order.size(); ++k) {
         Instance* a = w.order[k];
         Entry& ea = *entry_of(&w, *a);
-        const std::uint8_t* mine = &w.finds[std::size_t(a->object_index) * n];
+        const int ta = a->object_index;
+        const std::uint8_t* mine = ea.want;
+        const unsigned layers = mine[n];
+        if (!layers) continue;  // held off from everything it finds
+        const std::uint8_t* finder = &w.finds[std::size_t(ta) * n];
         Shape& ka = shape(ea);
         const Box& pa = ea.box;
         const Mask* ma = nullptr;  // placed when a candidate's box meets it
@@ -725,19 +800,23 @@ void run_collisions(Runner& r) {
         // A seeker none of whose finds seeks it back meets what it met at its
         // last look while neither it nor anything sought under it has changed
         // since (shells at rest by a wall): nothing there to look at again.
-        const bool one_sided = w.one_sided[a->object_index];
+        const bool one_sided = w.one_sided[ta];
         if (one_sided && ka.met_at > w.rebuilt_at && ka.remade_at < ka.met_at &&
             w.unchanged_since(ka.met_at, ea.c0, ea.r0, ea.c1, ea.r1)) {
             for (int s : ka.met)
                 if (!g_entries[s].inst->destroyed) partners.push_back(g_entries[s].inst);
-            for (Instance* b : partners) w.pairs.push_back({a, b, a->object_index, b->object_index});
+            for (Instance* b : partners) w.pairs.push_back({a, b, ta, b->object_index});
             continue;
         }
-        visit(w, p, 1u << CollisionWorld::kSought, [&](int s) {  // what is found is sought
+        visit(w, p, layers, [&](int s) {
             Entry& eb = g_entries[s];
             if (!mine[eb.type] || s == slot_a) return false;  // the grid is flushed: its type is the instance's
-            bool theirs = w.seeks[std::size_t(eb.type) * n + a->object_index];
-            if (theirs && eb.gen == gen && eb.pos < static_cast<int>(k)) return false;  // paired already
+            // The pair is the finder's: the side whose type finds the other's,
+            // the earlier of two that both find. When that is the partner, it
+            // took the pair in its own turn unless its guard held it off.
+            const bool fa = finder[eb.type];
+            const bool theirs = eb.gen == gen && w.finds[std::size_t(eb.type) * n + ta] && (!fa || eb.pos < static_cast<int>(k));
+            if (theirs ? !w.guarded[eb.type] || eb.want[ta] : !fa) return false;
             const Box& q = eb.box;  // masks_meet starts with it
             if (!(pa.left < q.right && q.left < pa.right && pa.top < q.bottom && q.top < pa.bottom)) return false;
             Instance* b = eb.inst;
@@ -746,7 +825,9 @@ void run_collisions(Runner& r) {
             if (!ma) ma = &placed_mask(ea);
             const Mask& mb = placed_mask(eb);
             bool meet = a->serial < eb.serial ? masks_meet(*ma, mb, true) : masks_meet(mb, *ma, true);
-            if (meet) partners.push_back(b);
+            if (!meet) return false;
+            if (theirs) w.late.push_back({eb.pos, a->serial, {b, a, eb.type, ta}});
+            else partners.push_back(b);
             return false;
         });
         std::sort(partners.begin(), partners.end(), [](const Instance* x, const Instance* y) { return x->serial < y->serial; });
@@ -755,7 +836,25 @@ void run_collisions(Runner& r) {
             for (Instance* b : partners) ka.met.push_back(b->grid_slot);
             ka.met_at = ++w.changes;
         }
-        for (Instance* b : partners) w.pairs.push_back({a, b, a->object_index, b->object_index});
+        for (Instance* b : partners) w.pairs.push_back({a, b, ta, b->object_index});
+    }
+    if (!w.late.empty()) {
+        // The pairs are in their finders' order, each finder's by serial: the
+        // late ones go in among them by the same key.
+        std::sort(w.late.begin(), w.late.end(), [](const CollisionWorld::Late& x, const CollisionWorld::Late& y) {
+            return x.pos != y.pos ? x.pos < y.pos : x.serial < y.serial;
+        });
+        w.merged.clear();
+        std::size_t j = 0;
+        for (const CollisionWorld::Contact& c : w.pairs) {
+            const int pos = entry_of(&w, *c.a)->pos;
+            while (j < w.late.size() &&
+                   (w.late[j].pos < pos || (w.late[j].pos == pos && w.late[j].serial < c.b->serial)))
+                w.merged.push_back(w.late[j++].c);
+            w.merged.push_back(c);
+        }
+        for (; j < w.late.size(); ++j) w.merged.push_back(w.late[j].c);
+        w.pairs.swap(w.merged);
     }
 
     // Then the handlers: both sides of each pair, unless one is gone meanwhile.

@@ -86,11 +86,13 @@ struct CollisionWorld {
     double cell = 64;  // px
     int cols = 1, rows = 1;
     double room_w = -1, room_h = -1;
-    // Slots of the masks each cell overlaps, in two layers of cols x rows: the
-    // types some collision handler seeks, then the quiet ones (stains, shells at
+    // Slots of the masks each cell overlaps, in three layers of cols x rows:
+    // the types some collision handler seeks whatever its guards say; those
+    // sought only while a guard holds (flying drops, which only a drop grown
+    // to fuse looks for), walked by few; then the quiet ones (stains, shells at
     // rest ...) that only a query naming them or `all` needs to walk past.
     std::vector<std::vector<int>> cells;
-    static constexpr int kSought = 0, kQuiet = 1;
+    static constexpr int kSought = 0, kGuarded = 1, kQuiet = 2, kLayers = 3;
     std::vector<std::uint8_t> layer_of;      // per exact type: its layer
     std::vector<std::uint8_t> layers_below;  // per type: bit l set when a type below it lies in layer l
     std::vector<int>& cell_at(int layer, int c, int r) {
@@ -109,8 +111,23 @@ struct CollisionWorld {
     // finds[a * ntypes + b]: a seeks b, and b's instances do not come up before
     // a's to find the contact themselves (types come up in index order).
     std::vector<std::uint8_t> finds;
-    std::vector<std::vector<int>> finds_list;  // per type: the types b it finds
+    std::vector<std::vector<int>> finds_list;  // per type: the types b it finds or may walk for
     std::vector<std::uint8_t> one_sided;       // per type: none of the types it finds seeks it
+    // Per type: the distinct guards of its collision handlers (kGuards at most:
+    // any more are taken as always holding), and for each combination of them
+    // (bit g set while guards[g] holds) a row of ntypes + 1 bytes: the types an
+    // instance walks for, then the layers they lie in. With no guards a row is
+    // `finds`; held off, a finder leaves out what only its guard would answer,
+    // and a side that is not the finder walks for the contacts its partner left.
+    static constexpr int kGuards = 4;
+    struct Seeking {
+        std::vector<Guard> guards;
+        std::vector<std::uint8_t> rows;
+    };
+    std::vector<Seeking> seeking;
+    std::vector<std::uint8_t> guarded;  // per type: its rows are not all `finds` (guards on its side or its partners')
+    // A seeker's row for this stage: its guards asked once.
+    const std::uint8_t* row_for(int type, const Instance& i) const;
     // Per cell: when what lies there in the sought layer last came, went,
     // moved or changed its mask, counted on `changes`, which only grows.
     std::vector<std::uint64_t> changed_at;
@@ -129,6 +146,16 @@ struct CollisionWorld {
         int type_a, type_b;  // as they were when the contact was found
     };
     std::vector<Contact> pairs;
+    // Contacts found from their later side, the earlier one held off by its
+    // guard: each goes back into its place, by its earlier side's place in the
+    // order and then the later side's serial.
+    struct Late {
+        int pos;
+        std::uint64_t serial;
+        Contact c;
+    };
+    std::vector<Late> late;
+    std::vector<Contact> merged;
 
     std::vector<std::vector<int>> sleepers;  // per cell: slots of inactive instances there
 

@@ -151,6 +151,13 @@ void Runner::on(int object, Event e, Handler h) {
     finalised_ = false;
 }
 
+void Runner::on(int object, Event e, Handler h, Guard guard) {
+    if (e.kind != EventKind::Collision || !guard)
+        throw RuntimeError("only a collision handler takes a guard, and it must be given");
+    on(object, e, std::move(h));
+    types_[object].own_guard[key(e)] = guard;
+}
+
 bool Runner::is_ancestor(int ancestor, int object) const {
     for (int t = object; t >= 0 && t < type_count(); t = types_[t].info.parent)
         if (t == ancestor) return true;
@@ -171,7 +178,8 @@ void Runner::finalise() {
             for (const auto& [k, h] : types_[*it].own) {
                 auto kind = static_cast<EventKind>(k >> 32);
                 int num = static_cast<int>(static_cast<std::uint32_t>(k));
-                Resolved r{&h, *it, types_[*it].own_nothing[k]};
+                auto g = types_[*it].own_guard.find(k);
+                Resolved r{&h, *it, types_[*it].own_nothing[k], g == types_[*it].own_guard.end() ? nullptr : g->second};
                 if (kind == EventKind::Fixed) fixed_[t][num] = r;
                 else if (kind == EventKind::Collision) coll_[t][num] = r;
                 else keyed_[t][k] = r;

@@ -28,6 +28,13 @@ using Handler = std::function<void(Instance& self)>;
 // no test at all.
 void nothing(Instance& self);
 
+// What must hold for a collision handler to do anything at all: the handler
+// tests it first and returns while it is false. Registered beside the handler,
+// it lets the collision stage leave out a contact whose handlers on both sides
+// are held off. The game promises it reads the instance only and does not
+// change while the collision stage runs.
+using Guard = bool (*)(const Instance& self);
+
 constexpr double noone = -4;
 constexpr double self_ref = -1;
 constexpr double other_ref = -2;
@@ -61,6 +68,7 @@ struct ObjectType {
     std::vector<int> descendants;  // itself and every type below it
     std::unordered_map<std::uint64_t, Handler> own;  // handlers written for this type
     std::unordered_map<std::uint64_t, bool> own_nothing;  // which of them are `nothing`
+    std::unordered_map<std::uint64_t, Guard> own_guard;   // collision handlers' guards
 };
 
 // A handler found for a type, possibly inherited from an ancestor.
@@ -68,6 +76,7 @@ struct Resolved {
     const Handler* fn = nullptr;
     int defined_in = -1;
     bool does_nothing = false;  // the handler found is `nothing`
+    Guard guard = nullptr;      // while false, the collision handler found does nothing
 };
 
 class Runner {
@@ -87,6 +96,8 @@ public:
     // --- Types and handlers -------------------------------------------------
     // A second handler for the same object and event is an error (RuntimeError).
     void on(int object, Event e, Handler h);
+    // A collision handler with the guard it tests first (see Guard).
+    void on(int object, Event e, Handler h, Guard guard);
     // Resolves inheritance and per-stage type lists; called once all handlers are in.
     void finalise();
     const ObjectType& type(int object) const { return types_.at(object); }

@@ -62,8 +62,12 @@ void o_blood_part_step(Instance& self) {
     if (self.image_xscale >= kFuseScale) self[flag] = 1;
 }
 
+// Grown big enough to fuse with a drop it meets. Set only in its step, so the
+// collision stage may leave out drops that meet while neither fuses.
+bool fuses(const Instance& self) { return self.var(flag) == Value(1.0); }
+
 void o_blood_part_collision_o_blood_part(Instance& self) {
-    if (!(self[flag] == Value(1.0))) return;
+    if (!fuses(self)) return;
     Instance& o = other();
     instance_create((self.x + o.x) / 2, (self.y + o.y) / 2, o_blood_final);
     instance_destroy(o);
@@ -150,7 +154,7 @@ void register_blood(Runner& r) {
     r.on(o_blood_part, ev_alarm(0), o_blood_part_alarm_0);
     r.on(o_blood_part, ev_alarm(1), o_blood_part_alarm_1);
     r.on(o_blood_part, ev_step, o_blood_part_step);
-    r.on(o_blood_part, ev_collision(o_blood_part), o_blood_part_collision_o_blood_part);
+    r.on(o_blood_part, ev_collision(o_blood_part), o_blood_part_collision_o_blood_part, fuses);
     r.on(o_blood_part, ev_collision(o_box), o_blood_part_collision_o_box);
     r.on(o_blood_part, ev_draw, o_blood_part_draw);
     r.on(o_blood, ev_create, o_blood_create);
