@@ -108,6 +108,9 @@ public:
     }
 
 private:
+    int find(std::uint32_t id) const;  // its place in vars_, or -1
+    [[gnu::noinline]] int walk(std::uint32_t id) const;
+    [[gnu::noinline]] Value& add(std::uint32_t id);  // a new variable, at the end
     void couple_from_polar();
     void couple_from_cartesian();
 
