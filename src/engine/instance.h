@@ -91,6 +91,7 @@ public:
     void set_alarm(int n, double steps);
 
     const std::vector<std::pair<std::uint32_t, Value>>& vars() const { return vars_; }
+    void reserve_vars(std::size_t n) { vars_.reserve(n); }
 
     // Called once per instance when a tracked field first changes since the
     // collision grid last looked at it.
