@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/api.h"
+#include "engine/collision_world.h"
 #include "fixture.h"
 
 using namespace eng;
@@ -303,6 +304,91 @@ TEST(CollisionTests, RunnersOneAfterAnotherKeepTheirOwnGrids) {
     first.r->make_current();
     EXPECT_EQ(collision_point(150, 100, first.o_prop, true, false), first.a->id);
     EXPECT_EQ(collision_point(100, 100, first.o_prop, true, false), noone);
+}
+
+// Leaving a room takes the whole of it out of the grid: after a restart or a
+// change of room, with or without an instance travelling along, the grid holds
+// just what a fresh start in the room entered holds, and the queries, the
+// sleepers woken and the contacts are that room's alone.
+TEST(CollisionTests, ARoomLeftLeavesNothingOfItInTheGrid) {
+    for (bool traveller : {false, true}) {
+        SCOPED_TRACE(traveller ? "a persistent instance travels along" : "every instance leaves");
+        fixture::Catalogue cat;
+        int spr = cat.sprite("s_box", 32, 32, 16, 16);
+        int o_prop = cat.object("o_prop", -1, spr);
+        int o_stain = cat.object("o_stain", -1, spr);      // sought by nobody
+        int o_sleeper = cat.object("o_sleeper", -1, spr);  // switched off as it is made
+        int o_seeker = cat.object("o_seeker", -1, spr);
+        int o_keeper = cat.object("o_keeper", -1, spr);
+        cat.objects[o_keeper].persistent = true;
+        cat.room("first", 1000, 1000);
+        cat.room("second", 1000, 1000);
+        auto& first = cat.rooms[0];
+        auto& second = cat.rooms[1];
+        for (int k = 0; k < 8; ++k) {
+            cat.place(first, o_prop, 100 + 100 * k, 100);
+            cat.place(first, o_stain, 100 + 100 * k, 300);
+            cat.place(first, o_sleeper, 100 + 100 * k, 500);
+        }
+        cat.place(first, o_seeker, 100, 100);  // on the first prop
+        cat.place(second, o_prop, 150, 700);
+        cat.place(second, o_seeker, 160, 700);
+        cat.place(second, o_sleeper, 450, 700);
+        cat.place(second, o_stain, 100, 300);  // where a stain of the first room lay
+
+        int contacts = 0;
+        auto make = [&] {
+            auto r = std::make_unique<Runner>(cat);
+            r->on(o_seeker, ev_collision(o_prop), [&contacts](Instance&) { ++contacts; });
+            r->on(o_sleeper, ev_create, [rp = r.get()](Instance& s) { rp->set_active(s, false); });
+            return r;
+        };
+        // The grid as a fresh start in `room` holds it, the traveller added.
+        auto grid_of = [&](Runner& r) {
+            CollisionWorld& w = world(r);
+            w.flush();
+            std::vector<std::size_t> sizes;
+            for (const auto& c : w.cells) sizes.push_back(c.size());
+            for (const auto& c : w.sleepers) sizes.push_back(c.size());
+            sizes.push_back(static_cast<std::size_t>(w.in_grid));
+            for (int n : w.population) sizes.push_back(static_cast<std::size_t>(n));
+            return sizes;
+        };
+        auto fresh_grid = [&](int room) {
+            auto f = make();
+            f->start(room);
+            if (traveller) f->create(900, 900, o_keeper);
+            return grid_of(*f);
+        };
+        const auto fresh_first = fresh_grid(0), fresh_second = fresh_grid(1);
+
+        auto r = make();
+        r->start(0);
+        if (traveller) r->create(900, 900, o_keeper);
+        ASSERT_TRUE(r->frame());
+        auto enter = [&](int room) {
+            r->room_goto(room);
+            ASSERT_TRUE(r->frame());  // the room changes after the frame's first stage
+            ASSERT_EQ(r->room(), room);
+            contacts = 0;
+            ASSERT_TRUE(r->frame());
+        };
+        for (int room : {1, 1, 0, 0, 1}) {
+            SCOPED_TRACE("entered " + cat.rooms[room].name);
+            enter(room);
+            EXPECT_EQ(contacts, 1);
+            EXPECT_EQ(grid_of(*r), room == 0 ? fresh_first : fresh_second);
+            for (int k = 0; k < 8; ++k) {
+                const double x = 100 + 100 * k;
+                EXPECT_EQ(collision_point(x, 100, o_prop, false, false) != noone, room == 0) << x;
+                EXPECT_EQ(collision_point(x, 300, all, false, false) != noone, room == 0 || k == 0) << x;
+            }
+            EXPECT_EQ(collision_point(150, 700, o_prop, false, false) != noone, room == 1);
+            EXPECT_EQ(collision_point(900, 900, o_keeper, false, false) != noone, traveller);
+            instance_activate_region(0, 0, 1000, 1000, true);
+            EXPECT_EQ(instance_number(o_sleeper), room == 0 ? 8 : 1);
+        }
+    }
 }
 
 // --- The collision stage -------------------------------------------------------

@@ -63,6 +63,68 @@ TEST(Instance, SpeedAndComponentsStayCoupled) {
     EXPECT_EQ(i.alarm[0], 2);  // halves to even
 }
 
+// A lookup remembers where a name was last found for its type: instances of
+// one type that wrote their variables in orders of their own, names of other
+// types, and a type changed under its variables must all still find theirs,
+// and never one that was not written.
+TEST(Instance, VariablesAreFoundWhateverOrderTheyWereWrittenIn) {
+    ASSERT_TRUE(Instance::strict_reads);
+    constexpr int kNames = 1200;  // more names than types times a room's worth of hints apart
+    std::vector<Var> names;
+    for (int k = 0; k < kNames; ++k) names.emplace_back("lookup_probe_" + std::to_string(k));
+    auto span = [](int from, int to, int step) {
+        std::vector<int> v;
+        for (int k = from; step > 0 ? k < to : k > to; k += step) v.push_back(k);
+        return v;
+    };
+    struct Case {
+        const char* what;
+        int type;
+        std::vector<int> order;  // the names written, in this order
+    } cases[] = {
+        {"first of its type, in order", 3, span(0, 120, 1)},
+        {"same type, reversed", 3, span(119, -1, -1)},
+        {"same type, every other name", 3, span(1, 120, 2)},
+        {"same type, one name far down", 3, {117}},
+        {"same type, none", 3, {}},
+        {"another type, names far apart", 4, span(0, kNames, 97)},
+        {"a third type, the last names first", 5, span(kNames - 1, kNames - 200, -3)},
+    };
+    auto value = [](std::size_t c, int k) { return Value(double(c * 10000 + k)); };
+    std::vector<std::unique_ptr<Instance>> made;
+    for (const Case& c : cases) {
+        made.push_back(std::make_unique<Instance>());
+        made.back()->object_index = c.type;
+        for (int k : c.order) (*made.back())[names[k]] = value(made.size() - 1, k);
+    }
+    auto check = [&](const char* when) {
+        for (std::size_t c = 0; c < made.size(); ++c) {
+            Instance& inst = *made[c];
+            std::vector<bool> written(kNames);
+            for (int k : cases[c].order) written[k] = true;
+            for (int k = 0; k < kNames; ++k) {
+                SCOPED_TRACE(std::string(when) + ", " + cases[c].what + ", " + names[k].name());
+                ASSERT_EQ(inst.has(names[k]), written[k]);
+                if (!written[k]) {
+                    EXPECT_THROW(inst.var(names[k]), RuntimeError);
+                    continue;
+                }
+                ASSERT_EQ(inst.var(names[k]), value(c, k));
+                ASSERT_EQ(inst[names[k]], value(c, k));
+                ASSERT_EQ(inst.get(names[k]), value(c, k));
+            }
+            std::vector<std::uint32_t> ids, expected;
+            for (const auto& [id, v] : inst.vars()) ids.push_back(id);
+            for (int k : cases[c].order) expected.push_back(names[k].id());
+            EXPECT_EQ(ids, expected) << when << ", " << cases[c].what << ": kept in the order first written";
+        }
+    };
+    check("written");
+    check("read once");
+    for (auto& inst : made) inst->object_index = 4;  // instance_change keeps the variables
+    check("changed to one type");
+}
+
 struct Core : ::testing::Test {
     fixture::Catalogue cat;
     void SetUp() override { trace().clear(); }

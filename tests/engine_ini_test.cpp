@@ -95,6 +95,68 @@ TEST_F(Ini, MissingAndDamagedFilesReadAsDefaults) {
     eng::ini_close();
 }
 
+// A save is read whole, whatever its size, up to 1 MB; a larger one is damaged.
+TEST_F(Ini, FilesAreReadWholeUpToTheLimit) {
+    using eng::IniOpened;
+    constexpr std::size_t kLimit = 1 << 20;
+    const std::string head = "[save1]\r\nPad=";
+    const std::string tail = "\r\nMoney=5\r\n";  // the last key: found only when every byte before it was read
+    struct Case {
+        std::size_t size;
+        IniOpened opened;
+        double money;
+    } cases[] = {
+        {head.size() + tail.size(), IniOpened::read, 5},
+        {4096, IniOpened::read, 5},
+        {kLimit - 1, IniOpened::read, 5},
+        {kLimit, IniOpened::read, 5},
+        {kLimit + 1, IniOpened::damaged, 1},
+        {3 * kLimit, IniOpened::damaged, 1},
+    };
+    for (const Case& c : cases) {
+        write("savedata.ini", head + std::string(c.size - head.size() - tail.size(), 'x') + tail);
+        EXPECT_EQ(eng::ini_open("savedata.ini"), c.opened) << c.size;
+        EXPECT_EQ(eng::ini_read_real("save1", "Money", 1), c.money) << c.size;
+        eng::ini_close();
+    }
+}
+
+// Saving what the file holds already leaves the file alone (the hero saves on
+// every entry to a room); anything else written, or the same values in other
+// words, replaces it.
+TEST_F(Ini, SavingWhatTheFileHoldsLeavesItAlone) {
+    const std::string saved = "[save1]\r\nMoney=\"120.000000\"\r\nRoom=\"7.000000\"\r\n";
+    struct Case {
+        const char* what;
+        std::string before;
+        std::vector<std::pair<const char*, double>> writes;
+        std::string after;
+        bool replaced;
+    } cases[] = {
+        {"the same values", saved, {{"Room", 7}, {"Money", 120}}, saved, false},
+        {"one value of the two", saved, {{"Money", 120}}, saved, false},
+        {"a new value", saved, {{"Money", 121}}, "[save1]\r\nMoney=\"121.000000\"\r\nRoom=\"7.000000\"\r\n", true},
+        {"a new key", saved, {{"Ammo", 0}}, "[save1]\r\nAmmo=\"0.000000\"\r\n" + saved.substr(9), true},
+        {"the same values, the file in other words", "[save1]\r\nMoney=120\r\nRoom=\"7.000000\"\r\n",
+         {{"Money", 120}}, saved, true},
+        {"nothing there yet", "", {{"Room", 7}, {"Money", 120}}, "[save1]\r\nMoney=\"120.000000\"\r\nRoom=\"7.000000\"\r\n", true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (!c.before.empty()) write("savedata.ini", c.before);
+        struct stat was {};
+        ::stat((dir / "savedata.ini").c_str(), &was);
+        eng::ini_open("savedata.ini");
+        for (auto [k, v] : c.writes) eng::ini_write_real("save1", k, v);
+        EXPECT_TRUE(eng::ini_close()) << c.what;
+        EXPECT_EQ(read("savedata.ini"), c.after) << c.what;
+        struct stat now {};
+        ASSERT_EQ(::stat((dir / "savedata.ini").c_str(), &now), 0) << c.what;
+        EXPECT_EQ(now.st_ino != was.st_ino, c.replaced) << c.what;
+    }
+}
+
 TEST_F(Ini, WritingOverADamagedFileKeepsACopy) {
     write("savedata.ini", "\x01\x02 not an ini");
     eng::ini_open("savedata.ini");

@@ -165,11 +165,39 @@ void CollisionWorld::remove(Instance& inst) {
     int s = inst.grid_slot;
     if (e->in_cells) erase(s);
     if (e->asleep) unsleep(s);
-    g_entries[s] = Entry{};
-    g_shapes[s] = Shape{};
+    g_entries[s] = Entry{};  // its shape is made afresh when the slot is given out again
     g_free.push_back(s);
     inst.grid_slot = -1;
     inst.geometry_dirty = false;
+}
+
+// Every instance is leaving the room: the cells they lie in are emptied at
+// once, where taking each one out would search every cell it lies in. The
+// instances are then removed as ever, their slots freed in the same order.
+void CollisionWorld::clear_cells() {
+    const std::uint64_t now = ++changes;
+    for (Entry& e : g_entries) {
+        if (e.world != this) continue;
+        if (e.in_cells) {
+            for (int r = e.r0; r <= e.r1; ++r)
+                for (int c = e.c0; c <= e.c1; ++c) {
+                    cell_at(e.layer, c, r).clear();
+                    if (e.layer == kSought) changed_at[std::size_t(r) * cols + c] = now;
+                }
+            e.in_cells = false;
+        }
+        if (e.asleep) {
+            for (int r = e.s_r0; r <= e.s_r1; ++r)
+                for (int c = e.s_c0; c <= e.s_c1; ++c) sleepers[std::size_t(r) * cols + c].clear();
+            e.asleep = false;
+        }
+    }
+    std::fill(population.begin(), population.end(), 0);
+    in_grid = 0;
+}
+
+void clear_grid(Runner& r) {
+    if (r.collision) r.collision->clear_cells();
 }
 
 void CollisionWorld::rebuild() {

@@ -161,6 +161,8 @@ struct CollisionWorld {
 
     void add(Instance& inst);
     void remove(Instance& inst);
+    // Empties every cell, before each of the world's instances is removed.
+    void clear_cells();
     void flush();  // brings the grid up to date; every query starts with it
     std::uint32_t next_stamp();
     // The inactive instances whose mask's box (or position, without a mask)

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -83,9 +84,16 @@ void read_into(OpenFile& f) {
     std::string text;
     bool fits = st.st_size <= kMaxIniBytes;
     if (fits) {
-        text.resize(static_cast<std::size_t>(kMaxIniBytes) + 1);
+        // Room for what the file holds and a byte more, to see it grew since;
+        // grown while it fills, up to one byte past the limit.
+        const std::size_t limit = static_cast<std::size_t>(kMaxIniBytes) + 1;
+        text.resize(std::min(static_cast<std::size_t>(st.st_size) + 1, limit));
         std::size_t got = 0;
-        while (got < text.size()) {
+        for (;;) {
+            if (got == text.size()) {
+                if (got == limit) break;
+                text.resize(std::min(2 * got, limit));
+            }
             ssize_t n = ::read(fd.fd, text.data() + got, text.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
@@ -105,6 +113,25 @@ void read_into(OpenFile& f) {
     }
     f.doc = {};
     f.state = IniOpened::damaged;
+}
+
+// True when the file there is a plain file holding exactly `text`: writing
+// it again would change nothing in it.
+bool holds(const std::string& path, const std::string& text) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size != static_cast<off_t>(text.size()))
+        return false;
+    std::string now(text.size() + 1, '\0');  // a byte more, to see it grew meanwhile
+    std::size_t got = 0;
+    while (got < now.size()) {
+        ssize_t n = ::read(fd.fd, now.data() + got, now.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got == text.size() && now.compare(0, got, text) == 0;
 }
 
 // Moves the damaged file aside by a rename that never replaces anything, so
@@ -259,6 +286,8 @@ bool ini_close() {
     g_open.reset();
     if (!f.changed) return true;
     if (f.dir.empty()) return fail(f.name, "it " + f.why);
+    // The hero saves on every entry to a room, most often what is there already.
+    if (f.state == IniOpened::read && holds(path_of(f), ini_format(f.doc))) return true;
     return write_file(f);
 }
 

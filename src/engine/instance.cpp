@@ -1,5 +1,6 @@
 #include "engine/instance.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -39,25 +40,64 @@ void Instance::set_direction(double d) {
 void Instance::set_hspeed(double h) { hspeed_ = h; couple_from_cartesian(); }
 void Instance::set_vspeed(double v) { vspeed_ = v; couple_from_cartesian(); }
 
+namespace {
+
+// Where a variable was last found, per name and type: instances of one type
+// write their variables in the same order, so a look at that place mostly
+// finds it without walking the table. Only a hint, checked before it is
+// trusted; names and types that share a slot cost a walk, never a wrong
+// answer. Relaxed atomics, as runners on other threads may share the table.
+constexpr std::size_t kHints = 1 << 13;
+std::atomic<std::uint16_t> g_hints[kHints];
+
+std::atomic<std::uint16_t>& hint_of(std::uint32_t id, int type) {
+    return g_hints[(id + static_cast<std::uint32_t>(type) * 977u) & (kHints - 1)];
+}
+
+}  // namespace
+
+// The hint first; the walk only when it missed.
+inline int Instance::find(std::uint32_t id) const {
+    const std::size_t h = hint_of(id, object_index).load(std::memory_order_relaxed);
+    const auto* p = vars_.data() + h;
+    if (p < vars_.data() + vars_.size() && p->first == id) return static_cast<int>(h);
+    return walk(id);
+}
+
+int Instance::walk(std::uint32_t id) const {
+    const std::size_t n = vars_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (vars_[i].first == id) {
+            if (i <= 0xffff) hint_of(id, object_index).store(static_cast<std::uint16_t>(i), std::memory_order_relaxed);
+            return static_cast<int>(i);
+        }
+    return -1;
+}
+
 Value& Instance::operator[](Var v) {
-    for (auto& [k, val] : vars_)
-        if (k == v.id()) return val;
-    vars_.emplace_back(v.id(), strict_reads ? Value::unwritten(v.id()) : Value(0.0));
+    const int at = find(v.id());
+    if (at >= 0) return vars_[static_cast<std::size_t>(at)].second;
+    return add(v.id());
+}
+
+Value& Instance::add(std::uint32_t id) {
+    vars_.emplace_back(id, strict_reads ? Value::unwritten(id) : Value(0.0));
+    if (vars_.size() <= 0x10000)
+        hint_of(id, object_index).store(static_cast<std::uint16_t>(vars_.size() - 1), std::memory_order_relaxed);
     return vars_.back().second;
 }
 
 const Value& Instance::var(Var v) const {
     static const Value zero;
-    for (auto& [k, val] : vars_)
-        if (k == v.id()) return val;
+    const int at = find(v.id());
+    if (at >= 0) return vars_[static_cast<std::size_t>(at)].second;
     if (strict_reads) Value::unwritten(v.id()).check_written();
     return zero;
 }
 
 bool Instance::has(Var v) const {
-    for (auto& kv : vars_)
-        if (kv.first == v.id()) return !kv.second.is_unwritten();
-    return false;
+    const int at = find(v.id());
+    return at >= 0 && !vars_[static_cast<std::size_t>(at)].second.is_unwritten();
 }
 
 void Instance::set_alarm(int n, double steps) {

@@ -91,6 +91,7 @@ public:
     void set_alarm(int n, double steps);
 
     const std::vector<std::pair<std::uint32_t, Value>>& vars() const { return vars_; }
+    void reserve_vars(std::size_t n) { vars_.reserve(n); }
 
     // Called once per instance when a tracked field first changes since the
     // collision grid last looked at it.
@@ -108,6 +109,9 @@ public:
     }
 
 private:
+    int find(std::uint32_t id) const;  // its place in vars_, or -1
+    [[gnu::noinline]] int walk(std::uint32_t id) const;
+    [[gnu::noinline]] Value& add(std::uint32_t id);  // a new variable, at the end
     void couple_from_polar();
     void couple_from_cartesian();
 

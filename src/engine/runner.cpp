@@ -121,6 +121,7 @@ Runner::Runner(Catalogue catalogue) : cat_(std::move(catalogue)) {
         std::sort(types_[i].descendants.begin(), types_[i].descendants.end());
     }
     by_type_.resize(n);
+    vars_seen_.assign(n, 0);
     live_.assign(n, 0);
     room_states_.resize(cat_.rooms.size());
     for (const RoomInfo& r : cat_.rooms) room_persistent_.push_back(r.persistent);
@@ -357,6 +358,7 @@ Instance& Runner::make(double x, double y, int object) {
     inst->depth = info.depth;
     inst->visible = info.visible;
     inst->persistent = info.persistent;
+    inst->reserve_vars(vars_seen_[object]);
     owned_.push_back(std::move(owned));
     order_.push_back(inst);
     draw_join_.push_back(inst);
@@ -373,6 +375,12 @@ Instance& Runner::create(double x, double y, int object) {
     Instance& inst = make(x, y, object);
     perform(inst, ev_create);
     return inst;
+}
+
+void Runner::note_vars(const Instance& inst) {
+    if (inst.object_index < 0 || inst.object_index >= type_count()) return;
+    std::size_t& seen = vars_seen_[inst.object_index];
+    seen = std::max(seen, inst.vars().size());
 }
 
 void Runner::insert_ordered(Instance* inst) {
@@ -424,6 +432,7 @@ void Runner::compact() {
         Instance* i = order_[k];
         if (i->destroyed) {
             if (on_remove) on_remove(*i);
+            note_vars(*i);
             graveyard_.push_back(std::move(owned_[k]));
             continue;
         }
@@ -594,6 +603,8 @@ void Runner::leave_room() {
     draw_join_.clear();
     draw_rescan_ = true;
     std::vector<std::unique_ptr<Instance>> travellers;
+    if (std::none_of(owned_.begin(), owned_.end(), [](const auto& p) { return p && p->persistent && !p->destroyed; }))
+        clear_grid(*this);
     for (auto& p : owned_) {
         if (!p) continue;
         if (p->persistent && !p->destroyed) {
@@ -601,6 +612,7 @@ void Runner::leave_room() {
             continue;
         }
         if (on_remove) on_remove(*p);
+        note_vars(*p);
         std::size_t slot = static_cast<std::size_t>(p->id - kFirstId);
         if (slot < by_id_.size() && by_id_[slot] == p.get()) by_id_[slot] = nullptr;
         if (keep && !p->destroyed) st.instances.push_back(std::move(p));
@@ -609,7 +621,8 @@ void Runner::leave_room() {
     st.kept = keep;
     st.speed = room_speed;
     st.views = views;
-    owned_ = std::move(travellers);
+    owned_.clear();  // keeps its room for the next room's instances
+    for (auto& p : travellers) owned_.push_back(std::move(p));
     order_.clear();
     for (auto& list : by_type_) list.clear();
     for (auto& p : owned_) {

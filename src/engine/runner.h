@@ -306,6 +306,10 @@ private:
     void recount();
     void count_live(const Instance& inst, int delta);
     std::vector<Instance*> by_id_;                  // id - kFirstId -> instance
+    // Per exact type: the most variables one of its instances held when it
+    // went, so that the next one made has room for them from the start.
+    std::vector<std::size_t> vars_seen_;
+    void note_vars(const Instance& inst);
     std::vector<std::unique_ptr<Instance>> graveyard_;  // destroyed, freed when the frame ends
     bool dirty_ = false;
     std::vector<int> dirty_types_;  // types with a destroyed instance since the last compact
@@ -340,6 +344,8 @@ private:
 // Collision-stage and motion-stage work done by the collision and motion parts.
 void run_motion(Runner& r, const std::vector<Instance*>& active);
 void run_collisions(Runner& r);
+// Every instance of the room is about to leave it: the collision grid empties at once.
+void clear_grid(Runner& r);
 bool instance_under_point(const Instance& inst, double x, double y);
 // The instance's own mask, from the collision grid's cache when it has one.
 Mask current_mask_of(Runner& r, Instance& inst);

@@ -27,7 +27,7 @@ void Value::unwritten_error() const {
 Value Value::array(Array a) {
     Value v;
     v.kind_ = Kind::Array;
-    v.a_ = std::make_shared<Array>(std::move(a));
+    v.p_ = std::make_shared<Array>(std::move(a));
     return v;
 }
 
@@ -36,30 +36,30 @@ double Value::real(const char* op) const {
     return r_;
 }
 
-const std::string& Value::str() const { return kind_ == Kind::String ? *s_ : (check_written(), kEmpty); }
+const std::string& Value::str() const { return kind_ == Kind::String ? text() : (check_written(), kEmpty); }
 
 Value& Value::at(std::size_t i) {
     if (kind_ != Kind::Array) {
         *this = array();
-    } else if (a_.use_count() > 1) {
-        a_ = std::make_shared<Array>(*a_);  // arrays are copied on write, like the engine's
+    } else if (p_.use_count() > 1) {
+        p_ = std::make_shared<Array>(items());  // arrays are copied on write, like the engine's
     }
-    if (a_->size() <= i) a_->resize(i + 1);
-    return (*a_)[i];
+    if (items().size() <= i) items().resize(i + 1);
+    return items()[i];
 }
 
 const Value& Value::at(std::size_t i) const {
     static const Value zero;
     check_written();
-    if (kind_ != Kind::Array || i >= a_->size()) return zero;
-    return (*a_)[i];
+    if (kind_ != Kind::Array || i >= items().size()) return zero;
+    return items()[i];
 }
 
-std::size_t Value::size() const { return kind_ == Kind::Array ? a_->size() : (check_written(), 0); }
+std::size_t Value::size() const { return kind_ == Kind::Array ? items().size() : (check_written(), 0); }
 
 Value& Value::operator+=(const Value& o) {
     if (kind_ == Kind::String && o.kind_ == Kind::String) {
-        *this = Value(*s_ + *o.s_);
+        *this = Value(text() + o.text());
         return *this;
     }
     if (kind_ != Kind::Real || o.kind_ != Kind::Real) type_error("+=", *this, o);
@@ -86,7 +86,7 @@ Value& Value::operator/=(const Value& o) {
 }
 
 Value operator+(const Value& a, const Value& b) {
-    if (a.kind_ == Value::Kind::String && b.kind_ == Value::Kind::String) return Value(*a.s_ + *b.s_);
+    if (a.kind_ == Value::Kind::String && b.kind_ == Value::Kind::String) return Value(a.text() + b.text());
     if (a.kind_ != Value::Kind::Real || b.kind_ != Value::Kind::Real) type_error("+", a, b);
     return a.r_ + b.r_;
 }
@@ -119,8 +119,8 @@ bool operator==(const Value& a, const Value& b) {
     if (a.kind_ != b.kind_) return false;
     switch (a.kind_) {
         case Value::Kind::Real: return std::fabs(a.r_ - b.r_) < kEpsilon;
-        case Value::Kind::String: return *a.s_ == *b.s_;
-        case Value::Kind::Array: return a.a_ == b.a_;
+        case Value::Kind::String: return a.text() == b.text();
+        case Value::Kind::Array: return a.p_ == b.p_;
         case Value::Kind::Undefined: return true;
     }
     return false;
@@ -128,7 +128,7 @@ bool operator==(const Value& a, const Value& b) {
 
 bool operator<(const Value& a, const Value& b) {
     if (a.kind_ == Value::Kind::Real && b.kind_ == Value::Kind::Real) return a.r_ < b.r_ - kEpsilon;
-    if (a.kind_ == Value::Kind::String && b.kind_ == Value::Kind::String) return *a.s_ < *b.s_;
+    if (a.kind_ == Value::Kind::String && b.kind_ == Value::Kind::String) return a.text() < b.text();
     type_error("<", a, b);
 }
 

@@ -31,8 +31,8 @@ public:
     Value(bool b) : kind_(Kind::Real), r_(b ? 1.0 : 0.0) {}
     template <class T>
     Value(const Tracked<T>& t) : kind_(Kind::Real), r_(double(t.get())) {}
-    Value(const char* s) : kind_(Kind::String), s_(std::make_shared<std::string>(s)) {}
-    Value(std::string s) : kind_(Kind::String), s_(std::make_shared<std::string>(std::move(s))) {}
+    Value(const char* s) : kind_(Kind::String), p_(std::make_shared<std::string>(s)) {}
+    Value(std::string s) : kind_(Kind::String), p_(std::make_shared<std::string>(std::move(s))) {}
     static Value undefined() { Value v; v.kind_ = Kind::Undefined; return v; }
     // What a never-written variable holds in strict mode: any read of it is an
     // error naming the variable (an interned name's id).
@@ -86,8 +86,11 @@ private:
     Kind kind_;
     std::uint32_t unwritten_ = 0;  // the variable's id + 1, for strict mode's unwritten mark
     double r_ = 0.0;
-    std::shared_ptr<std::string> s_;
-    std::shared_ptr<Array> a_;
+    // A string's text or an array's items, by its kind: one pointer, so that a
+    // value, and the variable table's entry that holds it, stay small.
+    std::shared_ptr<void> p_;
+    std::string& text() const { return *static_cast<std::string*>(p_.get()); }
+    Array& items() const { return *static_cast<Array*>(p_.get()); }
 };
 
 constexpr double kEpsilon = 1e-10;
