@@ -74,7 +74,7 @@ void geometry_changed(Instance& inst) {
     int s = inst.grid_slot;
     if (s < 0 || static_cast<std::size_t>(s) >= g_entries.size()) return;
     Entry& e = g_entries[s];
-    if (e.inst == &inst && e.world) e.world->dirty.push_back(s);
+    if (e.inst == &inst && e.world) e.world->dirty.push_back({s, inst.object_index});
 }
 
 bool alive(const Instance* i) { return i && i->active && !i->destroyed; }
@@ -136,7 +136,7 @@ CollisionWorld& world(Runner& r) {
 void CollisionWorld::add(Instance& inst) {
     if (entry_of(this, inst)) {  // a persistent traveller joining a kept room again
         inst.geometry_dirty = true;
-        dirty.push_back(inst.grid_slot);
+        dirty.push_back({inst.grid_slot, inst.object_index});
         return;
     }
     int s;
@@ -154,7 +154,7 @@ void CollisionWorld::add(Instance& inst) {
     g_entries[s].world = this;
     inst.grid_slot = s;
     inst.geometry_dirty = true;
-    dirty.push_back(s);
+    dirty.push_back({s, inst.object_index});
 }
 
 void CollisionWorld::remove(Instance& inst) {
@@ -187,7 +187,7 @@ void CollisionWorld::rebuild() {
         if (e.world != this) continue;
         e.in_cells = false;
         e.asleep = false;
-        dirty.push_back(static_cast<int>(s));
+        dirty.push_back({static_cast<int>(s), e.inst->object_index});
     }
 }
 
@@ -406,8 +406,33 @@ void CollisionWorld::flush() {
     build_layers();
     if (runner.room_width != room_w || runner.room_height != room_h) rebuild();
     // Updating never moves an instance, so no slot joins the list meanwhile.
-    for (std::size_t k = 0; k < dirty.size(); ++k) update(dirty[k]);
+    for (std::size_t k = 0; k < dirty.size(); ++k) update(dirty[k].slot);
     dirty.clear();
+    type_changes_seen = runner.type_changes;
+}
+
+// A query after one type walks past the others' entries by the type the grid
+// placed them as and reads nothing else of them (nor counts them), so theirs
+// can wait: the drops and the smoke that the hero's looks for boxes flushed
+// mid-step were placed twice a frame. Waiting changes only the order slots
+// join their cells in, which no answer depends on (every query answers by age,
+// the collision stage sorts what it finds). A type changed since the list was
+// last flushed whole may sit under its old type: then all are brought up to date.
+void CollisionWorld::flush(double target) {
+    build_layers();
+    if (!(target >= 0 && target < ntypes) || runner.type_changes != type_changes_seen ||
+        runner.room_width != room_w || runner.room_height != room_h) {
+        flush();
+        return;
+    }
+    const std::uint8_t* row = &below[std::size_t(target) * ntypes];
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < dirty.size(); ++k) {
+        const Moved m = dirty[k];
+        if (m.type >= 0 && m.type < ntypes && row[m.type]) update(m.slot);
+        else dirty[kept++] = m;
+    }
+    dirty.resize(kept);
 }
 
 // Answers without bringing the grid up to date first: scenery switched off
@@ -428,7 +453,7 @@ void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::ve
                     : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
         if (in) out.push_back(e.inst);
     };
-    for (int s : dirty) consider(s);
+    for (const Moved& m : dirty) consider(m.slot);
     int c0 = clamp_cell(l, cell, cols), c1 = clamp_cell(l + w, cell, cols);
     int r0 = clamp_cell(t, cell, rows), r1 = clamp_cell(t + h, cell, rows);
     for (int r = r0; r <= r1; ++r)
@@ -534,7 +559,7 @@ namespace {
 Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only,
                   bool any) {
     CollisionWorld& w = world(r);
-    w.flush();
+    w.flush(target);
     int type = -1;
     if (target == self_ref || target == other_ref || target >= kFirstId) {
         Instance* i = r.resolve_ref(target);

@@ -432,6 +432,7 @@ void Runner::change(Instance& inst, int object, bool perf) {
     if (inst.destroyed) return;
     remove_from_type(&inst);
     count_live(inst, -1);
+    ++type_changes;
     inst.object_index = object;
     count_live(inst, 1);
     const ObjectInfo& info = types_[object].info;

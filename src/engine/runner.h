@@ -216,6 +216,9 @@ public:
     std::function<void(Instance&)> on_remove;
     // Told when an instance joins the room's lists.
     std::function<void(Instance&)> on_add;
+    // Counts instance_change calls: the collision grid's list of moved
+    // instances is kept by type, and a change of type can leave one under its old.
+    std::uint64_t type_changes = 0;
 
     // Extensions owned by the runner's other parts.
     std::unique_ptr<CollisionWorld, PartDeleter> collision;
