@@ -194,11 +194,14 @@ void CollisionWorld::rebuild() {
 namespace {
 
 // Cells beyond the room's edge fold into the edge cells.
+// The quotient is compared before it is rounded down: it lies at or above 0
+// (or a whole count) exactly when its floor does, and truncating it then is
+// its floor, without floor's own sequence.
 int clamp_cell(double v, double size, int count) {
-    double c = std::floor(v / size);
-    if (!(c >= 0)) return 0;
-    if (c >= count) return count - 1;
-    return static_cast<int>(c);
+    const double q = v / size;
+    if (!(q >= 0)) return 0;
+    if (q >= count) return count - 1;
+    return static_cast<int>(q);
 }
 
 }  // namespace
@@ -402,11 +405,36 @@ std::uint32_t CollisionWorld::next_stamp() {
     return stamp;
 }
 
+namespace {
+
+// A moved slot's entry, instance and shape lie far apart and far from the
+// last one's: they are asked for a few slots ahead, the entry first, as
+// updating them waits on little else.
+void prefetch_moved(const std::vector<CollisionWorld::Moved>& d, std::size_t k) {
+    if (k + 8 < d.size()) __builtin_prefetch(&g_entries[d[k + 8].slot]);
+    if (k + 4 >= d.size()) return;
+    const int s = d[k + 4].slot;
+    if (const Instance* i = g_entries[s].inst) {
+        // From its flags to the last field its mask is made from.
+        const char* end = reinterpret_cast<const char*>(&i->mask_index + 1);
+        for (const char* p = reinterpret_cast<const char*>(i); p < end; p += 64) __builtin_prefetch(p);
+        __builtin_prefetch(end - 1);
+    }
+    const char* q = reinterpret_cast<const char*>(&g_shapes[s]);
+    for (std::size_t o = 0; o < offsetof(Shape, mask); o += 64) __builtin_prefetch(q + o);
+    for (std::size_t o = offsetof(Shape, frame); o < offsetof(Shape, met); o += 64) __builtin_prefetch(q + o);
+}
+
+}  // namespace
+
 void CollisionWorld::flush() {
     build_layers();
     if (runner.room_width != room_w || runner.room_height != room_h) rebuild();
     // Updating never moves an instance, so no slot joins the list meanwhile.
-    for (std::size_t k = 0; k < dirty.size(); ++k) update(dirty[k].slot);
+    for (std::size_t k = 0; k < dirty.size(); ++k) {
+        prefetch_moved(dirty, k);
+        update(dirty[k].slot);
+    }
     dirty.clear();
     type_changes_seen = runner.type_changes;
 }
