@@ -67,14 +67,22 @@ struct Shape {
 std::vector<Entry> g_entries;
 std::vector<Shape> g_shapes;  // one per entry, at the same slot
 std::vector<int> g_free;
+// Whose each slot is, kept apart from the entries as well: an instance's first
+// change since the grid last looked finds its world here, four slots a cache
+// line, rather than on its entry's second line.
+struct Owner {
+    Instance* inst = nullptr;
+    CollisionWorld* world = nullptr;
+};
+std::vector<Owner> g_owners;
 
 Shape& shape(const Entry& e) { return g_shapes[static_cast<std::size_t>(&e - g_entries.data())]; }
 
 void geometry_changed(Instance& inst) {
     int s = inst.grid_slot;
-    if (s < 0 || static_cast<std::size_t>(s) >= g_entries.size()) return;
-    Entry& e = g_entries[s];
-    if (e.inst == &inst && e.world) e.world->dirty.push_back({s, inst.object_index});
+    if (s < 0 || static_cast<std::size_t>(s) >= g_owners.size()) return;
+    const Owner& o = g_owners[s];
+    if (o.inst == &inst && o.world) o.world->dirty.push_back({s, inst.object_index});
 }
 
 bool alive(const Instance* i) { return i && i->active && !i->destroyed; }
@@ -124,6 +132,7 @@ CollisionWorld::~CollisionWorld() {
         if (g_entries[s].world != this) continue;
         g_entries[s] = Entry{};
         g_shapes[s] = Shape{};
+        g_owners[s] = Owner{};
         g_free.push_back(static_cast<int>(s));
     }
 }
@@ -147,11 +156,13 @@ void CollisionWorld::add(Instance& inst) {
         s = static_cast<int>(g_entries.size());
         g_entries.emplace_back();
         g_shapes.emplace_back();
+        g_owners.emplace_back();
     }
     g_entries[s] = Entry{};
     g_shapes[s] = Shape{};
     g_entries[s].inst = &inst;
     g_entries[s].world = this;
+    g_owners[s] = {&inst, this};
     inst.grid_slot = s;
     inst.geometry_dirty = true;
     dirty.push_back({s, inst.object_index});
@@ -165,6 +176,7 @@ void CollisionWorld::remove(Instance& inst) {
     if (e->asleep) unsleep(s);
     g_entries[s] = Entry{};
     g_shapes[s] = Shape{};
+    g_owners[s] = Owner{};
     g_free.push_back(s);
     inst.grid_slot = -1;
     inst.geometry_dirty = false;
@@ -411,7 +423,11 @@ namespace {
 // last one's: they are asked for a few slots ahead, the entry first, as
 // updating them waits on little else.
 void prefetch_moved(const std::vector<CollisionWorld::Moved>& d, std::size_t k) {
-    if (k + 8 < d.size()) __builtin_prefetch(&g_entries[d[k + 8].slot]);
+    if (k + 8 < d.size()) {
+        const char* e = reinterpret_cast<const char*>(&g_entries[d[k + 8].slot]);
+        __builtin_prefetch(e);
+        __builtin_prefetch(e + 64);  // its instance and world
+    }
     if (k + 4 >= d.size()) return;
     const int s = d[k + 4].slot;
     if (const Instance* i = g_entries[s].inst) {
@@ -471,15 +487,19 @@ void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::ve
     out.clear();
     std::uint32_t mark = next_stamp();
     auto consider = [&](int s) {
-        Entry& e = g_entries[s];
-        if (e.stamp == mark || !e.inst || e.world != this) return;
-        e.stamp = mark;
-        Instance& i = *e.inst;
+        // The moved ones are mostly on: they are passed over by their owner and
+        // their flags alone, without their entries.
+        const Owner& o = g_owners[s];
+        if (!o.inst || o.world != this) return;
+        Instance& i = *o.inst;
         if (i.destroyed || i.active) return;
+        Entry& e = g_entries[s];
+        if (e.stamp == mark) return;
+        e.stamp = mark;
         const Box* b = current_box(e);
         bool in = b ? b->right >= l && b->left <= l + w && b->bottom >= t && b->top <= t + h
                     : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
-        if (in) out.push_back(e.inst);
+        if (in) out.push_back(&i);
     };
     for (const Moved& m : dirty) consider(m.slot);
     int c0 = clamp_cell(l, cell, cols), c1 = clamp_cell(l + w, cell, cols);
