@@ -78,6 +78,17 @@ std::vector<Owner> g_owners;
 
 Shape& shape(const Entry& e) { return g_shapes[static_cast<std::size_t>(&e - g_entries.data())]; }
 
+// A freed slot's shape made ready for its next instance. A fresh entry makes
+// its mask and keys before it reads them (it is neither framed, cached nor
+// placed), so only what is read first is reset: a whole blank Shape, built on
+// the stack and copied in, stalled on its own stores.
+void reuse(Shape& k) {
+    k.turned = false;
+    k.met.clear();
+    k.met_at = 0;
+    k.remade_at = 0;
+}
+
 void geometry_changed(Instance& inst) {
     int s = inst.grid_slot;
     if (s < 0 || static_cast<std::size_t>(s) >= g_owners.size()) return;
@@ -159,7 +170,7 @@ void CollisionWorld::add(Instance& inst) {
         g_owners.emplace_back();
     }
     g_entries[s] = Entry{};
-    g_shapes[s] = Shape{};
+    reuse(g_shapes[s]);
     g_entries[s].inst = &inst;
     g_entries[s].world = this;
     g_owners[s] = {&inst, this};
@@ -174,8 +185,7 @@ void CollisionWorld::remove(Instance& inst) {
     int s = inst.grid_slot;
     if (e->in_cells) erase(s);
     if (e->asleep) unsleep(s);
-    g_entries[s] = Entry{};
-    g_shapes[s] = Shape{};
+    g_entries[s] = Entry{};  // its shape is made ready when the slot is given again
     g_owners[s] = Owner{};
     g_free.push_back(s);
     inst.grid_slot = -1;
