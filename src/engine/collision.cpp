@@ -318,7 +318,7 @@ namespace {
 const Mask& placed_mask(Entry& e) {
     Shape& k = shape(e);
     if (!e.placed) {
-        k.mask = place_mask(k.frame, k.kx, k.ky);
+        place_mask(k.frame, k.kx, k.ky, k.mask);
         e.placed = true;
     }
     return k.mask;
@@ -340,14 +340,14 @@ void refresh(Entry& e) {
             k.kc = std::cos(a), k.ks = std::sin(a);
             k.turned = true;
         }
-        k.frame = mask_frame(e.world->runner.catalogue(), i, k.kc, k.ks);
+        mask_frame(e.world->runner.catalogue(), i, k.kc, k.ks, k.frame);
         e.framed = true;
         e.cached = false;
         k.kxs = xs, k.kys = ys, k.ksprite = sprite, k.kmask = mask, k.kangle = angle;
     }
     if (!e.cached || x != k.kx || y != k.ky) {
         e.valid = k.frame.valid;
-        e.box = place_box(k.frame, x, y);
+        place_box(k.frame, x, y, e.box);
         e.placed = false;
         e.cached = true;
         e.remade = true;
