@@ -430,17 +430,14 @@ std::uint32_t CollisionWorld::next_stamp() {
 namespace {
 
 // A moved slot's entry, instance and shape lie far apart and far from the
-// last one's: they are asked for a few slots ahead, the entry first, as
-// updating them waits on little else.
-void prefetch_moved(const std::vector<CollisionWorld::Moved>& d, std::size_t k) {
-    if (k + 8 < d.size()) {
-        const char* e = reinterpret_cast<const char*>(&g_entries[d[k + 8].slot]);
-        __builtin_prefetch(e);
-        __builtin_prefetch(e + 64);  // its instance and world
-    }
-    if (k + 4 >= d.size()) return;
-    const int s = d[k + 4].slot;
-    if (const Instance* i = g_entries[s].inst) {
+// last one's: they are asked for a few slots ahead, as updating them waits on
+// little else. The instance is found from the slot's owner, which the note of
+// its change has just read, rather than from the entry still on its way.
+void prefetch_slot(int s) {
+    const char* e = reinterpret_cast<const char*>(&g_entries[s]);
+    __builtin_prefetch(e);
+    __builtin_prefetch(e + 64);  // its instance and world
+    if (const Instance* i = g_owners[s].inst) {
         // From its flags to the last field its mask is made from.
         const char* end = reinterpret_cast<const char*>(&i->mask_index + 1);
         for (const char* p = reinterpret_cast<const char*>(i); p < end; p += 64) __builtin_prefetch(p);
@@ -451,14 +448,18 @@ void prefetch_moved(const std::vector<CollisionWorld::Moved>& d, std::size_t k) 
     for (std::size_t o = offsetof(Shape, frame); o < offsetof(Shape, met); o += 64) __builtin_prefetch(q + o);
 }
 
+constexpr std::size_t kAhead = 4;
+
 }  // namespace
 
 void CollisionWorld::flush() {
     build_layers();
     if (runner.room_width != room_w || runner.room_height != room_h) rebuild();
     // Updating never moves an instance, so no slot joins the list meanwhile.
-    for (std::size_t k = 0; k < dirty.size(); ++k) {
-        prefetch_moved(dirty, k);
+    const std::size_t n = dirty.size();
+    for (std::size_t k = 0; k < std::min(n, kAhead); ++k) prefetch_slot(dirty[k].slot);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) prefetch_slot(dirty[k + kAhead].slot);
         update(dirty[k].slot);
     }
     dirty.clear();
