@@ -77,12 +77,6 @@ void box_around(const double* cx, const double* cy, Box& b) {
 
 }  // namespace
 
-Box place_box(const MaskFrame& f, double x, double y) {
-    Box b;
-    place_box(f, x, y, b);
-    return b;
-}
-
 void place_box(const MaskFrame& f, double x, double y, Box& b) {
     if (!f.valid) {
         b = Box{};

@@ -42,9 +42,9 @@ MaskFrame mask_frame(const Catalogue& cat, const Instance& inst, double c, doubl
 void mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn, MaskFrame& f);
 Mask place_mask(const MaskFrame& f, double x, double y);
 void place_mask(const MaskFrame& f, double x, double y, Mask& m);  // the same, in place
-// Only the box place_mask would give, for the grid, which needs no more.
-Box place_box(const MaskFrame& f, double x, double y);
-void place_box(const MaskFrame& f, double x, double y, Box& b);  // the same, in place
+// Only the box place_mask would give, for the grid, which needs no more:
+// written in place, where the grid keeps it.
+void place_box(const MaskFrame& f, double x, double y, Box& b);
 // The mask at a given position (the instance's own when x, y are its own).
 inline Mask mask_at(const Catalogue& cat, const Instance& inst, double x, double y) {
     return place_mask(mask_frame(cat, inst), x, y);
