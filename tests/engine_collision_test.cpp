@@ -293,6 +293,42 @@ TEST(CollisionTests, QueriesFindSoughtAndUnsoughtTypesAlike) {
     EXPECT_EQ(met, (std::vector<double>{s.id}));
 }
 
+// A query after one type brings only that type's moves into the grid; the
+// others wait for a query that reads them. Each must still find every
+// instance where it now is: moved, turned, switched off, or changed in type
+// after it moved (then listed under the type it had).
+TEST(CollisionTests, AQueryAfterOneTypeLeavesNoOtherMoveBehind) {
+    Scene s(true);
+    Instance& b = s.r->create(100, 500, s.o_round);  // half-axes 20 and 10
+    auto at = [&](double x, double y, double type) { return collision_point(x, y, type, true, false); };
+    ASSERT_EQ(at(100, 100, s.o_prop), s.a->id);
+    s.a->x = 700;
+    b.x = 300;
+    EXPECT_EQ(at(300, 500, s.o_round), b.id);  // the box's move waits
+    EXPECT_EQ(at(100, 100, s.o_prop), noone);
+    EXPECT_EQ(at(700, 100, s.o_prop), s.a->id);
+    s.wide->x = 800;  // a child's move, brought in by a query after its parent
+    EXPECT_EQ(at(800, 100, s.o_prop), s.wide->id);
+    EXPECT_EQ(at(500, 100, s.o_child), noone);
+    // Turned and switched off while queries after another type go by.
+    b.image_angle = 90;  // now 20 wide and 40 tall
+    s.r->set_active(*s.diamond, false);
+    EXPECT_EQ(at(700, 100, s.o_prop), s.a->id);
+    EXPECT_EQ(at(300, 100, s.o_prop), noone);
+    EXPECT_EQ(at(300, 517, s.o_round), b.id);
+    EXPECT_EQ(at(318, 500, s.o_round), noone);
+    eng::instance_activate_region(250, 50, 100, 100, true);
+    EXPECT_TRUE(s.diamond->active);
+    EXPECT_EQ(at(300, 100, s.o_prop), s.diamond->id);
+    // Moved, then changed into the type a query asks after next.
+    s.a->x = 600;
+    EXPECT_EQ(at(300, 517, s.o_round), b.id);
+    s.r->change(*s.a, s.o_round, false);
+    EXPECT_EQ(at(619, 100, s.o_round), s.a->id);
+    EXPECT_EQ(at(600, 100, s.o_prop), noone);
+    EXPECT_EQ(at(700, 100, all), noone);
+}
+
 TEST(CollisionTests, RunnersOneAfterAnotherKeepTheirOwnGrids) {
     Scene first;
     EXPECT_EQ(collision_point(100, 100, first.o_prop, true, false), first.a->id);

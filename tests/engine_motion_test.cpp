@@ -1,6 +1,8 @@
 // The motion stage and the calls that move an instance.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/api.h"
 #include "fixture.h"
 
@@ -52,6 +54,47 @@ TEST(Motion, SpeedFrictionAndGravity) {
     i.set_direction(0);
     f.r->frame();
     EXPECT_GT(double(i.x), before);
+}
+
+// The pull is added to both parts at once and the pull's cosine and sine are
+// kept from one instance to the next: the motion must come out bit for bit as
+// set_hspeed then set_vspeed with lengthdir_x and lengthdir_y leave it,
+// headings alternating, and a pull that stops the instance keeping the
+// heading the first part alone gave.
+TEST(Motion, GravityLeavesTheMotionItsTwoPartsOneAfterTheOtherWould) {
+    struct Case {
+        double h, v, gravity, dir;
+    };
+    const Case cases[] = {
+        {0, 0, 0.5, 270},  {3, -1, 0.2, 90}, {-2, 0, 0.3, 45.5}, {1, 1, 0.1, 90}, {0, 4, 0.25, 270},
+        {0.5, 0.5 * std::sin(degtorad(180.0)), 0.5, 180},  // stopped dead: the heading is the first part's
+    };
+    Field f;
+    std::vector<Instance*> made;
+    for (const Case& c : cases) {
+        Instance& i = f.r->create(500, 500, f.o_thing);
+        i.set_hspeed(c.h);
+        i.set_vspeed(c.v);
+        i.gravity = c.gravity;
+        i.gravity_direction = c.dir;
+        made.push_back(&i);
+    }
+    f.r->frame();
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        const Case& c = cases[k];
+        Instance want;
+        want.set_hspeed(c.h);
+        want.set_vspeed(c.v);
+        want.set_hspeed(want.hspeed() + lengthdir_x(c.gravity, c.dir));
+        want.set_vspeed(want.vspeed() + lengthdir_y(c.gravity, c.dir));
+        const Instance& got = *made[k];
+        EXPECT_EQ(got.hspeed(), want.hspeed()) << "case " << k;
+        EXPECT_EQ(got.vspeed(), want.vspeed()) << "case " << k;
+        EXPECT_EQ(got.speed(), want.speed()) << "case " << k;
+        EXPECT_EQ(got.direction(), want.direction()) << "case " << k;
+    }
+    EXPECT_EQ(made.back()->speed(), 0);
+    EXPECT_NEAR(made.back()->direction(), 270, 1e-9);
 }
 
 TEST(Motion, MoveOutsideAllStepCounts) {

@@ -71,6 +71,49 @@ TEST(SceneryCounts, KeptCountsMatchAPassThroughEverything) {
     check("home again, the traveller off");
 }
 
+// Switching by type goes only as far as it must (the newest first, stopping
+// at the last one on): it must leave every instance as a pass over all would,
+// with some destroyed and not yet compacted, and parents over children.
+TEST(SceneryCounts, SwitchingByTypeSwitchesWhatAPassWould) {
+    fixture::Catalogue cat;
+    int parent = cat.object("parent");
+    int child = cat.object("child", parent);
+    int leaf = cat.object("leaf");
+    int other = cat.object("other");
+    cat.room("rm");
+    Runner r(cat);
+    r.start(0);
+    std::mt19937 rng(5);
+    const int kinds[] = {parent, child, leaf, other};
+    for (int k = 0; k < 200; ++k) r.create(k, 0, kinds[rng() % 4]);
+    struct Switch {
+        int type;
+        bool on;
+    };
+    const Switch switches[] = {{leaf, false}, {leaf, true}, {parent, false}, {child, true},
+                               {parent, true}, {child, false}, {leaf, false}, {leaf, false}};
+    int round_no = 0;
+    for (const Switch& sw : switches) {
+        // A random mix on and off; a few destroyed, left in the lists until the frame ends.
+        for (Instance* i : r.instances()) {
+            if (i->destroyed) continue;
+            if (rng() % 17 == 0) r.destroy(*i, false);
+            else r.set_active(*i, rng() % 3 != 0);
+        }
+        std::vector<bool> want;
+        for (const Instance* i : r.instances())
+            want.push_back(!i->destroyed && r.is_ancestor(sw.type, i->object_index) ? sw.on : i->active);
+        if (sw.on) eng::instance_activate_object(sw.type);
+        else eng::instance_deactivate_object(sw.type);
+        std::size_t k = 0;
+        for (const Instance* i : r.instances())
+            EXPECT_EQ(i->active, want[k++]) << "switch " << round_no << ", " << r.type(i->object_index).info.name
+                                            << " at " << double(i->x);
+        for (int t : kinds) EXPECT_EQ(r.count(t), counted(r, t)) << "switch " << round_no;
+        ++round_no;
+    }
+}
+
 TEST(ScenerySleepers, WakingARegionWakesWhatAPassWouldWake) {
     // Boxes and round masks turned, scaled, mirrored and off-centre, and dots
     // without a sprite, all over a room and beyond its edges.

@@ -39,9 +39,27 @@ void set_active_where(double ref, bool active) {
             if (!i->destroyed) r.set_active(*i, active);
     } else if (ref >= 0 && ref < r.type_count()) {
         // Only the type's own lists: scenery already off costs a look at one flag.
-        for (int t : r.type(static_cast<int>(ref)).descendants)
-            for (Instance* i : r.of_type(t))
-                if (!i->destroyed) r.set_active(*i, active);
+        for (int t : r.type(static_cast<int>(ref)).descendants) {
+            const std::vector<Instance*>& list = r.of_type(t);
+            // Counted instances are on and not destroyed; a type with none below
+            // it counts only its own list.
+            const bool leaf = r.type(t).descendants.size() == 1;
+            int on = r.count(double(t));
+            if (active) {
+                if (leaf && on == static_cast<int>(list.size())) continue;  // every one on already (walls)
+                for (Instance* i : list)
+                    if (!i->destroyed) r.set_active(*i, active);
+                continue;
+            }
+            // Switched off from the newest, where the stains in sight lie, and
+            // no farther than the last one on: the older ones are off already.
+            for (auto it = list.rbegin(); it != list.rend() && on > 0; ++it) {
+                Instance* i = *it;
+                if (i->destroyed || !i->active) continue;
+                r.set_active(*i, false);
+                if (leaf) --on;
+            }
+        }
     } else {
         for (Instance* i : r.instances())
             if (!i->destroyed && (i->id == ref || (ref == self_ref && i == r.self()))) r.set_active(*i, active);

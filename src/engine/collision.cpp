@@ -69,14 +69,33 @@ struct Shape {
 std::vector<Entry> g_entries;
 std::vector<Shape> g_shapes;  // one per entry, at the same slot
 std::vector<int> g_free;
+// Whose each slot is, kept apart from the entries as well: an instance's first
+// change since the grid last looked finds its world here, four slots a cache
+// line, rather than on its entry's second line.
+struct Owner {
+    Instance* inst = nullptr;
+    CollisionWorld* world = nullptr;
+};
+std::vector<Owner> g_owners;
 
 Shape& shape(const Entry& e) { return g_shapes[static_cast<std::size_t>(&e - g_entries.data())]; }
 
+// A freed slot's shape made ready for its next instance. A fresh entry makes
+// its mask and keys before it reads them (it is neither framed, cached nor
+// placed), so only what is read first is reset: a whole blank Shape, built on
+// the stack and copied in, stalled on its own stores.
+void reuse(Shape& k) {
+    k.turned = false;
+    k.met.clear();
+    k.met_at = 0;
+    k.remade_at = 0;
+}
+
 void geometry_changed(Instance& inst) {
     int s = inst.grid_slot;
-    if (s < 0 || static_cast<std::size_t>(s) >= g_entries.size()) return;
-    Entry& e = g_entries[s];
-    if (e.inst == &inst && e.world) e.world->dirty.push_back(s);
+    if (s < 0 || static_cast<std::size_t>(s) >= g_owners.size()) return;
+    const Owner& o = g_owners[s];
+    if (o.inst == &inst && o.world) o.world->dirty.push_back({s, inst.object_index});
 }
 
 bool alive(const Instance* i) { return i && i->active && !i->destroyed; }
@@ -126,6 +145,7 @@ CollisionWorld::~CollisionWorld() {
         if (g_entries[s].world != this) continue;
         g_entries[s] = Entry{};
         g_shapes[s] = Shape{};
+        g_owners[s] = Owner{};
         g_free.push_back(static_cast<int>(s));
     }
 }
@@ -138,7 +158,7 @@ CollisionWorld& world(Runner& r) {
 void CollisionWorld::add(Instance& inst) {
     if (entry_of(this, inst)) {  // a persistent traveller joining a kept room again
         inst.geometry_dirty = true;
-        dirty.push_back(inst.grid_slot);
+        dirty.push_back({inst.grid_slot, inst.object_index});
         return;
     }
     int s;
@@ -149,14 +169,16 @@ void CollisionWorld::add(Instance& inst) {
         s = static_cast<int>(g_entries.size());
         g_entries.emplace_back();
         g_shapes.emplace_back();
+        g_owners.emplace_back();
     }
     g_entries[s] = Entry{};
-    g_shapes[s] = Shape{};
+    reuse(g_shapes[s]);
     g_entries[s].inst = &inst;
     g_entries[s].world = this;
+    g_owners[s] = {&inst, this};
     inst.grid_slot = s;
     inst.geometry_dirty = true;
-    dirty.push_back(s);
+    dirty.push_back({s, inst.object_index});
 }
 
 void CollisionWorld::remove(Instance& inst) {
@@ -165,7 +187,8 @@ void CollisionWorld::remove(Instance& inst) {
     int s = inst.grid_slot;
     if (e->in_cells) erase(s);
     if (e->asleep) unsleep(s);
-    g_entries[s] = Entry{};  // its shape is made afresh when the slot is given out again
+    g_entries[s] = Entry{};  // its shape is made ready when the slot is given again
+    g_owners[s] = Owner{};
     g_free.push_back(s);
     inst.grid_slot = -1;
     inst.geometry_dirty = false;
@@ -217,18 +240,21 @@ void CollisionWorld::rebuild() {
         if (e.world != this) continue;
         e.in_cells = false;
         e.asleep = false;
-        dirty.push_back(static_cast<int>(s));
+        dirty.push_back({static_cast<int>(s), e.inst->object_index});
     }
 }
 
 namespace {
 
 // Cells beyond the room's edge fold into the edge cells.
+// The quotient is compared before it is rounded down: it lies at or above 0
+// (or a whole count) exactly when its floor does, and truncating it then is
+// its floor, without floor's own sequence.
 int clamp_cell(double v, double size, int count) {
-    double c = std::floor(v / size);
-    if (!(c >= 0)) return 0;
-    if (c >= count) return count - 1;
-    return static_cast<int>(c);
+    const double q = v / size;
+    if (!(q >= 0)) return 0;
+    if (q >= count) return count - 1;
+    return static_cast<int>(q);
 }
 
 }  // namespace
@@ -323,7 +349,7 @@ namespace {
 const Mask& placed_mask(Entry& e) {
     Shape& k = shape(e);
     if (!e.placed) {
-        k.mask = place_mask(k.frame, k.kx, k.ky);
+        place_mask(k.frame, k.kx, k.ky, k.mask);
         e.placed = true;
     }
     return k.mask;
@@ -345,14 +371,14 @@ void refresh(Entry& e) {
             k.kc = std::cos(a), k.ks = std::sin(a);
             k.turned = true;
         }
-        k.frame = mask_frame(e.world->runner.catalogue(), i, k.kc, k.ks);
+        mask_frame(e.world->runner.catalogue(), i, k.kc, k.ks, k.frame);
         e.framed = true;
         e.cached = false;
         k.kxs = xs, k.kys = ys, k.ksprite = sprite, k.kmask = mask, k.kangle = angle;
     }
     if (!e.cached || x != k.kx || y != k.ky) {
         e.valid = k.frame.valid;
-        e.box = place_box(k.frame, x, y);
+        place_box(k.frame, x, y, e.box);
         e.placed = false;
         e.cached = true;
         e.remade = true;
@@ -432,12 +458,67 @@ std::uint32_t CollisionWorld::next_stamp() {
     return stamp;
 }
 
+namespace {
+
+// A moved slot's entry, instance and shape lie far apart and far from the
+// last one's: they are asked for a few slots ahead, as updating them waits on
+// little else. The instance is found from the slot's owner, which the note of
+// its change has just read, rather than from the entry still on its way.
+void prefetch_slot(int s) {
+    const char* e = reinterpret_cast<const char*>(&g_entries[s]);
+    __builtin_prefetch(e);
+    __builtin_prefetch(e + 64);  // its instance and world
+    if (const Instance* i = g_owners[s].inst) {
+        // From its flags to the last field its mask is made from.
+        const char* end = reinterpret_cast<const char*>(&i->mask_index + 1);
+        for (const char* p = reinterpret_cast<const char*>(i); p < end; p += 64) __builtin_prefetch(p);
+        __builtin_prefetch(end - 1);
+    }
+    const char* q = reinterpret_cast<const char*>(&g_shapes[s]);
+    for (std::size_t o = 0; o < offsetof(Shape, mask); o += 64) __builtin_prefetch(q + o);
+    for (std::size_t o = offsetof(Shape, frame); o < offsetof(Shape, met); o += 64) __builtin_prefetch(q + o);
+}
+
+constexpr std::size_t kAhead = 4;
+
+}  // namespace
+
 void CollisionWorld::flush() {
     build_layers();
     if (runner.room_width != room_w || runner.room_height != room_h) rebuild();
     // Updating never moves an instance, so no slot joins the list meanwhile.
-    for (std::size_t k = 0; k < dirty.size(); ++k) update(dirty[k]);
+    const std::size_t n = dirty.size();
+    for (std::size_t k = 0; k < std::min(n, kAhead); ++k) prefetch_slot(dirty[k].slot);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) prefetch_slot(dirty[k + kAhead].slot);
+        update(dirty[k].slot);
+    }
     dirty.clear();
+    type_changes_seen = runner.type_changes;
+}
+
+// A query after one type walks past the others' entries by the type the grid
+// placed them as and reads nothing else of them (nor counts them), so theirs
+// can wait: the drops and the smoke that the hero's looks for boxes flushed
+// mid-step were placed twice a frame. Waiting changes only the order slots
+// join their cells in, which no answer depends on (every query answers by age,
+// the collision stage sorts what it finds). A type changed since the list was
+// last flushed whole may sit under its old type: then all are brought up to date.
+void CollisionWorld::flush(double target) {
+    build_layers();
+    if (!(target >= 0 && target < ntypes) || runner.type_changes != type_changes_seen ||
+        runner.room_width != room_w || runner.room_height != room_h) {
+        flush();
+        return;
+    }
+    const std::uint8_t* row = &below[std::size_t(target) * ntypes];
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < dirty.size(); ++k) {
+        const Moved m = dirty[k];
+        if (m.type >= 0 && m.type < ntypes && row[m.type]) update(m.slot);
+        else dirty[kept++] = m;
+    }
+    dirty.resize(kept);
 }
 
 // Answers without bringing the grid up to date first: scenery switched off
@@ -448,17 +529,21 @@ void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::ve
     out.clear();
     std::uint32_t mark = next_stamp();
     auto consider = [&](int s) {
-        Entry& e = g_entries[s];
-        if (e.stamp == mark || !e.inst || e.world != this) return;
-        e.stamp = mark;
-        Instance& i = *e.inst;
+        // The moved ones are mostly on: they are passed over by their owner and
+        // their flags alone, without their entries.
+        const Owner& o = g_owners[s];
+        if (!o.inst || o.world != this) return;
+        Instance& i = *o.inst;
         if (i.destroyed || i.active) return;
+        Entry& e = g_entries[s];
+        if (e.stamp == mark) return;
+        e.stamp = mark;
         const Box* b = current_box(e);
         bool in = b ? b->right >= l && b->left <= l + w && b->bottom >= t && b->top <= t + h
                     : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
-        if (in) out.push_back(e.inst);
+        if (in) out.push_back(&i);
     };
-    for (int s : dirty) consider(s);
+    for (const Moved& m : dirty) consider(m.slot);
     int c0 = clamp_cell(l, cell, cols), c1 = clamp_cell(l + w, cell, cols);
     int r0 = clamp_cell(t, cell, rows), r1 = clamp_cell(t + h, cell, rows);
     for (int r = r0; r <= r1; ++r)
@@ -628,7 +713,7 @@ namespace {
 Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only,
                   bool any) {
     CollisionWorld& w = world(r);
-    w.flush();
+    w.flush(target);
     int type = -1;
     if (target == self_ref || target == other_ref || target >= kFirstId) {
         Instance* i = r.resolve_ref(target);

@@ -98,7 +98,13 @@ struct CollisionWorld {
     std::vector<int>& cell_at(int layer, int c, int r) {
         return cells[(std::size_t(layer) * rows + r) * cols + c];
     }
-    std::vector<int> dirty;               // slots whose instance moved since the last flush
+    // Slots whose instance moved since the grid last placed it, each with its
+    // type when it first moved: a query after one type brings only that type's up to date.
+    struct Moved {
+        int slot, type;
+    };
+    std::vector<Moved> dirty;
+    std::uint64_t type_changes_seen = 0;  // the runner's count when the list was last flushed whole
     std::vector<int> population;          // per exact type: instances in the grid
     int in_grid = 0;
     std::uint32_t stamp = 0;              // visit marks, so a query sees each slot once
@@ -164,6 +170,9 @@ struct CollisionWorld {
     // Empties every cell, before each of the world's instances is removed.
     void clear_cells();
     void flush();  // brings the grid up to date; every query starts with it
+    // Brings up to date what a query after `target` (a type, or `all`) reads:
+    // the instances of that type and its descendants, or every one.
+    void flush(double target);
     std::uint32_t next_stamp();
     // The inactive instances whose mask's box (or position, without a mask)
     // meets the closed region, in no particular order. w and h must not be negative.

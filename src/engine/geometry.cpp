@@ -20,9 +20,18 @@ MaskFrame mask_frame(const Catalogue& cat, const Instance& inst) {
 
 MaskFrame mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn) {
     MaskFrame f;
+    mask_frame(cat, inst, c, sn, f);
+    return f;
+}
+
+void mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn, MaskFrame& f) {
     const SpriteInfo* s = mask_sprite(cat, inst);
     double xs = inst.image_xscale, ys = inst.image_yscale;
-    if (!s || xs == 0 || ys == 0) return f;
+    if (!s || xs == 0 || ys == 0) {
+        f = MaskFrame{};
+        return;
+    }
+    // Every field is written below.
     f.valid = true;
     f.shape = s->mask;
     const int right = s->mask_right > s->mask_left ? s->mask_right : s->width;
@@ -41,7 +50,6 @@ MaskFrame mask_frame(const Catalogue& cat, const Instance& inst, double c, doubl
     f.amy = mlx * f.uy, f.bmy = mly * f.vy;
     f.hw = std::fabs(r - l) / 2;
     f.hh = std::fabs(b - t) / 2;
-    return f;
 }
 
 namespace {
@@ -55,39 +63,51 @@ void place_corners(const MaskFrame& f, double x, double y, double* cx, double* c
 
 // The first smallest and first largest, as min_element and max_element would
 // pick them (a NaN corner keeps the same answer), without their branches.
-Box box_around(const double* cx, const double* cy) {
-    Box b{cx[0], cy[0], cx[0], cy[0]};
+// Written in place, where it is kept: a box returned from the stack is copied
+// out in wider loads than it was written with, which stalls.
+void box_around(const double* cx, const double* cy, Box& b) {
+    b.left = b.right = cx[0], b.top = b.bottom = cy[0];
     for (int i = 1; i < 4; ++i) {
         b.left = cx[i] < b.left ? cx[i] : b.left;
         b.top = cy[i] < b.top ? cy[i] : b.top;
         b.right = b.right < cx[i] ? cx[i] : b.right;
         b.bottom = b.bottom < cy[i] ? cy[i] : b.bottom;
     }
-    return b;
 }
 
 }  // namespace
 
-Box place_box(const MaskFrame& f, double x, double y) {
-    if (!f.valid) return {};
+void place_box(const MaskFrame& f, double x, double y, Box& b) {
+    if (!f.valid) {
+        b = Box{};
+        return;
+    }
     double cx[4], cy[4];
     place_corners(f, x, y, cx, cy);
-    return box_around(cx, cy);
+    box_around(cx, cy, b);
 }
 
 Mask place_mask(const MaskFrame& f, double x, double y) {
     Mask m;
-    if (!f.valid) return m;
+    place_mask(f, x, y, m);
+    return m;
+}
+
+void place_mask(const MaskFrame& f, double x, double y, Mask& m) {
+    if (!f.valid) {
+        m = Mask{};
+        return;
+    }
+    // Every field is written below.
     m.valid = true;
     m.shape = f.shape;
     m.ux = f.ux, m.uy = f.uy, m.vx = f.vx, m.vy = f.vy;
     place_corners(f, x, y, m.cx, m.cy);
-    m.bbox = box_around(m.cx, m.cy);
+    box_around(m.cx, m.cy, m.bbox);
     m.mx = x + f.amx + f.bmx;
     m.my = y + f.amy + f.bmy;
     m.hw = f.hw;
     m.hh = f.hh;
-    return m;
 }
 
 namespace {

@@ -37,9 +37,14 @@ struct MaskFrame {
 MaskFrame mask_frame(const Catalogue& cat, const Instance& inst);
 // The same with the cosine and sine of its angle already known.
 MaskFrame mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn);
+// The same made in place: the grid's kept frames, made again every step for
+// drops that shrink, are not copied in from a frame built on the stack.
+void mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn, MaskFrame& f);
 Mask place_mask(const MaskFrame& f, double x, double y);
-// Only the box place_mask would give, for the grid, which needs no more.
-Box place_box(const MaskFrame& f, double x, double y);
+void place_mask(const MaskFrame& f, double x, double y, Mask& m);  // the same, in place
+// Only the box place_mask would give, for the grid, which needs no more:
+// written in place, where the grid keeps it.
+void place_box(const MaskFrame& f, double x, double y, Box& b);
 // The mask at a given position (the instance's own when x, y are its own).
 inline Mask mask_at(const Catalogue& cat, const Instance& inst, double x, double y) {
     return place_mask(mask_frame(cat, inst), x, y);

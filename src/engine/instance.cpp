@@ -39,6 +39,17 @@ void Instance::set_direction(double d) {
 }
 void Instance::set_hspeed(double h) { hspeed_ = h; couple_from_cartesian(); }
 void Instance::set_vspeed(double v) { vspeed_ = v; couple_from_cartesian(); }
+void Instance::set_hvspeed(double h, double v) {
+    // The heading the two would leave is the last one's, unless that one stops
+    // the instance and it kept the heading taken between them.
+    if (h == 0 && v == 0) {
+        set_hspeed(h);
+        set_vspeed(v);
+        return;
+    }
+    hspeed_ = h, vspeed_ = v;
+    couple_from_cartesian();
+}
 
 namespace {
 

@@ -73,6 +73,8 @@ public:
     void set_direction(double d);
     void set_hspeed(double h);
     void set_vspeed(double v);
+    // Both parts at once, leaving what set_hspeed then set_vspeed would.
+    void set_hvspeed(double h, double v);
 
     // A game variable, created as 0 on first use.
     Value& operator[](Var v);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/api.h"
 #include "engine/collision.h"
@@ -12,6 +13,10 @@ namespace eng {
 
 // The motion stage: friction, gravity, the move by hspeed and vspeed, then the path step.
 void run_motion(Runner& r, const std::vector<Instance*>& active) {
+    // Smoke drifts on one heading: its gravity's cosine and sine are kept for
+    // the exact direction they were taken of.
+    bool pulled = false;
+    double pulled_for = 0, pull_cos = 1, pull_sin = 0;
     for (Instance* i : active) {
         if (i->destroyed || !i->active) continue;
         if (i->friction != 0 && i->speed() != 0) {
@@ -20,8 +25,13 @@ void run_motion(Runner& r, const std::vector<Instance*>& active) {
             i->set_speed(ns);
         }
         if (i->gravity != 0) {
-            i->set_hspeed(i->hspeed() + lengthdir_x(i->gravity, i->gravity_direction));
-            i->set_vspeed(i->vspeed() + lengthdir_y(i->gravity, i->gravity_direction));
+            if (!pulled || std::memcmp(&pulled_for, &i->gravity_direction, sizeof pulled_for) != 0) {
+                pulled = true;
+                pulled_for = i->gravity_direction;
+                pull_cos = std::cos(degtorad(pulled_for)), pull_sin = std::sin(degtorad(pulled_for));
+            }
+            // lengthdir_x and lengthdir_y of the pull; one heading taken of the sum.
+            i->set_hvspeed(i->hspeed() + i->gravity * pull_cos, i->vspeed() + -i->gravity * pull_sin);
         }
         if (i->hspeed() != 0) i->x += i->hspeed();
         if (i->vspeed() != 0) i->y += i->vspeed();

@@ -452,8 +452,8 @@ void Runner::change(Instance& inst, int object, bool perf) {
     if (inst.destroyed) return;
     remove_from_type(&inst);
     count_live(inst, -1);
+    ++type_changes;
     inst.object_index = object;
-    ++type_changes_;
     count_live(inst, 1);
     const ObjectInfo& info = types_[object].info;
     inst.sprite_index = info.sprite;
@@ -990,7 +990,7 @@ void Runner::stage_draw() {
     // a Draw End or Draw GUI handler, so that those passes need not look at
     // every instance again; had any instance changed type since, they do.
     Snapshot ends(snapshots_, snapshot_depth_), guis(snapshots_, snapshot_depth_);
-    const std::uint64_t changes = type_changes_;
+    const std::uint64_t changes = type_changes;
     bool picking = true;
     auto pass = [&](int ev, const std::vector<Instance*>& who) {
         for (Instance* inst : who) {
@@ -1009,7 +1009,7 @@ void Runner::stage_draw() {
         return after_stage();
     };
     auto late = [&](const std::vector<Instance*>& picked) -> const std::vector<Instance*>& {
-        return type_changes_ == changes ? picked : *snap;
+        return type_changes == changes ? picked : *snap;
     };
     if (!stage_types_[fixed::DrawBegin].empty() && pass(fixed::DrawBegin, *snap)) return;
     if (pass(fixed::Draw, *snap)) return;

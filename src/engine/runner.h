@@ -227,6 +227,10 @@ public:
     std::function<void(Instance&)> on_remove;
     // Told when an instance joins the room's lists.
     std::function<void(Instance&)> on_add;
+    // Counts instance_change calls: the collision grid's list of moved
+    // instances is kept by type, and a change of type can leave one under its
+    // old; the later draw passes run only the instances picked for them while none did.
+    std::uint64_t type_changes = 0;
 
     // Extensions owned by the runner's other parts.
     std::unique_ptr<CollisionWorld, PartDeleter> collision;
@@ -296,10 +300,8 @@ private:
     std::vector<Instance*> draw_join_;
     bool draw_rescan_ = true;
     // Per type, which of the draw stage's later passes it has a handler for
-    // (1 Draw End, 2 Draw GUI), and how many times an instance changed type:
-    // a later pass runs only the instances picked for it while none did.
+    // (1 Draw End, 2 Draw GUI).
     std::vector<std::uint8_t> draw_late_;
-    std::uint64_t type_changes_ = 0;
     std::vector<Instance*> wrapped_;  // this frame's instances whose animation wrapped round
     std::vector<int> live_;
     int live_total_ = 0;
