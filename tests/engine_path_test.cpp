@@ -1,10 +1,12 @@
 // Paths and walking them; grid pathfinding on maps drawn as text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/api.h"
@@ -468,6 +470,72 @@ TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
     }
     EXPECT_GT(compared, 1000);  // both outcomes exercised
     EXPECT_GT(unreachable, 50);
+}
+
+TEST(GridPaths, RoutesAskedAgainFromTheSameCellsAreTheRoutesOfAPlainSearch) {
+    // Chasers step a few pixels at a time, so most asks repeat the start and
+    // goal cells of an earlier one, from another point inside them, into
+    // another path, and over cells that changed meanwhile (a wall across the
+    // last route, a gap opened, a cell blocked and freed again); every route
+    // must still be the one a fresh search of the whole grid gives, with this
+    // ask's own exact ends, and a failure must leave the path as it was.
+    std::mt19937 rng(37);
+    int compared = 0, unreachable = 0;
+    for (int map = 0; map < 6; ++map) {
+        const int hc = 12 + map * 4, vc = 9 + map * 3;
+        Map m(scattered_blocks(rng, hc, vc, 24 + map * 4));
+        const double other_path = path_add();
+        auto free_at = [&](double x, double y) { return m.rows[int(y) / 32][int(x) / 32] == '.'; };
+        auto pick = [&] {
+            for (;;) {
+                double x = rng() % (hc * 32) + 0.25, y = rng() % (vc * 32) + 0.75;
+                if (free_at(x, y)) return std::pair{x, y};
+            }
+        };
+        auto [sx, sy] = pick();
+        auto [gx, gy] = pick();
+        for (int ask = 0; ask < 150; ++ask) {
+            // Mostly a few pixels on, within the map; now and then somewhere else.
+            auto nudge = [&](double& x, double& y) {
+                if (rng() % 10 == 0) {
+                    std::tie(x, y) = pick();
+                    return;
+                }
+                const double nx = std::clamp(x + double(int(rng() % 13) - 6), 0.0, hc * 32 - 0.5);
+                const double ny = std::clamp(y + double(int(rng() % 13) - 6), 0.0, vc * 32 - 0.5);
+                if (free_at(nx, ny)) x = nx, y = ny;
+            };
+            nudge(sx, sy);
+            if (ask % 3 == 0) nudge(gx, gy);
+            if (ask % 25 == 24) {  // a cell flips: on the last route when there is one
+                int h = int(rng() % hc), v = int(rng() % vc);
+                if (path_get_number(m.path) > 2 && rng() % 2) {
+                    const double k = 1 + rng() % int(path_get_number(m.path) - 2);
+                    h = int(path_get_point_x(m.path, k)) / 32, v = int(path_get_point_y(m.path, k)) / 32;
+                }
+                const bool block = m.rows[v][h] == '.';
+                m.rows[v][h] = block ? '#' : '.';
+                if (block) mp_grid_add_cell(m.grid, h, v);
+                else mp_grid_clear_cell(m.grid, h, v);
+                if (ask % 50 == 49) {  // and back: the same cells as before the flip
+                    m.rows[v][h] = block ? '.' : '#';
+                    if (block) mp_grid_clear_cell(m.grid, h, v);
+                    else mp_grid_add_cell(m.grid, h, v);
+                }
+            }
+            const double into = ask % 4 == 3 ? other_path : m.path;
+            const bool diag = ask % 7 != 6;
+            const std::vector<double> before = path_points(into);
+            const std::vector<double> want =
+                free_at(sx, sy) && free_at(gx, gy) ? plain_route(m.rows, sx, sy, gx, gy, diag) : std::vector<double>{};
+            const bool ok = mp_grid_path(m.grid, into, sx, sy, gx, gy, diag);
+            ASSERT_EQ(ok, !want.empty()) << "map " << map << " ask " << ask;
+            EXPECT_EQ(path_points(into), ok ? want : before) << "map " << map << " ask " << ask;
+            ++(ok ? compared : unreachable);
+        }
+    }
+    EXPECT_GT(compared, 300);  // both outcomes exercised
+    EXPECT_GT(unreachable, 30);
 }
 
 TEST(GridPaths, InstancesMarkTheCellsTheyReachInto) {

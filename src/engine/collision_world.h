@@ -66,6 +66,18 @@ struct MpGrid {
     std::uint64_t searches = 0;
     std::uint64_t last_kept = 0;  // the last search that found its goal's flood kept
     GoalKey asked;                // the last goal searched for without a flood
+    // The routes last found (or not) from a start cell to a goal cell over
+    // these very cells: a route is the same for the same two cells, so an
+    // enemy who asks again before he leaves his cell, or before the hunted
+    // point leaves its own, is given the one found before.
+    struct KeptRoute {
+        int start = -1;
+        GoalKey goal;
+        bool found = false;
+        std::vector<int> cells;  // the cells between the start's and the goal's
+    };
+    static constexpr int kRoutes = 256;
+    std::vector<KeptRoute> routes;  // kRoutes, made at the first search
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
     void set_blocked(int i, bool b) {

@@ -243,6 +243,28 @@ bool stamp_toward(MpGrid& g, const MpGrid::GoalFlood& f, int* queue, int start, 
     return found;
 }
 
+int route_slot(int start, int goal) {
+    const std::uint32_t h = std::uint32_t(start) * 2654435761u ^ std::uint32_t(goal) * 40503u;
+    return static_cast<int>((h ^ h >> 16) % MpGrid::kRoutes);
+}
+
+// The route into `p`: the exact start, the centres of the cells between, the exact goal.
+void write_route(const MpGrid& g, PathData& p, const std::vector<int>& cells, double xstart, double ystart,
+                 double xgoal, double ygoal) {
+    const int W = g.hc + 2;
+    PathInfo& info = p.info;
+    info.points.clear();
+    info.points.push_back({xstart, ystart, 100});
+    for (int c : cells) {
+        int h = c % W - 1, v = c / W - 1;
+        info.points.push_back({std::trunc(g.left + h * g.cellw + g.cellw / 2), std::trunc(g.top + v * g.cellh + g.cellh / 2), 100});
+    }
+    info.points.push_back({xgoal, ygoal, 100});
+    info.closed = false;
+    info.smooth = false;
+    p.dirty = true;
+}
+
 }  // namespace
 
 double mp_grid_create(double left, double top, double hcells, double vcells, double cellw, double cellh) {
@@ -337,6 +359,16 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     const int start = g->at(sh, sv), goal = g->at(gh, gv);
     if (g->blocked(start) || g->blocked(goal)) return false;
 
+    // The same two cells over the same blocked cells: the route found before.
+    const MpGrid::GoalKey key{goal, allowdiag, g->version};
+    if (g->routes.empty()) g->routes.resize(MpGrid::kRoutes);
+    MpGrid::KeptRoute& kept = g->routes[route_slot(start, goal)];
+    if (kept.start == start && kept.goal == key) {
+        if (kept.found) write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+        return kept.found;
+    }
+    kept.start = start, kept.goal = key, kept.found = false;
+
     const int W = g->hc + 2;
     const std::size_t size = g->cells.size();
     std::uint32_t* cell = g->cells.data();
@@ -360,7 +392,6 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     // the goal: it stamps the cells on some shortest route, each with its true
     // distance from the start. Reading back only ever steps onto such a cell,
     // so the route is the very one a full search reads back.
-    const MpGrid::GoalKey key{goal, allowdiag, g->version};
     MpGrid::GoalFlood* flood = kept_flood(*g, key);
     ++g->searches;
     if (flood) g->last_kept = g->searches;
@@ -394,20 +425,11 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
         c = next;
         route.push_back(c);
     }
-    std::reverse(route.begin(), route.end());
-
-    PathInfo& info = p->info;
-    info.points.clear();
-    info.points.push_back({xstart, ystart, 100});
-    for (std::size_t k = 1; k + 1 < route.size(); ++k) {
-        int h = route[k] % W - 1, v = route[k] / W - 1;
-        info.points.push_back({std::trunc(g->left + h * g->cellw + g->cellw / 2),
-                               std::trunc(g->top + v * g->cellh + g->cellh / 2), 100});
-    }
-    info.points.push_back({xgoal, ygoal, 100});
-    info.closed = false;
-    info.smooth = false;
-    p->dirty = true;
+    kept.found = true;
+    // `route` runs from the goal back to the start: the cells between, start first.
+    kept.cells.clear();
+    for (std::size_t k = route.size() - 1; k-- > 1;) kept.cells.push_back(route[k]);
+    write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
     return true;
 }
 
