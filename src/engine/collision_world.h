@@ -136,6 +136,7 @@ struct CollisionWorld {
     std::size_t handles_for = 0;          // collision types the table was built for
     std::uint64_t stage_gen = 0;
     std::vector<Instance*> scratch, order, woken;
+    std::vector<int> swept;  // the slots a sweep may meet
     struct Contact {
         Instance *a, *b;
         int type_a, type_b;  // as they were when the contact was found
