@@ -637,12 +637,11 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
         for (int j = 0; j < m; ++j, x += dx, y += dy) {
             const Probe p = probe_mask(place_mask(f, x, y));
             bool met = false;
-            for (int s : near) {
-                Entry& e = g_entries[s];
-                if (reach(p.bounds, e.box) && probe_meets(p, placed_mask(e), true)) {
-                    met = true;
-                    break;
-                }
+            for (std::size_t n = 0; n < near.size() && !met; ++n) {
+                Entry& e = g_entries[near[n]];
+                met = reach(p.bounds, e.box) && probe_meets(p, placed_mask(e), true);
+                // What is met at one place is likely met at the next: it is tried first there.
+                if (met) std::swap(near[0], near[n]);
             }
             if (!met) return k + j;
         }
