@@ -167,6 +167,13 @@ struct Map {
         }
     }
     bool find(bool diag) { return mp_grid_path(grid, path, sx, sy, gx, gy, diag); }
+    // A free cell blocked, a blocked one freed, on the map and in the grid.
+    void flip(int h, int v) {
+        const bool block = rows[v][h] == '.';
+        rows[v][h] = block ? '#' : '.';
+        if (block) mp_grid_add_cell(grid, h, v);
+        else mp_grid_clear_cell(grid, h, v);
+    }
     // The map with the route's cells between start and goal drawn as '*'.
     std::vector<std::string> drawn() const {
         std::vector<std::string> out = rows;
@@ -449,11 +456,7 @@ TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
             for (auto& g : goal) g = pick();
             for (int ask = 0; ask < 60; ++ask) {
                 if (ask % 20 == 19) {  // a cell changes: every kept flood is out of date
-                    int h = int(rng() % hc), v = int(rng() % vc);
-                    const bool block = m.rows[v][h] == '.';
-                    m.rows[v][h] = block ? '#' : '.';
-                    if (block) mp_grid_add_cell(m.grid, h, v);
-                    else mp_grid_clear_cell(m.grid, h, v);
+                    m.flip(int(rng() % hc), int(rng() % vc));
                 }
                 auto [gx, gy] = goal[rng() % goal.size()];
                 auto [sx, sy] = pick();
@@ -470,6 +473,32 @@ TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
     }
     EXPECT_GT(compared, 1000);  // both outcomes exercised
     EXPECT_GT(unreachable, 50);
+}
+
+TEST(GridPaths, ChasersInAWindingLevelGetTheRoutesOfAPlainSearch) {
+    // Walls across the level, each with one gap, the gaps side to side: the
+    // shortest routes wind through every gap, while most cells near a chaser
+    // lie behind a wall, off every route, with much of the level above them.
+    std::mt19937 rng(41);
+    for (int gap : {1, 3}) {
+        const int hc = 24, vc = 43;  // walls on rows 4, 9 ... 39; the chasers start below the last
+        std::vector<std::string> rows(vc, std::string(hc, '.'));
+        for (int v = 4, side = 0; v < vc; v += 5, side ^= 1)
+            for (int h = 0; h < hc; ++h)
+                if (side ? h >= gap : h < hc - gap) rows[v][h] = '#';
+        Map m(rows);
+        for (double goal_x : {5.5, 700.5}) {
+            for (int chaser = 0; chaser < 40; ++chaser) {
+                const double sx = rng() % (hc * 32) + 0.5, sy = vc * 32 - 1 - rng() % 90;
+                for (bool diag : {true, false}) {
+                    const std::vector<double> want = plain_route(rows, sx, sy, goal_x, 20.5, diag);
+                    ASSERT_FALSE(want.empty());
+                    ASSERT_TRUE(mp_grid_path(m.grid, m.path, sx, sy, goal_x, 20.5, diag)) << gap << " " << chaser;
+                    EXPECT_EQ(path_points(m.path), want) << "gap " << gap << " chaser " << chaser << " diag " << diag;
+                }
+            }
+        }
+    }
 }
 
 TEST(GridPaths, RoutesAskedAgainFromTheSameCellsAreTheRoutesOfAPlainSearch) {
@@ -513,15 +542,8 @@ TEST(GridPaths, RoutesAskedAgainFromTheSameCellsAreTheRoutesOfAPlainSearch) {
                     const double k = 1 + rng() % int(path_get_number(m.path) - 2);
                     h = int(path_get_point_x(m.path, k)) / 32, v = int(path_get_point_y(m.path, k)) / 32;
                 }
-                const bool block = m.rows[v][h] == '.';
-                m.rows[v][h] = block ? '#' : '.';
-                if (block) mp_grid_add_cell(m.grid, h, v);
-                else mp_grid_clear_cell(m.grid, h, v);
-                if (ask % 50 == 49) {  // and back: the same cells as before the flip
-                    m.rows[v][h] = block ? '.' : '#';
-                    if (block) mp_grid_clear_cell(m.grid, h, v);
-                    else mp_grid_add_cell(m.grid, h, v);
-                }
+                m.flip(h, v);
+                if (ask % 50 == 49) m.flip(h, v);  // and back: the same cells as before the flip
             }
             const double into = ask % 4 == 3 ? other_path : m.path;
             const bool diag = ask % 7 != 6;

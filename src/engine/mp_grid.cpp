@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -188,24 +189,37 @@ bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
 // the start with no wall in the way would be too long for a shortest route
 // (the steps from the start plus the steps to the goal are the route's length
 // on it). The answers are kept in the grid's words: `base` + 1 on, `base` off.
+// Each step's change of column and row, in the search's order.
+using Spot = MpGrid::Spot;
+constexpr int kDh[8] = {-1, 1, 0, 0, -1, -1, 1, 1}, kDv[8] = {0, 0, -1, 1, 1, -1, 1, -1};
+
 template <bool Diag>
 class RouteCells {
 public:
+    static constexpr bool kDiag = Diag;
     RouteCells(MpGrid& g, const MpGrid::GoalFlood& f, int* stack, int start)
         : mark_(g.cells.data()), dist_(f.to_goal.data()), stack_(stack), W_(g.hc + 2), step_(moves(W_)),
-          sh_(start % W_), sv_(start / W_), far_(f.to_goal[start]), on_(g.base + 1), off_(g.base) {
-        if (g.climb.size() < g.cells.size()) g.climb.resize(g.cells.size());
+          sh_(start % W_), sv_(start / W_), far_(f.to_goal[start]), on_(g.base + 1), off_(g.base),
+          climbs_left_(kClimbsPerStep * (std::int64_t(far_ - f.base) + kClimbsSpare)) {
+        if (g.climb.size() < g.cells.size()) g.climb.resize(g.cells.size()), g.climb_at.resize(g.cells.size());
         next_ = g.climb.data();
+        at_ = g.climb_at.data();
         mark_[start] = on_;
         g.base += 2;
     }
 
+    // Whether the climbs ran over what the read back may spend on them (no
+    // answer is given after that; the search from the start gives the route).
+    bool spent() const { return climbs_left_ < 0; }
+
     bool on_route(int n) {
+        if (spent()) return false;
         if (mark_[n] == on_) return true;
         if (mark_[n] == off_) return false;
-        if (!near_enough(n)) return mark_[n] = off_, false;
+        const Spot sn{n % W_, n / W_};
+        if (!near_enough(n, sn)) return mark_[n] = off_, false;
         int top = 0;
-        stack_[0] = n, next_[0] = 0;
+        stack_[0] = n, next_[0] = 0, at_[0] = sn;
         while (top >= 0) {
             const int m = stack_[top];
             bool climbed = false;
@@ -219,13 +233,15 @@ public:
                     return true;
                 }
                 if (mark_[u] == off_) continue;
-                if (!near_enough(u)) {
+                const Spot su{at_[top].h + kDh[k], at_[top].v + kDv[k]};
+                if (!near_enough(u, su)) {
                     mark_[u] = off_;
                     continue;
                 }
+                if (--climbs_left_ < 0) return false;
                 next_[top] = static_cast<std::uint8_t>(k + 1);
                 ++top;
-                stack_[top] = u, next_[top] = 0;
+                stack_[top] = u, next_[top] = 0, at_[top] = su;
                 climbed = true;
             }
             if (!climbed) mark_[stack_[top--]] = off_;
@@ -236,9 +252,9 @@ public:
 private:
     // The fewest steps from the start with no wall in the way, against those
     // a shortest route leaves it; a cell farther from the goal than the start is never near.
-    bool near_enough(int c) const {
+    bool near_enough(int c, Spot at) const {
         if (dist_[c] > far_) return false;
-        const int dh = std::abs(c % W_ - sh_), dv = std::abs(c / W_ - sv_);
+        const int dh = std::abs(at.h - sh_), dv = std::abs(at.v - sv_);
         const int least = Diag ? std::max(dh, dv) : dh + dv;
         return static_cast<std::uint32_t>(least) <= far_ - dist_[c];
     }
@@ -247,11 +263,69 @@ private:
     const std::uint32_t* dist_;
     int* stack_;
     std::uint8_t* next_ = nullptr;
+    Spot* at_ = nullptr;  // where each cell of the climb lies, kept so that none is divided out
     int W_;
     std::array<Move, 8> step_;
     int sh_, sv_;
     std::uint32_t far_, on_, off_;
+    // Over open ground the climbs come to about a step a cell of the route;
+    // in a winding level a cell off every route can have much of the level
+    // above it, where the search from the start costs less.
+    static constexpr std::int64_t kClimbsPerStep = 2, kClimbsSpare = 16;
+    std::int64_t climbs_left_;
 };
+
+// The steps from c one nearer the goal, a bit each in the search's order,
+// found without branches (on scattered blocks each would be a coin toss).
+template <bool Diag>
+unsigned steps_nearer(const std::uint32_t* dist, int c, const std::array<Move, 8>& step) {
+    const std::uint32_t d = dist[c] - 1;
+    const std::uint32_t w = dist[c + step[0].d], e = dist[c + step[1].d], n = dist[c + step[2].d], s = dist[c + step[3].d];
+    unsigned bits = unsigned(w == d) | unsigned(e == d) << 1 | unsigned(n == d) << 2 | unsigned(s == d) << 3;
+    if constexpr (Diag) {
+        const bool fw = w != MpGrid::kWall, fe = e != MpGrid::kWall, fn = n != MpGrid::kWall, fs = s != MpGrid::kWall;
+        bits |= unsigned(fw & fs & (dist[c + step[4].d] == d)) << 4 | unsigned(fw & fn & (dist[c + step[5].d] == d)) << 5 |
+                unsigned(fe & fs & (dist[c + step[6].d] == d)) << 6 | unsigned(fe & fn & (dist[c + step[7].d] == d)) << 7;
+    }
+    return bits;
+}
+
+// The search from the start over the cells on some shortest route to the
+// flooded goal: from each such cell only its steps one nearer the goal, so
+// every cell it stamps lies on a shortest route, with its true distance from
+// the start, and it stamps every such cell as a full search would (a read
+// back from the goal steps only onto those). Every cell nearer the goal than
+// the start must be in the flood. Returns whether the goal was reached;
+// leaves `base` above the stamps it wrote.
+template <bool Diag>
+bool stamp_toward(MpGrid& g, const MpGrid::GoalFlood& f, int* queue, int start, int goal) {
+    std::uint32_t* cell = g.cells.data();
+    const std::uint32_t* dist = f.to_goal.data();
+    const std::array<Move, 8> step = moves(g.hc + 2);
+    const std::uint32_t base = g.base;
+    std::uint32_t top_stamp = base;
+    cell[start] = base;
+    std::size_t tail = 0;
+    queue[tail++] = start;
+    bool found = start == goal;
+    // The goal is never taken out (the search ends as it is reached), so every
+    // cell taken out is one of this flood's beyond it, and one nearer is too.
+    for (std::size_t head = 0; head < tail && !found; ++head) {
+        const int c = queue[head];
+        const std::uint32_t stamp = cell[c] + 1;
+        top_stamp = stamp;
+        for (unsigned bits = steps_nearer<Diag>(dist, c, step); bits; bits &= bits - 1) {
+            const int n = c + step[static_cast<unsigned>(std::countr_zero(bits))].d;
+            const bool fresh = cell[n] < base;
+            cell[n] = fresh ? stamp : cell[n];
+            queue[tail] = n;
+            tail += fresh;
+        }
+        found = cell[goal] >= base;
+    }
+    g.base = top_stamp + 1;
+    return found;
+}
 
 int route_slot(int start, int goal) {
     const std::uint32_t h = std::uint32_t(start) * 2654435761u ^ std::uint32_t(goal) * 40503u;
@@ -427,6 +501,7 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
         }
         return true;
     };
+    auto from_start = [&](int n, int c) { return cell[n] == cell[c] - 1; };  // a wall never equals a stamp
     bool found;
     if (flood) {
         // One step nearer the start, for a cell on a shortest route, is one
@@ -435,14 +510,16 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
         if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
         const std::uint32_t* dist = flood->to_goal.data();
         auto from_flood = [&](auto on) {
-            return read_back([&](int n, int c) { return dist[n] == dist[c] + 1 && on.on_route(n); });
+            if (read_back([&](int n, int c) { return dist[n] == dist[c] + 1 && on.on_route(n); })) return true;
+            if (!on.spent()) return false;
+            route.assign(1, goal);
+            return stamp_toward<decltype(on)::kDiag>(*g, *flood, queue, start, goal) && read_back(from_start);
         };
         found = allowdiag ? from_flood(RouteCells<true>(*g, *flood, queue, start))
                           : from_flood(RouteCells<false>(*g, *flood, queue, start));
     } else {
         g->asked = key;
-        found = stamp_from(*g, queue, start, goal, allowdiag) &&
-                read_back([&](int n, int c) { return cell[n] == cell[c] - 1; });  // a wall never equals a stamp
+        found = stamp_from(*g, queue, start, goal, allowdiag) && read_back(from_start);
     }
     if (!found) return false;
     kept.found = true;
