@@ -75,15 +75,15 @@ struct MpGrid {
         bool found = false;
         std::vector<int> cells;  // the cells between the start's and the goal's
     };
+    static constexpr int kRoutes = 256;
+    std::vector<KeptRoute> routes;  // kRoutes, made at the first search
     // A climb's next step and its cell's column and row at each height, for
     // the read back from a flood.
-    std::vector<std::uint8_t> climb;
     struct Spot {
         int h, v;
     };
+    std::vector<std::uint8_t> climb;
     std::vector<Spot> climb_at;
-    static constexpr int kRoutes = 256;
-    std::vector<KeptRoute> routes;  // kRoutes, made at the first search
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
     void set_blocked(int i, bool b) {

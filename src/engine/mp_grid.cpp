@@ -181,6 +181,10 @@ bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
     return dist[start] >= base;
 }
 
+// Each step's change of column and row, in the search's order.
+using Spot = MpGrid::Spot;
+constexpr int kDh[8] = {-1, 1, 0, 0, -1, -1, 1, 1}, kDv[8] = {0, 0, -1, 1, 1, -1, 1, -1};
+
 // Which cells lie on some shortest route from `start` to the flooded goal,
 // asked only of the few beside the route being read back. A cell is on one
 // when a climb from it, each step one farther from the goal, reaches the start
@@ -189,10 +193,6 @@ bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
 // the start with no wall in the way would be too long for a shortest route
 // (the steps from the start plus the steps to the goal are the route's length
 // on it). The answers are kept in the grid's words: `base` + 1 on, `base` off.
-// Each step's change of column and row, in the search's order.
-using Spot = MpGrid::Spot;
-constexpr int kDh[8] = {-1, 1, 0, 0, -1, -1, 1, 1}, kDv[8] = {0, 0, -1, 1, 1, -1, 1, -1};
-
 template <bool Diag>
 class RouteCells {
 public:
