@@ -4,6 +4,7 @@
 // hunting, and the 20 route searches alone, to show their share of the frame.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,19 +113,26 @@ void BM_TwentyEnemiesNobodyReplans(benchmark::State& state) {
 }
 BENCHMARK(BM_TwentyEnemiesNobodyReplans)->Unit(benchmark::kMicrosecond);
 
-// The frame's route searches alone, from the same places to the same point.
+// The frame's route searches alone, from the same places to the same point:
+// /0 asked again over the same cells (answered from the routes kept), /1 with
+// a cell of the grid written between rounds, so every round searches afresh.
 void BM_TwentyRouteSearches(benchmark::State& state) {
     Level L(state);
     if (!L.runner) return;
     double grid = L.runner->global(gv::grid).r(), path = 0;
     L.runner->with(L.enemies[0]->id, [&](eng::Instance& e) { path = e[enemy_vars::path].r(); });
+    const bool changed = state.range(0) != 0;
     for (auto _ : state) {
+        if (changed)  // the start's own cell, free: cleared again, the grid's cells are new to it
+            L.runner->with(L.enemies[0]->id, [&](eng::Instance&) {
+                eng::mp_grid_clear_cell(grid, std::trunc(L.starts[0].first / 32), std::trunc(L.starts[0].second / 32));
+            });
         for (auto [x, y] : L.starts)
             L.runner->with(L.enemies[0]->id, [&](eng::Instance&) {
                 benchmark::DoNotOptimize(eng::mp_grid_path(grid, path, x, y, kGoalX, kGoalY, true));
             });
     }
 }
-BENCHMARK(BM_TwentyRouteSearches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwentyRouteSearches)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

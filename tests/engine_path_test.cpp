@@ -1,10 +1,12 @@
 // Paths and walking them; grid pathfinding on maps drawn as text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/api.h"
@@ -165,6 +167,13 @@ struct Map {
         }
     }
     bool find(bool diag) { return mp_grid_path(grid, path, sx, sy, gx, gy, diag); }
+    // A free cell blocked, a blocked one freed, on the map and in the grid.
+    void flip(int h, int v) {
+        const bool block = rows[v][h] == '.';
+        rows[v][h] = block ? '#' : '.';
+        if (block) mp_grid_add_cell(grid, h, v);
+        else mp_grid_clear_cell(grid, h, v);
+    }
     // The map with the route's cells between start and goal drawn as '*'.
     std::vector<std::string> drawn() const {
         std::vector<std::string> out = rows;
@@ -447,11 +456,7 @@ TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
             for (auto& g : goal) g = pick();
             for (int ask = 0; ask < 60; ++ask) {
                 if (ask % 20 == 19) {  // a cell changes: every kept flood is out of date
-                    int h = int(rng() % hc), v = int(rng() % vc);
-                    const bool block = m.rows[v][h] == '.';
-                    m.rows[v][h] = block ? '#' : '.';
-                    if (block) mp_grid_add_cell(m.grid, h, v);
-                    else mp_grid_clear_cell(m.grid, h, v);
+                    m.flip(int(rng() % hc), int(rng() % vc));
                 }
                 auto [gx, gy] = goal[rng() % goal.size()];
                 auto [sx, sy] = pick();
@@ -468,6 +473,91 @@ TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
     }
     EXPECT_GT(compared, 1000);  // both outcomes exercised
     EXPECT_GT(unreachable, 50);
+}
+
+TEST(GridPaths, ChasersInAWindingLevelGetTheRoutesOfAPlainSearch) {
+    // Walls across the level, each with one gap, the gaps side to side: the
+    // shortest routes wind through every gap, while most cells near a chaser
+    // lie behind a wall, off every route, with much of the level above them.
+    std::mt19937 rng(41);
+    for (int gap : {1, 3}) {
+        const int hc = 24, vc = 43;  // walls on rows 4, 9 ... 39; the chasers start below the last
+        std::vector<std::string> rows(vc, std::string(hc, '.'));
+        for (int v = 4, side = 0; v < vc; v += 5, side ^= 1)
+            for (int h = 0; h < hc; ++h)
+                if (side ? h >= gap : h < hc - gap) rows[v][h] = '#';
+        Map m(rows);
+        for (double goal_x : {5.5, 700.5}) {
+            for (int chaser = 0; chaser < 40; ++chaser) {
+                const double sx = rng() % (hc * 32) + 0.5, sy = vc * 32 - 1 - rng() % 90;
+                for (bool diag : {true, false}) {
+                    const std::vector<double> want = plain_route(rows, sx, sy, goal_x, 20.5, diag);
+                    ASSERT_FALSE(want.empty());
+                    ASSERT_TRUE(mp_grid_path(m.grid, m.path, sx, sy, goal_x, 20.5, diag)) << gap << " " << chaser;
+                    EXPECT_EQ(path_points(m.path), want) << "gap " << gap << " chaser " << chaser << " diag " << diag;
+                }
+            }
+        }
+    }
+}
+
+TEST(GridPaths, RoutesAskedAgainFromTheSameCellsAreTheRoutesOfAPlainSearch) {
+    // Chasers step a few pixels at a time, so most asks repeat the start and
+    // goal cells of an earlier one, from another point inside them, into
+    // another path, and over cells that changed meanwhile (a wall across the
+    // last route, a gap opened, a cell blocked and freed again); every route
+    // must still be the one a fresh search of the whole grid gives, with this
+    // ask's own exact ends, and a failure must leave the path as it was.
+    std::mt19937 rng(37);
+    int compared = 0, unreachable = 0;
+    for (int map = 0; map < 6; ++map) {
+        const int hc = 12 + map * 4, vc = 9 + map * 3;
+        Map m(scattered_blocks(rng, hc, vc, 24 + map * 4));
+        const double other_path = path_add();
+        auto free_at = [&](double x, double y) { return m.rows[int(y) / 32][int(x) / 32] == '.'; };
+        auto pick = [&] {
+            for (;;) {
+                double x = rng() % (hc * 32) + 0.25, y = rng() % (vc * 32) + 0.75;
+                if (free_at(x, y)) return std::pair{x, y};
+            }
+        };
+        auto [sx, sy] = pick();
+        auto [gx, gy] = pick();
+        for (int ask = 0; ask < 150; ++ask) {
+            // Mostly a few pixels on, within the map; now and then somewhere else.
+            auto nudge = [&](double& x, double& y) {
+                if (rng() % 10 == 0) {
+                    std::tie(x, y) = pick();
+                    return;
+                }
+                const double nx = std::clamp(x + double(int(rng() % 13) - 6), 0.0, hc * 32 - 0.5);
+                const double ny = std::clamp(y + double(int(rng() % 13) - 6), 0.0, vc * 32 - 0.5);
+                if (free_at(nx, ny)) x = nx, y = ny;
+            };
+            nudge(sx, sy);
+            if (ask % 3 == 0) nudge(gx, gy);
+            if (ask % 25 == 24) {  // a cell flips: on the last route when there is one
+                int h = int(rng() % hc), v = int(rng() % vc);
+                if (path_get_number(m.path) > 2 && rng() % 2) {
+                    const double k = 1 + rng() % int(path_get_number(m.path) - 2);
+                    h = int(path_get_point_x(m.path, k)) / 32, v = int(path_get_point_y(m.path, k)) / 32;
+                }
+                m.flip(h, v);
+                if (ask % 50 == 49) m.flip(h, v);  // and back: the same cells as before the flip
+            }
+            const double into = ask % 4 == 3 ? other_path : m.path;
+            const bool diag = ask % 7 != 6;
+            const std::vector<double> before = path_points(into);
+            const std::vector<double> want =
+                free_at(sx, sy) && free_at(gx, gy) ? plain_route(m.rows, sx, sy, gx, gy, diag) : std::vector<double>{};
+            const bool ok = mp_grid_path(m.grid, into, sx, sy, gx, gy, diag);
+            ASSERT_EQ(ok, !want.empty()) << "map " << map << " ask " << ask;
+            EXPECT_EQ(path_points(into), ok ? want : before) << "map " << map << " ask " << ask;
+            ++(ok ? compared : unreachable);
+        }
+    }
+    EXPECT_GT(compared, 300);  // both outcomes exercised
+    EXPECT_GT(unreachable, 30);
 }
 
 TEST(GridPaths, InstancesMarkTheCellsTheyReachInto) {

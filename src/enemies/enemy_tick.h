@@ -21,6 +21,9 @@ void wake_from_bed(eng::Instance& self);
 
 // The hero's point inside his sight triangle (Farsee long, Perception wide, about his facing).
 bool in_sight_triangle(const eng::Instance& self, double px, double py);
+// Whether anything of `obj` lies on the line from him to the point (the
+// calling instance aside), as collision_line finding someone would say.
+bool line_blocked(const eng::Instance& self, double tx, double ty, double obj);
 // No solid prop and no door on the line from him to the point.
 bool sees_through(const eng::Instance& self, double tx, double ty);
 

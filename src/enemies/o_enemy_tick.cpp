@@ -34,9 +34,15 @@ void wake_from_bed(Instance& self) {
     if (self[gv::weake] == 1) eng::instance_destroy(*bed);
 }
 
+// Whether anything of `obj` lies on the line from him to the point, the
+// calling instance aside: only that there is one counts, not which is oldest.
+bool line_blocked(const Instance& self, double tx, double ty, double obj) {
+    eng::Runner& r = eng::R();
+    return eng::meets_any(r, eng::probe_segment(self.x, self.y, tx, ty), obj, true, r.self());
+}
+
 bool sees_through(const Instance& self, double tx, double ty) {
-    return eng::collision_line(self.x, self.y, tx, ty, o_box, true, true) == eng::noone &&
-           eng::collision_line(self.x, self.y, tx, ty, o_door, true, true) == eng::noone;
+    return !line_blocked(self, tx, ty, o_box) && !line_blocked(self, tx, ty, o_door);
 }
 
 bool in_sight_triangle(const Instance& self, double px, double py) {
@@ -132,7 +138,7 @@ void look_for_corpse(Instance& self) {
     if (self[corpse_find] != 0 || !eng::instance_exists(o_corpse_1) || self[gv::weake] < 1) return;
     Instance* c = eng::find(eng::instance_nearest(self.x, self.y, o_corpse_1));
     if (!c || eng::point_distance(self.x, self.y, c->x, c->y) >= kCorpseSight) return;
-    if (eng::collision_line(self.x, self.y, c->x, c->y, o_box, true, true) != eng::noone) return;
+    if (game::line_blocked(self, c->x, c->y, o_box)) return;
     self[have_target] = 1;
     hunt_point(self, (*c)[targ_x].r(), (*c)[targ_y].r());
     self[gv::thinking_text] = game::one_line("enemy_corpse");

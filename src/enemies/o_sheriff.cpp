@@ -102,7 +102,7 @@ bool sweep_sees(const Instance& self, const Instance& hero) {
     double len = self.var(gv::weake).r() * kSweepLength;
     double fx = self.x + eng::lengthdir_x(len, a), fy = self.y + eng::lengthdir_y(len, a);
     return eng::collision_ellipse(self.x, self.y, fx, fy, o_player, true, true) != eng::noone &&
-           eng::collision_line(self.x, self.y, hero.x, hero.y, o_box, true, true) == eng::noone;
+           !game::line_blocked(self, hero.x, hero.y, o_box);
 }
 
 // The hero himself on the line he faces, within its reach, with no prop or

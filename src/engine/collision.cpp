@@ -771,6 +771,64 @@ bool meets_any(Runner& r, const Probe& p, double target, bool prec, const Instan
     return meeting(r, p, target, prec, exclude, solid_only, true) != nullptr;
 }
 
+namespace {
+
+// Boxes that meet at least along an edge, as probe_meets first asks.
+bool reach(const Box& a, const Box& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+}  // namespace
+
+int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double dx, double dy, int count,
+                      const Instance* exclude) {
+    CollisionWorld& w = world(r);
+    w.flush();
+    if (!f.valid || w.in_grid == 0) return 0;
+    auto met_at = [&](double px, double py) {
+        return meets_any(r, probe_mask(place_mask(f, px, py)), all, true, exclude);
+    };
+    // A box moved along a line spans, on each side, from where it starts to
+    // where it ends: a stretch of places is one walk of the cells under both.
+    constexpr int kStretch = 32;
+    std::vector<int>& near = w.swept;
+    for (int k = 0; k < count;) {
+        const int m = std::min(kStretch, count - k);
+        double lx = x, ly = y;
+        for (int j = 1; j < m; ++j) lx += dx, ly += dy;
+        const Box a = place_box(f, x, y), b = place_box(f, lx, ly);
+        const Box u{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+        if (!(std::isfinite(u.left) && std::isfinite(u.top) && std::isfinite(u.right) && std::isfinite(u.bottom))) {
+            for (int j = 0; j < m; ++j, x += dx, y += dy)  // no stretch to speak of: place by place
+                if (!met_at(x, y)) return k + j;
+            k += m;
+            continue;
+        }
+        Probe stretch;
+        stretch.kind = ProbeKind::Rect;
+        stretch.bounds = u;
+        near.clear();
+        visit(w, stretch, (1u << CollisionWorld::kLayers) - 1, [&](int s) {
+            const Entry& e = g_entries[s];
+            if (reach(u, e.box) && e.inst != exclude && !e.inst->destroyed) near.push_back(s);
+            return false;
+        });
+        for (int j = 0; j < m; ++j, x += dx, y += dy) {
+            const Probe p = probe_mask(place_mask(f, x, y));
+            bool met = false;
+            for (std::size_t n = 0; n < near.size() && !met; ++n) {
+                Entry& e = g_entries[near[n]];
+                met = reach(p.bounds, e.box) && probe_meets(p, placed_mask(e), true);
+                // What is met at one place is likely met at the next: it is tried first there.
+                if (met) std::swap(near[0], near[n]);
+            }
+            if (!met) return k + j;
+        }
+        k += m;
+    }
+    return count;
+}
+
 Mask current_mask_of(Runner& r, Instance& inst) {
     CollisionWorld& w = world(r);
     Entry* e = entry_of(&w, inst);

@@ -17,6 +17,14 @@ Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, cons
 // Whether find_meeting would find one, stopping at the first it meets.
 bool meets_any(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only = false);
 
+// How many steps of (dx, dy) a mask of frame `f` placed at (x, y) takes until it
+// meets no other instance (every type, by shape, `exclude` aside), testing at
+// most `count` places: the first place that is clear, else `count`. The answers
+// meets_any gives place by place, from one walk of the grid for the whole
+// sweep, so nothing but `exclude` may move meanwhile.
+int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double dx, double dy, int count,
+                      const Instance* exclude);
+
 // The calling instance's mask placed at x, y (always its shape, never just the box).
 bool place_meeting(double x, double y, double obj);
 double instance_place(double x, double y, double obj);

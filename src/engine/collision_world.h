@@ -39,9 +39,9 @@ struct MpGrid {
     // the searches for it have needed, kept while the cells stay as they are,
     // for the many chasers that hunt the same point (some of them an older
     // point: several are kept, the one used longest ago given up for a new one).
-    // Every cell a flood has taken out of `queue` holds in `to_goal` its
-    // `base` plus its steps to the goal and, in `toward`, one bit per step (in
-    // the search's order) that leads one nearer; a blocked cell holds kWall,
+    // Every cell a flood has reached holds in `to_goal` its `base` plus its
+    // steps to the goal (those still in `queue` wait to be taken out, their
+    // neighbours to be reached); a blocked cell holds kWall,
     // and words below `base` are left from earlier floods, so a new flood
     // clears nothing.
     std::uint64_t version = 0;  // counts changes to the blocked cells
@@ -57,7 +57,6 @@ struct MpGrid {
         std::uint32_t base = 1;
         std::uint64_t walls = 0;  // the `version` whose blocked cells `to_goal` holds
         std::vector<std::uint32_t> to_goal;
-        std::vector<std::uint8_t> toward;
         std::vector<int> queue;
         std::size_t head = 0, tail = 0;
     };
@@ -66,6 +65,25 @@ struct MpGrid {
     std::uint64_t searches = 0;
     std::uint64_t last_kept = 0;  // the last search that found its goal's flood kept
     GoalKey asked;                // the last goal searched for without a flood
+    // The routes last found (or not) from a start cell to a goal cell over
+    // these very cells: a route is the same for the same two cells, so an
+    // enemy who asks again before he leaves his cell, or before the hunted
+    // point leaves its own, is given the one found before.
+    struct KeptRoute {
+        int start = -1;
+        GoalKey goal;
+        bool found = false;
+        std::vector<int> cells;  // the cells between the start's and the goal's
+    };
+    static constexpr int kRoutes = 256;
+    std::vector<KeptRoute> routes;  // kRoutes, made at the first search
+    // A climb's next step and its cell's column and row at each height, for
+    // the read back from a flood.
+    struct Spot {
+        int h, v;
+    };
+    std::vector<std::uint8_t> climb;
+    std::vector<Spot> climb_at;
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
     void set_blocked(int i, bool b) {
@@ -147,6 +165,7 @@ struct CollisionWorld {
     std::size_t handles_for = 0;          // collision types the table was built for
     std::uint64_t stage_gen = 0;
     std::vector<Instance*> scratch, order, woken;
+    std::vector<int> swept;  // the slots a sweep may meet
     struct Contact {
         Instance *a, *b;
         int type_a, type_b;  // as they were when the contact was found

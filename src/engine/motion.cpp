@@ -101,8 +101,10 @@ void move_outside_all(double dir, double maxdist) {
     Instance& i = self();
     int n = step_count(maxdist);
     double dx = lengthdir_x(1, dir), dy = lengthdir_y(1, dir);
-    for (int k = 0; k < n; ++k) {
-        if (!blocked(r, i, i.x, i.y, true, false)) return;
+    // The steps it takes, found from one look over the whole stretch, then
+    // taken one by one as before: the very positions the stepping reached.
+    const int k = steps_until_clear(r, mask_frame(r.catalogue(), i), i.x, i.y, dx, dy, n, &i);
+    for (int j = 0; j < k; ++j) {
         i.x += dx;
         i.y += dy;
     }
