@@ -796,7 +796,9 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
         const int m = std::min(kStretch, count - k);
         double lx = x, ly = y;
         for (int j = 1; j < m; ++j) lx += dx, ly += dy;
-        const Box a = place_box(f, x, y), b = place_box(f, lx, ly);
+        Box a, b;
+        place_box(f, x, y, a);
+        place_box(f, lx, ly, b);
         const Box u{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
         if (!(std::isfinite(u.left) && std::isfinite(u.top) && std::isfinite(u.right) && std::isfinite(u.bottom))) {
             for (int j = 0; j < m; ++j, x += dx, y += dy)  // no stretch to speak of: place by place
