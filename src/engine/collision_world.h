@@ -39,9 +39,9 @@ struct MpGrid {
     // the searches for it have needed, kept while the cells stay as they are,
     // for the many chasers that hunt the same point (some of them an older
     // point: several are kept, the one used longest ago given up for a new one).
-    // Every cell a flood has reached holds in `to_goal` its `base` plus its
-    // steps to the goal (those still in `queue` wait to be taken out, their
-    // neighbours to be reached); a blocked cell holds kWall,
+    // Every cell a flood has taken out of `queue` holds in `to_goal` its
+    // `base` plus its steps to the goal and, in `toward`, one bit per step (in
+    // the search's order) that leads one nearer; a blocked cell holds kWall,
     // and words below `base` are left from earlier floods, so a new flood
     // clears nothing.
     std::uint64_t version = 0;  // counts changes to the blocked cells
@@ -57,6 +57,7 @@ struct MpGrid {
         std::uint32_t base = 1;
         std::uint64_t walls = 0;  // the `version` whose blocked cells `to_goal` holds
         std::vector<std::uint32_t> to_goal;
+        std::vector<std::uint8_t> toward;
         std::vector<int> queue;
         std::size_t head = 0, tail = 0;
     };
@@ -77,13 +78,6 @@ struct MpGrid {
     };
     static constexpr int kRoutes = 256;
     std::vector<KeptRoute> routes;  // kRoutes, made at the first search
-    // A climb's next step and its cell's column and row at each height, for
-    // the read back from a flood.
-    struct Spot {
-        int h, v;
-    };
-    std::vector<std::uint8_t> climb;
-    std::vector<Spot> climb_at;
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
     void set_blocked(int i, bool b) {

@@ -121,6 +121,7 @@ MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
     };
     if (f->to_goal.size() != size || f->walls != g.version) {
         f->to_goal.resize(size);
+        f->toward.resize(size);
         f->queue.resize(size);
         clear(true);
         f->walls = g.version;
@@ -135,172 +136,89 @@ MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
     return *f;
 }
 
-// Takes one cell out of the flood: its new neighbours get one step more. The
-// border cells are blocked, so no bounds checks; no branch on the scattered
-// blocks. A blocked cell's kWall is never below `base`, so only a diagonal's
+// Takes one cell out of the flood: its new neighbours get one step more, and
+// its neighbours one step nearer (all known by then, the flood going out a
+// step at a time) are its steps toward the goal. The border cells are
+// blocked, so no bounds checks; no branch on the scattered blocks. A blocked
+// cell's kWall is never below `base` nor one nearer, so only a diagonal's
 // sides need a test.
 template <bool Diag>
-[[gnu::always_inline]] inline std::size_t take_out(std::uint32_t* dist, int* queue, std::size_t tail, int c, int W,
-                                                   std::uint32_t base) {
+[[gnu::always_inline]] inline std::size_t take_out(std::uint32_t* dist, std::uint8_t* toward, int* queue,
+                                                   std::size_t tail, int c, int W, std::uint32_t base) {
     const std::uint32_t d = dist[c];
-    auto step = [&](int n, bool open) {
+    unsigned bits = 0;
+    auto step = [&](int n, bool open, unsigned bit) {
         const std::uint32_t seen = dist[n];
         const bool fresh = open & (seen < base);
         dist[n] = fresh ? d + 1 : seen;
         queue[tail] = n;
         tail += fresh;
+        bits |= unsigned(open & (seen == d - 1)) << bit;
     };
     const std::uint32_t w = dist[c - 1], e = dist[c + 1], n = dist[c - W], s = dist[c + W];
     const bool fw = w != MpGrid::kWall, fe = e != MpGrid::kWall, fn = n != MpGrid::kWall, fs = s != MpGrid::kWall;
-    step(c - 1, true);
-    step(c + 1, true);
-    step(c - W, true);
-    step(c + W, true);
+    step(c - 1, true, 0);
+    step(c + 1, true, 1);
+    step(c - W, true, 2);
+    step(c + W, true, 3);
     if constexpr (Diag) {
-        step(c + W - 1, fw & fs);
-        step(c - W - 1, fw & fn);
-        step(c + W + 1, fe & fs);
-        step(c - W + 1, fe & fn);
+        step(c + W - 1, fw & fs, 4);
+        step(c - W - 1, fw & fn, 5);
+        step(c + W + 1, fe & fs, 6);
+        step(c - W + 1, fe & fn, 7);
     }
+    // Below `base` a word is from an older flood: only this flood's can be one nearer, and none is nearer the goal.
+    toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
     return tail;
 }
 
-// Grows the flood until it holds `start`; returns whether a route from it
-// exists. Taken out in order of steps, the flood then holds every cell nearer
-// the goal than `start` with its steps: all a read back from the goal looks
-// at. The rest of the start's layer and beyond wait for a chaser further out.
+// The steps from c one nearer the goal, as take_out finds them; every cell
+// one nearer than c must be known.
 template <bool Diag>
-bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
-    std::uint32_t* dist = f.to_goal.data();
-    int* queue = f.queue.data();
-    const std::uint32_t base = f.base;
-    const int W = g.hc + 2;
-    std::size_t head = f.head, tail = f.tail;
-    while (dist[start] < base && head < tail) tail = take_out<Diag>(dist, queue, tail, queue[head++], W, base);
-    f.head = head, f.tail = tail;
-    return dist[start] >= base;
-}
-
-// Each step's change of column and row, in the search's order.
-using Spot = MpGrid::Spot;
-constexpr int kDh[8] = {-1, 1, 0, 0, -1, -1, 1, 1}, kDv[8] = {0, 0, -1, 1, 1, -1, 1, -1};
-
-// Which cells lie on some shortest route from `start` to the flooded goal,
-// asked only of the few beside the route being read back. A cell is on one
-// when a climb from it, each step one farther from the goal, reaches the start
-// or a cell known to be on one; a climb that runs out leaves every cell it
-// tried off them all. A cell is left off without a climb when even a run to
-// the start with no wall in the way would be too long for a shortest route
-// (the steps from the start plus the steps to the goal are the route's length
-// on it). The answers are kept in the grid's words: `base` + 1 on, `base` off.
-template <bool Diag>
-class RouteCells {
-public:
-    static constexpr bool kDiag = Diag;
-    RouteCells(MpGrid& g, const MpGrid::GoalFlood& f, int* stack, int start)
-        : mark_(g.cells.data()), dist_(f.to_goal.data()), stack_(stack), W_(g.hc + 2), step_(moves(W_)),
-          sh_(start % W_), sv_(start / W_), far_(f.to_goal[start]), on_(g.base + 1), off_(g.base),
-          climbs_left_(kClimbsPerStep * (std::int64_t(far_ - f.base) + kClimbsSpare)) {
-        if (g.climb.size() < g.cells.size()) g.climb.resize(g.cells.size()), g.climb_at.resize(g.cells.size());
-        next_ = g.climb.data();
-        at_ = g.climb_at.data();
-        mark_[start] = on_;
-        g.base += 2;
-    }
-
-    // Whether the climbs ran over what the read back may spend on them (no
-    // answer is given after that; the search from the start gives the route).
-    bool spent() const { return climbs_left_ < 0; }
-
-    bool on_route(int n) {
-        if (spent()) return false;
-        if (mark_[n] == on_) return true;
-        if (mark_[n] == off_) return false;
-        const Spot sn{n % W_, n / W_};
-        if (!near_enough(n, sn)) return mark_[n] = off_, false;
-        int top = 0;
-        stack_[0] = n, next_[0] = 0, at_[0] = sn;
-        while (top >= 0) {
-            const int m = stack_[top];
-            bool climbed = false;
-            for (int k = next_[top]; k < (Diag ? 8 : 4) && !climbed; ++k) {
-                const int u = m + step_[k].d;
-                if (dist_[u] != dist_[m] + 1) continue;  // a wall never equals a step
-                if (k >= 4 && (dist_[m + step_[k].side1] == MpGrid::kWall || dist_[m + step_[k].side2] == MpGrid::kWall))
-                    continue;
-                if (mark_[u] == on_) {
-                    for (int j = 0; j <= top; ++j) mark_[stack_[j]] = on_;
-                    return true;
-                }
-                if (mark_[u] == off_) continue;
-                const Spot su{at_[top].h + kDh[k], at_[top].v + kDv[k]};
-                if (!near_enough(u, su)) {
-                    mark_[u] = off_;
-                    continue;
-                }
-                if (--climbs_left_ < 0) return false;
-                next_[top] = static_cast<std::uint8_t>(k + 1);
-                ++top;
-                stack_[top] = u, next_[top] = 0, at_[top] = su;
-                climbed = true;
-            }
-            if (!climbed) mark_[stack_[top--]] = off_;
-        }
-        return false;
-    }
-
-private:
-    // The fewest steps from the start with no wall in the way, against those
-    // a shortest route leaves it; a cell farther from the goal than the start is never near.
-    bool near_enough(int c, Spot at) const {
-        if (dist_[c] > far_) return false;
-        const int dh = std::abs(at.h - sh_), dv = std::abs(at.v - sv_);
-        const int least = Diag ? std::max(dh, dv) : dh + dv;
-        return static_cast<std::uint32_t>(least) <= far_ - dist_[c];
-    }
-
-    std::uint32_t* mark_;
-    const std::uint32_t* dist_;
-    int* stack_;
-    std::uint8_t* next_ = nullptr;
-    Spot* at_ = nullptr;  // where each cell of the climb lies, kept so that none is divided out
-    int W_;
-    std::array<Move, 8> step_;
-    int sh_, sv_;
-    std::uint32_t far_, on_, off_;
-    // Over open ground the climbs come to about a step a cell of the route;
-    // in a winding level a cell off every route can have much of the level
-    // above it, where the search from the start costs less.
-    static constexpr std::int64_t kClimbsPerStep = 2, kClimbsSpare = 16;
-    std::int64_t climbs_left_;
-};
-
-// The steps from c one nearer the goal, a bit each in the search's order,
-// found without branches (on scattered blocks each would be a coin toss).
-template <bool Diag>
-unsigned steps_nearer(const std::uint32_t* dist, int c, const std::array<Move, 8>& step) {
-    const std::uint32_t d = dist[c] - 1;
-    const std::uint32_t w = dist[c + step[0].d], e = dist[c + step[1].d], n = dist[c + step[2].d], s = dist[c + step[3].d];
-    unsigned bits = unsigned(w == d) | unsigned(e == d) << 1 | unsigned(n == d) << 2 | unsigned(s == d) << 3;
+unsigned steps_nearer(const std::uint32_t* dist, int c, int W, std::uint32_t base) {
+    const std::uint32_t d = dist[c];
+    if (d == base) return 0;
+    const std::uint32_t w = dist[c - 1], e = dist[c + 1], n = dist[c - W], s = dist[c + W];
+    unsigned bits = unsigned(w == d - 1) | unsigned(e == d - 1) << 1 | unsigned(n == d - 1) << 2 | unsigned(s == d - 1) << 3;
     if constexpr (Diag) {
         const bool fw = w != MpGrid::kWall, fe = e != MpGrid::kWall, fn = n != MpGrid::kWall, fs = s != MpGrid::kWall;
-        bits |= unsigned(fw & fs & (dist[c + step[4].d] == d)) << 4 | unsigned(fw & fn & (dist[c + step[5].d] == d)) << 5 |
-                unsigned(fe & fs & (dist[c + step[6].d] == d)) << 6 | unsigned(fe & fn & (dist[c + step[7].d] == d)) << 7;
+        bits |= unsigned(fw & fs & (dist[c + W - 1] == d - 1)) << 4 | unsigned(fw & fn & (dist[c - W - 1] == d - 1)) << 5 |
+                unsigned(fe & fs & (dist[c + W + 1] == d - 1)) << 6 | unsigned(fe & fn & (dist[c - W + 1] == d - 1)) << 7;
     }
     return bits;
 }
 
-// The search from the start over the cells on some shortest route to the
-// flooded goal: from each such cell only its steps one nearer the goal, so
-// every cell it stamps lies on a shortest route, with its true distance from
-// the start, and it stamps every such cell as a full search would (a read
-// back from the goal steps only onto those). Every cell nearer the goal than
-// the start must be in the flood. Returns whether the goal was reached;
-// leaves `base` above the stamps it wrote.
+// Grows the flood until it has taken out every cell nearer the goal than
+// `start` (so all as near as it are known) and gives `start` its steps
+// nearer; returns whether a route from `start` exists. The start's own layer
+// waits for a chaser further out: for the farthest it would be taken out for
+// nothing.
 template <bool Diag>
+bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
+    std::uint32_t* dist = f.to_goal.data();
+    std::uint8_t* toward = f.toward.data();
+    int* queue = f.queue.data();
+    const std::uint32_t base = f.base;
+    const int W = g.hc + 2;
+    std::size_t head = f.head, tail = f.tail;
+    while (dist[start] < base && head < tail) tail = take_out<Diag>(dist, toward, queue, tail, queue[head++], W, base);
+    const bool reached = dist[start] >= base;
+    while (reached && head < tail && dist[queue[head]] < dist[start])
+        tail = take_out<Diag>(dist, toward, queue, tail, queue[head++], W, base);
+    // The same bits as when it is taken out, whether it has been or not.
+    if (reached) toward[start] = static_cast<std::uint8_t>(steps_nearer<Diag>(dist, start, W, base));
+    f.head = head, f.tail = tail;
+    return reached;
+}
+
+// The search over the cells on some shortest route to the flooded goal: from
+// each such cell only its steps nearer the goal, so every cell it stamps lies
+// on a shortest route, with its true distance from the start, and it stamps
+// every such cell as a full search would. Returns whether the goal was
+// reached; leaves `base` above the stamps it wrote.
 bool stamp_toward(MpGrid& g, const MpGrid::GoalFlood& f, int* queue, int start, int goal) {
     std::uint32_t* cell = g.cells.data();
-    const std::uint32_t* dist = f.to_goal.data();
+    const std::uint8_t* toward = f.toward.data();
     const std::array<Move, 8> step = moves(g.hc + 2);
     const std::uint32_t base = g.base;
     std::uint32_t top_stamp = base;
@@ -308,13 +226,11 @@ bool stamp_toward(MpGrid& g, const MpGrid::GoalFlood& f, int* queue, int start, 
     std::size_t tail = 0;
     queue[tail++] = start;
     bool found = start == goal;
-    // The goal is never taken out (the search ends as it is reached), so every
-    // cell taken out is one of this flood's beyond it, and one nearer is too.
     for (std::size_t head = 0; head < tail && !found; ++head) {
         const int c = queue[head];
         const std::uint32_t stamp = cell[c] + 1;
         top_stamp = stamp;
-        for (unsigned bits = steps_nearer<Diag>(dist, c, step); bits; bits &= bits - 1) {
+        for (unsigned bits = toward[c]; bits; bits &= bits - 1) {
             const int n = c + step[static_cast<unsigned>(std::countr_zero(bits))].d;
             const bool fresh = cell[n] < base;
             cell[n] = fresh ? stamp : cell[n];
@@ -471,57 +387,44 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     // floods are being found again (and for a goal asked for twice running),
     // since a flood costs about what a search out from the start to the same
     // distance costs. Searches that never meet a kept flood (goals that do
-    // not repeat) search out from the start alone. A full search reads back
-    // from the goal, each time onto the first neighbour one step nearer the
-    // start; for a cell on a shortest route those are exactly its neighbours
-    // one step farther from the goal that lie on a shortest route too. So from
-    // a flood the same route is read back asking that only of the few cells
-    // beside it (RouteCells), with no search from the start at all.
+    // not repeat) search out from the start alone. From a flood, a search from
+    // the start need only take, from each cell, the steps that lead one nearer
+    // the goal: it stamps the cells on some shortest route, each with its true
+    // distance from the start. Reading back only ever steps onto such a cell,
+    // so the route is the very one a full search reads back.
     MpGrid::GoalFlood* flood = kept_flood(*g, key);
     ++g->searches;
     if (flood) g->last_kept = g->searches;
     else if (key == g->asked || g->searches - g->last_kept <= MpGrid::kFloods) flood = &start_flood(*g, key);
-    // Back from the goal, each time to the first neighbour one step nearer the
-    // start that the step may be taken to: W, E, N, S, SW, SE, NW, NE.
+    bool found;
+    if (flood) {
+        flood->used = g->searches;
+        if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
+        found = stamp_toward(*g, *flood, queue, start, goal);
+    } else {
+        g->asked = key;
+        found = stamp_from(*g, queue, start, goal, allowdiag);
+    }
+    if (!found) return false;
+
+    // Back from the goal, each time to the first neighbour one step nearer: W, E, N, S, SW, SE, NW, NE.
     const int steps = allowdiag ? 8 : 4;
     const Move back[8] = {{-1, 0, 0},       {1, 0, 0},        {-W, 0, 0},     {W, 0, 0},
                           {W - 1, -1, W},   {W + 1, 1, W},    {-W - 1, -1, -W}, {-W + 1, 1, -W}};
     std::vector<int> route{goal};
-    auto read_back = [&](auto&& nearer) {
-        for (int c = goal; c != start;) {
-            int next = -1;
-            for (int k = 0; k < steps && next < 0; ++k) {
-                int n = c + back[k].d;
-                if (k >= 4 && (g->blocked(c + back[k].side1) || g->blocked(c + back[k].side2))) continue;
-                if (nearer(n, c)) next = n;
-            }
-            if (next < 0) return false;  // cannot happen: every reached cell came from one step nearer
-            c = next;
-            route.push_back(c);
+    for (int c = goal; c != start;) {
+        const std::uint32_t want = cell[c] - 1;
+        int next = -1;
+        for (int k = 0; k < steps && next < 0; ++k) {
+            int n = c + back[k].d;
+            if (cell[n] != want) continue;  // a wall never equals a stamp
+            if (k >= 4 && (g->blocked(c + back[k].side1) || g->blocked(c + back[k].side2))) continue;
+            next = n;
         }
-        return true;
-    };
-    auto from_start = [&](int n, int c) { return cell[n] == cell[c] - 1; };  // a wall never equals a stamp
-    bool found;
-    if (flood) {
-        // One step nearer the start, for a cell on a shortest route, is one
-        // farther from the goal onto a cell on a shortest route.
-        flood->used = g->searches;
-        if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
-        const std::uint32_t* dist = flood->to_goal.data();
-        auto from_flood = [&](auto on) {
-            if (read_back([&](int n, int c) { return dist[n] == dist[c] + 1 && on.on_route(n); })) return true;
-            if (!on.spent()) return false;
-            route.assign(1, goal);
-            return stamp_toward<decltype(on)::kDiag>(*g, *flood, queue, start, goal) && read_back(from_start);
-        };
-        found = allowdiag ? from_flood(RouteCells<true>(*g, *flood, queue, start))
-                          : from_flood(RouteCells<false>(*g, *flood, queue, start));
-    } else {
-        g->asked = key;
-        found = stamp_from(*g, queue, start, goal, allowdiag) && read_back(from_start);
+        if (next < 0) return false;  // cannot happen: every reached cell came from one step nearer
+        c = next;
+        route.push_back(c);
     }
-    if (!found) return false;
     kept.found = true;
     // `route` runs from the goal back to the start: the cells between, start first.
     kept.cells.clear();
