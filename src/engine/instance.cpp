@@ -70,8 +70,9 @@ std::atomic<std::uint16_t>& hint_of(std::uint32_t id, int type) {
 // The hint first; the walk only when it missed.
 inline int Instance::find(std::uint32_t id) const {
     const std::size_t h = hint_of(id, object_index).load(std::memory_order_relaxed);
-    const auto* p = vars_.data() + h;
-    if (p < vars_.data() + vars_.size() && p->first == id) return static_cast<int>(h);
+    // The index is checked before any pointer is made of it: past the end (or
+    // into an empty table) there is nothing to point at.
+    if (h < vars_.size() && vars_[h].first == id) return static_cast<int>(h);
     return walk(id);
 }
 
