@@ -411,7 +411,10 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     const int steps = allowdiag ? 8 : 4;
     const Move back[8] = {{-1, 0, 0},       {1, 0, 0},        {-W, 0, 0},     {W, 0, 0},
                           {W - 1, -1, W},   {W + 1, 1, W},    {-W - 1, -1, -W}, {-W + 1, 1, -W}};
-    std::vector<int> route{goal};
+    // Read back straight into the kept route (its room is reused), goal side
+    // first, then turned round: the cells between, start first.
+    std::vector<int>& cells = kept.cells;
+    cells.clear();
     for (int c = goal; c != start;) {
         const std::uint32_t want = cell[c] - 1;
         int next = -1;
@@ -423,12 +426,10 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
         }
         if (next < 0) return false;  // cannot happen: every reached cell came from one step nearer
         c = next;
-        route.push_back(c);
+        if (c != start) cells.push_back(c);
     }
+    std::reverse(cells.begin(), cells.end());
     kept.found = true;
-    // `route` runs from the goal back to the start: the cells between, start first.
-    kept.cells.clear();
-    for (std::size_t k = route.size() - 1; k-- > 1;) kept.cells.push_back(route[k]);
     write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
     return true;
 }
