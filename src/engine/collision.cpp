@@ -933,9 +933,15 @@ void run_collisions(Runner& r) {
     // a prop that only sits there stays out of the list altogether.
     w.order.clear();
     for (int t = 0; t < n; ++t) {
-        // Nothing to find while none of the types it finds is in the room.
+        // No seekers of a type not in the room; nothing to find while none
+        // of the types it finds is in it (most types are absent: asked first).
+        if (r.of_type(t).empty()) continue;
         bool any = false;
-        for (int u : w.finds_list[t]) any = any || w.population[u] > 0;
+        for (int u : w.finds_list[t])
+            if (w.population[u] > 0) {
+                any = true;
+                break;
+            }
         if (!any) continue;
         const bool guarded = w.guarded[t];
         const std::uint8_t* plain = &w.seeking[t].rows[0];

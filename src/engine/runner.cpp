@@ -310,12 +310,14 @@ void Runner::perform_inherited() {
 
 bool Runner::collide(Instance& a, Instance& b, int as_type) {
     if (!alive(&a) || !alive(&b)) return false;
-    int target = -1;
+    const auto& handlers = coll_[a.object_index];
+    if (handlers.empty()) return false;  // the side that only is found: no handler to look for
     for (int t = as_type >= 0 ? as_type : b.object_index; t >= 0 && t < type_count(); t = types_[t].info.parent)
-        if (coll_[a.object_index].count(t)) { target = t; break; }
-    if (target < 0) return false;
-    run(a, coll_[a.object_index].at(target), ev_collision(target), &b);
-    return true;
+        if (auto it = handlers.find(t); it != handlers.end()) {
+            run(a, it->second, ev_collision(t), &b);
+            return true;
+        }
+    return false;
 }
 
 void Runner::with(double ref, const std::function<void(Instance&)>& fn) {
