@@ -420,8 +420,30 @@ TEST(SceneryTrail, ATrailIsTheSameDrawsAsItsCopiesOneByOne) {
         EXPECT_EQ(got[k].colour[0], want[k].colour[0]) << k;
         EXPECT_EQ(got[k].xorigin, want[k].xorigin) << k;
     }
+    // As recorded, each trail is one command holding what it was drawn with: its alpha not yet
+    // divided nor clamped, the frame wrapped as its copies have it, the catalogue's origin.
+    const std::vector<eng::DrawCmd>& recorded = eng::last_frame_recorded(r)->cmds;
+    ASSERT_EQ(recorded.size(), 3u);  // three trails, one of no copies at all
+    for (std::size_t k = 0; k < recorded.size(); ++k) {
+        const eng::DrawCmd& t = recorded[k];
+        EXPECT_EQ(t.kind, eng::DrawCmd::Kind::Trail) << k;
+        EXPECT_FALSE(t.gui) << k;
+        EXPECT_EQ(t.sprite, spr) << k;
+        EXPECT_EQ(t.frame, want[0].frame) << k;
+        EXPECT_EQ(t.x, cases[k].x) << k;
+        EXPECT_EQ(t.y, cases[k].y) << k;
+        EXPECT_EQ(t.alpha, cases[k].alpha) << k;
+        EXPECT_EQ(t.copies, cases[k].copies) << k;
+        EXPECT_EQ(t.dx, 3) << k;
+        EXPECT_EQ(t.dy, 3) << k;
+        EXPECT_EQ(t.xscale, 1.5) << k;
+        EXPECT_EQ(t.yscale, -2) << k;
+        EXPECT_EQ(t.angle, b.image_angle) << k;
+        EXPECT_EQ(t.colour[0], eng::c_red) << k;
+        EXPECT_EQ(t.xorigin, 4) << k;
+        EXPECT_EQ(t.yorigin, 3) << k;
+    }
     // A back end handed the frame as recorded sees the copies too, never the trail.
-    ASSERT_EQ(eng::last_frame_recorded(r)->cmds.size(), 3u);  // three trails, one of no copies at all
     eng::Recorder rec;
     eng::replay_frame(*eng::last_frame_recorded(r), rec);
     ASSERT_EQ(rec.frame.cmds.size(), want.size());

@@ -27,13 +27,24 @@ struct Recording {
             : x(x_), y(y_), xscale(xs), yscale(ys), angle(angle_), alpha(alpha_), sprite(sprite_), at(at_),
               colour(colour_), gui(gui_) {}
         double x, y, xscale, yscale, angle, alpha;
-        std::int32_t sprite;  // kWhole: kept whole, in `whole` at `at`; kRun: a run, in `runs` at `at`
-        std::int32_t at;      // a sprite's frame, or the place of a whole command or a run
+        // kWhole: kept whole, in `whole` at `at`; kRun: a run, in `runs` at `at`; kTrail: a trail
+        // at this entry's place, alpha as given, its sprite and steps in `trails` at `at`
+        std::int32_t sprite;
+        std::int32_t at;  // a sprite's frame, or the place of a whole command, a run or a trail
         std::uint32_t colour;
         bool gui;
     };
     static_assert(sizeof(Entry) == 64, "an entry fills one cache line");
-    static constexpr std::int32_t kWhole = -1, kRun = -2;
+    static constexpr std::int32_t kWhole = -1, kRun = -2, kTrail = -3;
+
+    // What a trail (a layered shadow, see DrawCmd) holds beyond a plain sprite's entry.
+    struct Trail {
+        Trail(double dx_, double dy_, int copies_, std::int32_t sprite_, std::int32_t frame_)
+            : dx(dx_), dy(dy_), copies(copies_), sprite(sprite_), frame(frame_) {}
+        double dx, dy;
+        int copies;
+        std::int32_t sprite, frame;
+    };
 
     // Copies of one sprite along a direction (see draw_sprite_run), spelled out as plain sprites.
     struct Run {
@@ -50,14 +61,16 @@ struct Recording {
     Screen screen;
     std::uint32_t clear_colour = 0;
     std::vector<Entry> entries;
-    std::vector<DrawCmd> whole;  // texts, shapes, surfaces, trails, sprites with an origin of their own
+    std::vector<DrawCmd> whole;  // texts, shapes, surfaces, sprites and trails with an origin of their own
     std::vector<Run> runs;
+    std::vector<Trail> trails;
     std::vector<float> uniforms;
 
     void clear() {
         entries.clear();
         whole.clear();
         runs.clear();
+        trails.clear();
         uniforms.clear();
     }
     // A whole command, copied in from a blank and filled in place: a command
@@ -99,6 +112,22 @@ void Recording::spell_out(const Catalogue& cat, FrameRecord& out) const {
     for (const Entry& e : entries) {
         if (e.sprite == kWhole) {
             out.cmds.push_back(whole[static_cast<std::size_t>(e.at)]);
+        } else if (e.sprite == kTrail) {
+            const Trail& t = trails[static_cast<std::size_t>(e.at)];
+            out.cmds.push_back(blank);
+            DrawCmd& c = out.cmds.back();
+            const SpriteInfo& s = cat.sprites[static_cast<std::size_t>(t.sprite)];
+            c.kind = DrawCmd::Kind::Trail;
+            c.gui = e.gui;
+            c.sprite = t.sprite;
+            c.frame = t.frame;
+            c.x = e.x, c.y = e.y;
+            c.xscale = e.xscale, c.yscale = e.yscale, c.angle = e.angle;
+            c.colour[0] = e.colour;
+            c.alpha = e.alpha;
+            c.copies = t.copies;
+            c.dx = t.dx, c.dy = t.dy;
+            c.xorigin = s.xorigin, c.yorigin = s.yorigin;
         } else if (e.sprite == kRun) {
             const Run& u = runs[static_cast<std::size_t>(e.at)];
             const double ux = lengthdir_x(1, u.dir), uy = std::sin(degtorad(u.dir));
@@ -232,8 +261,17 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
     if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
     const int frame = wrap_frame(subimage, s->frames);
     const bool moved = static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index];
-    if (copies <= 0 && !moved) {
-        d.building.entries.emplace_back(x, y, xs, ys, angle, clamp01(alpha), s->index, frame, to_colour(colour), d.gui);
+    if (!moved) {
+        Recording& b = d.building;
+        if (copies <= 0) {
+            b.entries.emplace_back(x, y, xs, ys, angle, clamp01(alpha), s->index, frame, to_colour(colour), d.gui);
+            return;
+        }
+        // A trail with the catalogue's origin needs no whole command either: the props' shadows are most of a
+        // crowded frame.
+        b.entries.emplace_back(x, y, xs, ys, angle, alpha, Recording::kTrail,
+                               static_cast<std::int32_t>(b.trails.size()), to_colour(colour), d.gui);
+        b.trails.emplace_back(dx, dy, copies, s->index, frame);
         return;
     }
     DrawCmd& c = d.building.add_whole(d.gui);
