@@ -89,9 +89,11 @@ TEST(SceneryCounts, SwitchingByTypeSwitchesWhatAPassWould) {
     struct Switch {
         int type;
         bool on;
+        bool own_all_on = false;  // the type's own list every one on, its children's mixed
     };
-    const Switch switches[] = {{leaf, false}, {leaf, true}, {parent, false}, {child, true},
-                               {parent, true}, {child, false}, {leaf, false}, {leaf, false}};
+    const Switch switches[] = {{leaf, false},         {leaf, true},  {parent, false}, {child, true},
+                               {parent, true},        {child, false}, {leaf, false},  {leaf, false},
+                               {parent, true, true},  {parent, false, true}};
     int round_no = 0;
     for (const Switch& sw : switches) {
         // A random mix on and off; a few destroyed, left in the lists until the frame ends.
@@ -100,6 +102,9 @@ TEST(SceneryCounts, SwitchingByTypeSwitchesWhatAPassWould) {
             if (rng() % 17 == 0) r.destroy(*i, false);
             else r.set_active(*i, rng() % 3 != 0);
         }
+        if (sw.own_all_on)
+            for (Instance* i : r.instances())
+                if (!i->destroyed && i->object_index == sw.type) r.set_active(*i, true);
         std::vector<bool> want;
         for (const Instance* i : r.instances())
             want.push_back(!i->destroyed && r.is_ancestor(sw.type, i->object_index) ? sw.on : i->active);

@@ -41,12 +41,11 @@ void set_active_where(double ref, bool active) {
         // Only the type's own lists: scenery already off costs a look at one flag.
         for (int t : r.type(static_cast<int>(ref)).descendants) {
             const std::vector<Instance*>& list = r.of_type(t);
-            // Counted instances are on and not destroyed; a type with none below
-            // it counts only its own list.
-            const bool leaf = r.type(t).descendants.size() == 1;
-            int on = r.count(double(t));
+            // Counted instances are on and not destroyed, by the list's own count
+            // (its children's lists are passed in their turn).
+            int on = r.count_own(t);
             if (active) {
-                if (leaf && on == static_cast<int>(list.size())) continue;  // every one on already (walls)
+                if (on == static_cast<int>(list.size())) continue;  // every one on already (walls)
                 for (Instance* i : list)
                     if (!i->destroyed) r.set_active(*i, active);
                 continue;
@@ -57,7 +56,7 @@ void set_active_where(double ref, bool active) {
                 Instance* i = *it;
                 if (i->destroyed || !i->active) continue;
                 r.set_active(*i, false);
-                if (leaf) --on;
+                --on;
             }
         }
     } else {

@@ -129,6 +129,8 @@ public:
     // The instances of one exact type (not its descendants), oldest first, active or not.
     const std::vector<Instance*>& of_type(int object) const { return by_type_[object]; }
     int count(double ref) const;
+    // Of the type's own list alone (not its children's): how many are on and not destroyed.
+    int count_own(int type) const { return live_[type]; }
     Instance* nearest(double x, double y, double ref) const;
 
     // --- The running handler's context --------------------------------------
