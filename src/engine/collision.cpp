@@ -744,14 +744,11 @@ Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Ins
     }
     Instance* best = nullptr;
     const std::uint8_t* row = type >= 0 ? &w.below[std::size_t(type) * w.ntypes] : nullptr;
-    const unsigned layers = type >= 0 ? w.layers_below[type] : (1u << CollisionWorld::kLayers) - 1;
-    const Box& reach_of = p.bounds;
+    const unsigned layers = type >= 0 ? w.layers_below[type] : CollisionWorld::kAllLayers;
     visit(w, p, layers, [&](int s) {
         Entry& e = g_entries[s];
         if (row && !row[e.type]) return false;  // the grid is flushed: its type is the instance's
-        const Box& b = e.box;  // probe_meets starts with it
-        if (!(reach_of.left <= b.right && b.left <= reach_of.right && reach_of.top <= b.bottom && b.top <= reach_of.bottom))
-            return false;
+        if (!boxes_touch(p.bounds, e.box)) return false;  // probe_meets starts with it
         if (best && e.serial > best->serial) return false;
         Instance* i = e.inst;
         if (i == exclude || i->destroyed || (solid_only && !i->solid)) return false;
@@ -771,14 +768,6 @@ bool meets_any(Runner& r, const Probe& p, double target, bool prec, const Instan
     return meeting(r, p, target, prec, exclude, solid_only, true) != nullptr;
 }
 
-namespace {
-
-// Boxes that meet at least along an edge, as probe_meets first asks.
-bool reach(const Box& a, const Box& b) {
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
-}  // namespace
 
 int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double dx, double dy, int count,
                       const Instance* exclude) {
@@ -810,9 +799,9 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
         stretch.kind = ProbeKind::Rect;
         stretch.bounds = u;
         near.clear();
-        visit(w, stretch, (1u << CollisionWorld::kLayers) - 1, [&](int s) {
+        visit(w, stretch, CollisionWorld::kAllLayers, [&](int s) {
             const Entry& e = g_entries[s];
-            if (reach(u, e.box) && e.inst != exclude && !e.inst->destroyed) near.push_back(s);
+            if (boxes_touch(u, e.box) && e.inst != exclude && !e.inst->destroyed) near.push_back(s);
             return false;
         });
         for (int j = 0; j < m; ++j, x += dx, y += dy) {
@@ -820,7 +809,7 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
             bool met = false;
             for (std::size_t n = 0; n < near.size() && !met; ++n) {
                 Entry& e = g_entries[near[n]];
-                met = reach(p.bounds, e.box) && probe_meets(p, placed_mask(e), true);
+                met = boxes_touch(p.bounds, e.box) && probe_meets(p, placed_mask(e), true);
                 // What is met at one place is likely met at the next: it is tried first there.
                 if (met) std::swap(near[0], near[n]);
             }

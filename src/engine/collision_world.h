@@ -105,6 +105,7 @@ struct CollisionWorld {
     // rest ...) that only a query naming them or `all` needs to walk past.
     std::vector<std::vector<int>> cells;
     static constexpr int kSought = 0, kGuarded = 1, kQuiet = 2, kLayers = 3;
+    static constexpr unsigned kAllLayers = (1u << kLayers) - 1;  // a walk of every layer
     std::vector<std::uint8_t> layer_of;      // per exact type: its layer
     std::vector<std::uint8_t> layers_below;  // per type: bit l set when a type below it lies in layer l
     std::vector<int>& cell_at(int layer, int c, int r) {

@@ -119,11 +119,6 @@ bool in_bbox(const Box& b, double px, double py) {
     return px >= b.left && px < b.right && py >= b.top && py < b.bottom;
 }
 
-// Boxes reaching each other at least along an edge (a cheap first rejection).
-bool boxes_touch(const Box& a, const Box& b) {
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
 // A convex quadrilateral or an ellipse c + A cos t + B sin t.
 struct Shape {
     bool ellipse = false;

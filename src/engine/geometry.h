@@ -12,6 +12,11 @@ struct Box {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// Boxes reaching each other at least along an edge (a cheap first rejection).
+inline bool boxes_touch(const Box& a, const Box& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
 struct Mask {
     bool valid = false;
     MaskShape shape = MaskShape::Box;

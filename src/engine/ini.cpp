@@ -65,6 +65,26 @@ struct Fd {
     Fd& operator=(const Fd&) = delete;
 };
 
+// What the file holds from here, up to `limit` bytes, into `text`: room for
+// `first` at the start, grown as it fills. False on a read error (errno says which).
+bool read_upto(int fd, std::string& text, std::size_t first, std::size_t limit) {
+    text.resize(std::min(std::max<std::size_t>(first, 1), limit));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == text.size()) {
+            if (got == limit) break;
+            text.resize(std::min(2 * got, limit));
+        }
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    return true;
+}
+
 void read_into(OpenFile& f) {
     // Never follow a link and never wait on a pipe: the folder may hold anything.
     Fd fd(::open(path_of(f).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -84,28 +104,13 @@ void read_into(OpenFile& f) {
     std::string text;
     bool fits = st.st_size <= kMaxIniBytes;
     if (fits) {
-        // Room for what the file holds and a byte more, to see it grew since;
-        // grown while it fills, up to one byte past the limit.
-        const std::size_t limit = static_cast<std::size_t>(kMaxIniBytes) + 1;
-        text.resize(std::min(static_cast<std::size_t>(st.st_size) + 1, limit));
-        std::size_t got = 0;
-        for (;;) {
-            if (got == text.size()) {
-                if (got == limit) break;
-                text.resize(std::min(2 * got, limit));
-            }
-            ssize_t n = ::read(fd.fd, text.data() + got, text.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                f.state = IniOpened::unreadable;
-                f.why = std::string("cannot be read (") + std::strerror(errno) + ")";
-                return;
-            }
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
+        // Room for what the file holds and a byte more, to see it grew since.
+        if (!read_upto(fd.fd, text, static_cast<std::size_t>(st.st_size) + 1, static_cast<std::size_t>(kMaxIniBytes) + 1)) {
+            f.state = IniOpened::unreadable;
+            f.why = std::string("cannot be read (") + std::strerror(errno) + ")";
+            return;
         }
-        text.resize(got);
-        fits = got <= static_cast<std::size_t>(kMaxIniBytes);
+        fits = text.size() <= static_cast<std::size_t>(kMaxIniBytes);
     }
     if (fits && ini_parse(text, f.doc)) {
         f.state = IniOpened::read;
@@ -123,15 +128,8 @@ bool holds(const std::string& path, const std::string& text) {
     if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_size != static_cast<off_t>(text.size()))
         return false;
-    std::string now(text.size() + 1, '\0');  // a byte more, to see it grew meanwhile
-    std::size_t got = 0;
-    while (got < now.size()) {
-        ssize_t n = ::read(fd.fd, now.data() + got, now.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got == text.size() && now.compare(0, got, text) == 0;
+    std::string now;  // a byte more, to see it grew meanwhile
+    return read_upto(fd.fd, now, text.size() + 1, text.size() + 1) && now == text;
 }
 
 // Moves the damaged file aside by a rename that never replaces anything, so
