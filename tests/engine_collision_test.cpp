@@ -116,6 +116,37 @@ TEST_P(ShapesAgainstMasks, TableOfCases) {
     EXPECT_FALSE(point_in_triangle(11, 0, 0, 0, 10, 0, 5, 0));
 }
 
+
+// Tests gathered around one area answer as each test alone does: lines of
+// every slant (ends on edges and cell borders among them), points, circles,
+// by shape and by box, each type and its parent, and probes that reach out of
+// the area; with and without the crowd that sends tests through the cells.
+TEST_P(ShapesAgainstMasks, TestsGatheredAroundAnAreaAnswerAsEachAlone) {
+    Scene s(GetParam());
+    s.r->create(128, 140, s.o_child).image_angle = 30;  // one turned, on a cell border
+    Instance& gone = s.r->create(90, 110, s.o_prop);
+    s.r->destroy(gone);
+    const double types[] = {double(s.o_prop), double(s.o_child), double(s.o_round), double(s.o_ghost), -7};
+    int met = 0, missed = 0;
+    for (double type : types)
+        for (const Box area : {Box{40, 40, 200, 360}, Box{250, 40, 360, 160}, Box{460, 60, 540, 140}}) {
+            const Nearby near(*s.r, area, type);
+            for (double x = area.left - 20; x <= area.right + 20; x += 10.5)
+                for (double y = area.top - 20; y <= area.bottom + 20; y += 12)
+                    for (const Probe& p : {probe_segment(x, y, x + 25, y - 20), probe_segment(x, y, x - 25, y + 20),
+                                           probe_segment(x, y, x, y + 64), probe_segment(x, y, x - 100, y),
+                                           probe_segment(x, y, 116, 84), probe_circle(x, y, 24.5),
+                                           probe_point(x, y)})
+                        for (bool prec : {true, false}) {
+                            const bool alone = meets_any(*s.r, p, type, prec, nullptr);
+                            ASSERT_EQ(near.meets(p, prec), alone) << "type " << type << " at " << x << ", " << y;
+                            (alone ? met : missed) += 1;
+                        }
+        }
+    EXPECT_GT(met, 0);
+    EXPECT_GT(missed, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(CollisionTests, ShapesAgainstMasks, ::testing::Values(false, true));
 
 TEST(CollisionTests, NotmeAndPlaceTestsUseTheCaller) {

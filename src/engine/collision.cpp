@@ -768,6 +768,43 @@ bool meets_any(Runner& r, const Probe& p, double target, bool prec, const Instan
     return meeting(r, p, target, prec, exclude, solid_only, true) != nullptr;
 }
 
+Nearby::Nearby(Runner& r, const Box& area, double type) : runner_(r), area_(area), type_(type) {
+    CollisionWorld& w = world(r);
+    w.flush(type);
+    if (!(type >= 0 && type < w.ntypes)) return;  // every probe is asked in full
+    gathered_ = true;
+    const int t = static_cast<int>(type);
+    int people = 0;
+    for (int d : r.type(t).descendants) people += w.population[d];
+    if (people == 0) return;
+    Probe around;
+    around.kind = ProbeKind::Rect;
+    around.bounds = area;
+    const std::uint8_t* row = &w.below[std::size_t(t) * w.ntypes];
+    // Everything a test inside the area could meet lies in the cells under it.
+    visit(w, around, w.layers_below[t], [&](int s) {
+        const Entry& e = g_entries[s];
+        if (row[e.type] && boxes_touch(area, e.box) && !e.inst->destroyed) slots_.push_back(s);
+        return false;
+    });
+}
+
+bool Nearby::meets(const Probe& p, bool prec) const {
+    const Box& b = p.bounds;
+    const bool inside = b.left >= area_.left && b.right <= area_.right && b.top >= area_.top && b.bottom <= area_.bottom;
+    if (!gathered_ || !inside) return meets_any(runner_, p, type_, prec, nullptr);
+    // A slanting line walks only the cells it crosses, rounded as it steps:
+    // once it may meet something, that walk gives the answer.
+    const bool slanting = p.kind == ProbeKind::Segment && p.x1 != p.x2 && p.y1 != p.y2;
+    for (int s : slots_) {
+        Entry& e = g_entries[s];
+        if (!boxes_touch(b, e.box)) continue;
+        if (slanting) return meets_any(runner_, p, type_, prec, nullptr);
+        if (probe_meets(p, placed_mask(e), prec)) return true;
+    }
+    return false;
+}
+
 
 int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double dx, double dy, int count,
                       const Instance* exclude) {

@@ -5,6 +5,8 @@
 // the oldest; ids come back as reals, `noone` when nothing is found.
 #pragma once
 
+#include <vector>
+
 #include "engine/geometry.h"
 #include "engine/runner.h"
 
@@ -16,6 +18,23 @@ Instance* find_meeting(Runner& r, const Probe& p, double target, bool prec, cons
                        bool solid_only = false);
 // Whether find_meeting would find one, stopping at the first it meets.
 bool meets_any(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only = false);
+
+// Several tests after one type within one area, each answered as meets_any
+// answers it (no instance left out, solid or not): what of the type touches
+// the area is gathered once. Valid while nothing of the type moves, is made,
+// destroyed or switched; a probe reaching outside the area is asked in full.
+class Nearby {
+public:
+    Nearby(Runner& r, const Box& area, double type);
+    bool meets(const Probe& p, bool prec) const;
+
+private:
+    Runner& runner_;
+    Box area_;
+    double type_;
+    bool gathered_ = false;
+    std::vector<int> slots_;
+};
 
 // How many steps of (dx, dy) a mask of frame `f` placed at (x, y) takes until it
 // meets no other instance (every type, by shape, `exclude` aside), testing at

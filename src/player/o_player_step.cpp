@@ -35,6 +35,7 @@ using player_vars::spd_default;
 
 constexpr double kTurn = 12;           // degrees a step towards the mouse
 constexpr double kPushBackRadius = 65;
+constexpr double kPropsAround = 100;   // the walking rays' reach; the push-back fits inside too
 constexpr double kMaxHpCap = 200;
 constexpr double kRegeneration = 300;  // each step closes 1/300 of the gap to full health
 constexpr int kFrozenEnemyTick = 3;    // keeps the enemies' Alarm 1 from ever firing while frozen
@@ -66,11 +67,15 @@ void live(Instance& self) {
     if (room() == rm_tutorial && !instance_exists(o_bottle_1) && !instance_exists(o_bottle_2)) room_goto_next();
 
     if (!self[dialog] && self[hp] > Value(0.0) && !self[trade]) {
-        game::scr_player_moove(self);
+        // Nothing moves from the rays to the push-back: the props near him are looked up once.
+        const Nearby props(R(), Box{self.x - kPropsAround, self.y - kPropsAround, self.x + kPropsAround,
+                                    self.y + kPropsAround},
+                           o_box);
+        game::scr_player_moove(self, props);
         self[steps] = self[steps].r() + self.speed() * 0.5;
         game::camera_step(self);
         // Undoes only what earlier handlers moved this frame; the rays keep him out of props.
-        if (collision_circle(self.x, self.y, kPushBackRadius, o_box, true, false) != noone) {
+        if (props.meets(probe_circle(self.x, self.y, kPushBackRadius), true)) {
             self.x = self.xprevious;
             self.y = self.yprevious;
         }
