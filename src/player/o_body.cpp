@@ -16,9 +16,6 @@ using gv::steps;
 using gv::scale;
 using gv::weake;
 
-const Var x_var{b_x}, y_var{b_y}, direction_var{b_direction}, xscale_var{b_image_xscale}, angle_var{b_image_angle},
-    object_var{b_object_index};
-
 constexpr double kBodyScale = 0.6;
 
 void o_body_create(Instance& self) {
@@ -39,23 +36,28 @@ struct Owner {
     }
     Value get(Var v, const Value& keep) const { return o ? o->get(v) : keep; }
     double real(Var v, double keep) const { return get(v, keep).r(); }
+    // A built-in field, read straight from the instance rather than through a Value.
+    template <class Field>
+    double field(Field f, double keep) const {
+        return o ? double(f(*o)) : keep;
+    }
 };
 
 void o_body_end_step(Instance& self) {
     const Owner own(self);
-    self.x = own.real(x_var, self.x);
-    self.y = own.real(y_var, self.y);
+    self.x = own.field([](const Instance& i) { return i.x.get(); }, self.x);
+    self.y = own.field([](const Instance& i) { return i.y.get(); }, self.y);
     self.visible = own.get(weake, self.visible).truthy();
-    double owner_dir = own.real(direction_var, self.direction());
-    double owner_index = own.real(object_var, 0);
+    double owner_dir = own.field([](const Instance& i) { return i.direction(); }, self.direction());
+    double owner_index = own.field([](const Instance& i) { return i.object_index; }, 0);
     double twitch = Value(std::sin(current_time() / 165) * 12 * owner_index) == Value(56.0) ? 1 : 0;
     self.set_direction(owner_dir + twitch);
     self[steps] = self[steps].r() + point_distance(self.x, self.y, self.xprevious, self.yprevious);
     double owner_seed = own.real(seed, 0.0);
-    self.image_xscale = self[scale].r() * own.real(xscale_var, 1) +
+    self.image_xscale = self[scale].r() * own.field([](const Instance& i) { return i.image_xscale.get(); }, 1) +
                         0.01 * std::cos(current_time() / (2 * owner_seed + 400));
     self.image_yscale = self.image_xscale;
-    double facing = own.real(angle_var, self.image_angle) - 90 + self[hit].r();
+    double facing = own.field([](const Instance& i) { return i.image_angle.get(); }, self.image_angle) - 90 + self[hit].r();
     if (self.sprite_index == s_hero_body)
         self.image_angle = static_cast<float>(facing + 4 * std::sin(self[steps].r() / 80));
     else
