@@ -126,6 +126,55 @@ void instance_deactivate_region(double left, double top, double width, double he
             r.set_active(*i, false);
 }
 
+void instance_switch_then_wake(std::span<const TypeSwitch> switches, std::span<const Region> regions) {
+    Runner& r = R();
+    CollisionWorld& w = world(r);
+    // The regions instance_activate_region answers from the sleepers alone.
+    auto by_sleepers = [](const Region& g) {
+        return g.width >= 0 && g.height >= 0 && std::isfinite(g.left + g.width) && std::isfinite(g.top + g.height);
+    };
+    bool plain = w.stale_size();  // the wake lays the grid out again first: done step by step
+    for (const TypeSwitch& sw : switches) plain |= !(sw.type >= 0 && sw.type < r.type_count());
+    if (plain) {
+        for (const TypeSwitch& sw : switches) set_active_where(sw.type, sw.active);
+    } else {
+        // Each switch sets its types whatever they were: the last one naming a type decides it.
+        std::vector<signed char>& last = w.switched;
+        std::vector<int>& named = w.switched_types;
+        last.assign(static_cast<std::size_t>(r.type_count()), -1);
+        named.clear();
+        for (const TypeSwitch& sw : switches)
+            for (int t : r.type(static_cast<int>(sw.type)).descendants) {
+                if (last[t] < 0) named.push_back(t);
+                last[t] = sw.active;
+            }
+        auto woken_again = [&](Instance& i) {
+            for (const Region& g : regions)
+                if (by_sleepers(g) && w.would_wake(i, g.left, g.top, g.width, g.height)) return true;
+            return false;
+        };
+        for (int t : named) {
+            const std::vector<Instance*>& list = r.of_type(t);
+            int on = r.count_own(t);
+            if (last[t]) {
+                if (on == static_cast<int>(list.size())) continue;
+                for (Instance* i : list)
+                    if (!i->destroyed) r.set_active(*i, true);
+                continue;
+            }
+            // An instance left on was on already and is in the kept draw order,
+            // or waits to join it: switching it on again would add nothing there.
+            for (auto it = list.rbegin(); it != list.rend() && on > 0; ++it) {
+                Instance* i = *it;
+                if (i->destroyed || !i->active) continue;
+                --on;
+                if (!woken_again(*i)) r.set_active(*i, false);
+            }
+        }
+    }
+    for (const Region& g : regions) instance_activate_region(g.left, g.top, g.width, g.height, true);
+}
+
 std::string object_get_name(int object) {
     if (object < 0 || object >= R().type_count()) return "<undefined>";
     return R().type(object).info.name;

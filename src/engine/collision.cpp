@@ -521,6 +521,23 @@ void CollisionWorld::flush(double target) {
     dirty.resize(kept);
 }
 
+namespace {
+
+// Whether a sleeper's box (its position, without a mask) meets the closed region.
+bool wakes_in(Entry& e, double l, double t, double w, double h) {
+    const Box* b = current_box(e);
+    const Instance& i = *e.inst;
+    return b ? b->right >= l && b->left <= l + w && b->bottom >= t && b->top <= t + h
+             : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
+}
+
+}  // namespace
+
+bool CollisionWorld::would_wake(Instance& i, double l, double t, double w, double h) {
+    Entry* e = entry_of(this, i);
+    return e && wakes_in(*e, l, t, w, h);
+}
+
 // Answers without bringing the grid up to date first: scenery switched off
 // a moment ago and woken again now is never moved out of the grid and back.
 // Sleepers that changed since the last flush are answered from the dirty list.
@@ -538,10 +555,7 @@ void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::ve
         Entry& e = g_entries[s];
         if (e.stamp == mark) return;
         e.stamp = mark;
-        const Box* b = current_box(e);
-        bool in = b ? b->right >= l && b->left <= l + w && b->bottom >= t && b->top <= t + h
-                    : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
-        if (in) out.push_back(&i);
+        if (wakes_in(e, l, t, w, h)) out.push_back(&i);
     };
     for (const Moved& m : dirty) consider(m.slot);
     int c0 = clamp_cell(l, cell, cols), c1 = clamp_cell(l + w, cell, cols);

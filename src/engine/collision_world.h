@@ -191,6 +191,13 @@ struct CollisionWorld {
     // The inactive instances whose mask's box (or position, without a mask)
     // meets the closed region, in no particular order. w and h must not be negative.
     void sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out);
+    // Whether sleepers_in over the region would wake the instance, were it
+    // off now: false for one the grid does not hold.
+    bool would_wake(Instance& i, double l, double t, double w, double h);
+    // The room changed size since the grid was laid out: the next query lays it out again.
+    bool stale_size() const { return runner.room_width != room_w || runner.room_height != room_h; }
+    std::vector<signed char> switched;  // per exact type, for instance_switch_then_wake: -1, or on or off
+    std::vector<int> switched_types;    // the types it names
     void build_handles();
     void build_layers();  // after build_handles: which layer each type lies in
 
