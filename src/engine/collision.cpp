@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "engine/api.h"
 #include "engine/collision_world.h"
@@ -523,25 +524,34 @@ void CollisionWorld::flush(double target) {
 
 namespace {
 
-// Whether a sleeper's box (its position, without a mask) meets the closed region.
-bool wakes_in(Entry& e, double l, double t, double w, double h) {
+// Whether a sleeper's box (its position, without a mask) meets one of the
+// closed regions, each given by its sides (the right one its left plus its width).
+bool wakes_in(Entry& e, std::span<const Box> regions) {
     const Box* b = current_box(e);
     const Instance& i = *e.inst;
-    return b ? b->right >= l && b->left <= l + w && b->bottom >= t && b->top <= t + h
-             : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
+    for (const Box& g : regions)
+        if (b ? b->right >= g.left && b->left <= g.right && b->bottom >= g.top && b->top <= g.bottom
+              : i.x >= g.left && i.x <= g.right && i.y >= g.top && i.y <= g.bottom)
+            return true;
+    return false;
 }
 
 }  // namespace
 
-bool CollisionWorld::would_wake(Instance& i, double l, double t, double w, double h) {
+bool CollisionWorld::would_wake(Instance& i, std::span<const Box> regions) {
     Entry* e = entry_of(this, i);
-    return e && wakes_in(*e, l, t, w, h);
+    return e && wakes_in(*e, regions);
+}
+
+void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out) {
+    const Box g{l, t, l + w, t + h};
+    sleepers_in(std::span<const Box>(&g, 1), out);
 }
 
 // Answers without bringing the grid up to date first: scenery switched off
 // a moment ago and woken again now is never moved out of the grid and back.
 // Sleepers that changed since the last flush are answered from the dirty list.
-void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out) {
+void CollisionWorld::sleepers_in(std::span<const Box> regions, std::vector<Instance*>& out) {
     if (runner.room_width != room_w || runner.room_height != room_h) flush();
     out.clear();
     std::uint32_t mark = next_stamp();
@@ -555,14 +565,26 @@ void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::ve
         Entry& e = g_entries[s];
         if (e.stamp == mark) return;
         e.stamp = mark;
-        if (wakes_in(e, l, t, w, h)) out.push_back(&i);
+        if (wakes_in(e, regions)) out.push_back(&i);
     };
     for (const Moved& m : dirty) consider(m.slot);
-    int c0 = clamp_cell(l, cell, cols), c1 = clamp_cell(l + w, cell, cols);
-    int r0 = clamp_cell(t, cell, rows), r1 = clamp_cell(t + h, cell, rows);
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c)
-            for (int s : sleepers[std::size_t(r) * cols + c]) consider(s);  // the dirty ones are stamped already
+    for (std::size_t n = 0; n < regions.size(); ++n) {
+        const Box& g = regions[n];
+        int c0 = clamp_cell(g.left, cell, cols), c1 = clamp_cell(g.right, cell, cols);
+        int r0 = clamp_cell(g.top, cell, rows), r1 = clamp_cell(g.bottom, cell, rows);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                // A cell an earlier region walked is stamped already.
+                bool walked = false;
+                for (std::size_t m = 0; m < n && !walked; ++m) {
+                    const Box& h = regions[m];
+                    walked = c >= clamp_cell(h.left, cell, cols) && c <= clamp_cell(h.right, cell, cols) &&
+                             r >= clamp_cell(h.top, cell, rows) && r <= clamp_cell(h.bottom, cell, rows);
+                }
+                if (walked) continue;
+                for (int s : sleepers[std::size_t(r) * cols + c]) consider(s);  // the dirty ones are stamped already
+            }
+    }
 }
 
 void CollisionWorld::build_handles() {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -191,13 +193,21 @@ struct CollisionWorld {
     // The inactive instances whose mask's box (or position, without a mask)
     // meets the closed region, in no particular order. w and h must not be negative.
     void sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out);
-    // Whether sleepers_in over the region would wake the instance, were it
+    // The same over several regions at once, each given by its sides (the right
+    // one its left plus its width, the bottom its top plus its height): those
+    // that meet any of them, each once.
+    void sleepers_in(std::span<const Box> regions, std::vector<Instance*>& out);
+    // Whether sleepers_in over the regions would wake the instance, were it
     // off now: false for one the grid does not hold.
-    bool would_wake(Instance& i, double l, double t, double w, double h);
+    bool would_wake(Instance& i, std::span<const Box> regions);
     // The room changed size since the grid was laid out: the next query lays it out again.
     bool stale_size() const { return runner.room_width != room_w || runner.room_height != room_h; }
-    std::vector<signed char> switched;  // per exact type, for instance_switch_then_wake: -1, or on or off
-    std::vector<int> switched_types;    // the types it names
+    // For instance_switch_then_wake: the switches last asked for, and what
+    // they come to per exact type (-1 untouched, or on or off), with the types they name.
+    std::vector<std::pair<double, bool>> switches_seen;
+    std::vector<signed char> switched;
+    std::vector<int> switched_types;
+    std::vector<Box> near_regions;
     void build_handles();
     void build_layers();  // after build_handles: which layer each type lies in
 
