@@ -96,7 +96,7 @@ void geometry_changed(Instance& inst) {
     int s = inst.grid_slot;
     if (s < 0 || static_cast<std::size_t>(s) >= g_owners.size()) return;
     const Owner& o = g_owners[s];
-    if (o.inst == &inst && o.world) o.world->dirty.push_back({s, inst.object_index});
+    if (o.inst == &inst && o.world) o.world->note_moved(s, inst.object_index);
 }
 
 bool alive(const Instance* i) { return i && i->active && !i->destroyed; }
@@ -118,8 +118,13 @@ CollisionWorld::CollisionWorld(Runner& r) : runner(r) {
     ntypes = r.type_count();
     population.assign(ntypes, 0);
     below.assign(std::size_t(ntypes) * ntypes, 0);
+    ancestors.assign(ntypes, {});
+    moved_under.assign(ntypes, 0);
     for (int a = 0; a < ntypes; ++a)
-        for (int d : r.type(a).descendants) below[std::size_t(a) * ntypes + d] = 1;
+        for (int d : r.type(a).descendants) {
+            below[std::size_t(a) * ntypes + d] = 1;
+            ancestors[d].push_back(a);
+        }
     const Catalogue& cat = r.catalogue();
     paths.resize(cat.paths.size());
     for (std::size_t i = 0; i < cat.paths.size(); ++i) {
@@ -159,7 +164,7 @@ CollisionWorld& world(Runner& r) {
 void CollisionWorld::add(Instance& inst) {
     if (entry_of(this, inst)) {  // a persistent traveller joining a kept room again
         inst.geometry_dirty = true;
-        dirty.push_back({inst.grid_slot, inst.object_index});
+        note_moved(inst.grid_slot, inst.object_index);
         return;
     }
     int s;
@@ -179,7 +184,7 @@ void CollisionWorld::add(Instance& inst) {
     g_owners[s] = {&inst, this};
     inst.grid_slot = s;
     inst.geometry_dirty = true;
-    dirty.push_back({s, inst.object_index});
+    note_moved(s, inst.object_index);
 }
 
 void CollisionWorld::remove(Instance& inst) {
@@ -241,7 +246,7 @@ void CollisionWorld::rebuild() {
         if (e.world != this) continue;
         e.in_cells = false;
         e.asleep = false;
-        dirty.push_back({static_cast<int>(s), e.inst->object_index});
+        note_moved(static_cast<int>(s), e.inst->object_index);
     }
 }
 
@@ -495,6 +500,7 @@ void CollisionWorld::flush() {
         update(dirty[k].slot);
     }
     dirty.clear();
+    std::fill(moved_under.begin(), moved_under.end(), 0);
     type_changes_seen = runner.type_changes;
 }
 
@@ -512,12 +518,18 @@ void CollisionWorld::flush(double target) {
         flush();
         return;
     }
-    const std::uint8_t* row = &below[std::size_t(target) * ntypes];
+    const int t = static_cast<int>(target);
+    if (moved_under[t] == 0) return;  // none of its kind moved since: nothing to look for
+    const std::uint8_t* row = &below[std::size_t(t) * ntypes];
     std::size_t kept = 0;
     for (std::size_t k = 0; k < dirty.size(); ++k) {
         const Moved m = dirty[k];
-        if (m.type >= 0 && m.type < ntypes && row[m.type]) update(m.slot);
-        else dirty[kept++] = m;
+        if (m.type >= 0 && m.type < ntypes && row[m.type]) {
+            update(m.slot);
+            for (int a : ancestors[m.type]) --moved_under[a];
+        } else {
+            dirty[kept++] = m;
+        }
     }
     dirty.resize(kept);
 }

@@ -119,6 +119,15 @@ struct CollisionWorld {
         int slot, type;
     };
     std::vector<Moved> dirty;
+    // Per type: the moved entries of it and its descendants on the list, so
+    // that a query after a type none of whose instances moved looks at none.
+    std::vector<int> moved_under;
+    std::vector<std::vector<int>> ancestors;  // per exact type: itself and every type above it
+    void note_moved(int slot, int type) {
+        dirty.push_back({slot, type});
+        if (type >= 0 && type < ntypes)
+            for (int a : ancestors[type]) ++moved_under[a];
+    }
     std::uint64_t type_changes_seen = 0;  // the runner's count when the list was last flushed whole
     std::vector<int> population;          // per exact type: instances in the grid
     int in_grid = 0;
