@@ -175,14 +175,10 @@ void instance_switch_then_wake(std::span<const TypeSwitch> switches, std::span<c
                     if (!i->destroyed) r.set_active(*i, true);
                 continue;
             }
-            // An instance left on was on already and is in the kept draw order,
+            // Switched off from the newest, no farther than the last one on, as
+            // by type. One left on was on already and is in the kept draw order,
             // or waits to join it: switching it on again would add nothing there.
-            for (auto it = list.rbegin(); it != list.rend() && on > 0; ++it) {
-                Instance* i = *it;
-                if (i->destroyed || !i->active) continue;
-                --on;
-                if (!w.would_wake(*i, near)) r.set_active(*i, false);
-            }
+            w.switch_off_unless_woken(list, on, near);
         }
     }
     // Woken in any order, which is never seen (as for one region).

@@ -538,9 +538,10 @@ namespace {
 
 // Whether a sleeper's box (its position, without a mask) meets one of the
 // closed regions, each given by its sides (the right one its left plus its width).
-bool wakes_in(Entry& e, std::span<const Box> regions) {
-    const Box* b = current_box(e);
+[[gnu::always_inline]] inline bool wakes_in(Entry& e, std::span<const Box> regions) {
     const Instance& i = *e.inst;
+    // Most are still since the grid last placed them: their box is as kept.
+    const Box* b = !i.geometry_moved && e.cached ? (e.valid ? &e.box : nullptr) : current_box(e);
     for (const Box& g : regions)
         if (b ? b->right >= g.left && b->left <= g.right && b->bottom >= g.top && b->top <= g.bottom
               : i.x >= g.left && i.x <= g.right && i.y >= g.top && i.y <= g.bottom)
@@ -550,9 +551,15 @@ bool wakes_in(Entry& e, std::span<const Box> regions) {
 
 }  // namespace
 
-bool CollisionWorld::would_wake(Instance& i, std::span<const Box> regions) {
-    Entry* e = entry_of(this, i);
-    return e && wakes_in(*e, regions);
+void CollisionWorld::switch_off_unless_woken(const std::vector<Instance*>& list, int on, std::span<const Box> regions) {
+    for (auto it = list.rbegin(); it != list.rend() && on > 0; ++it) {
+        Instance& i = **it;
+        if (i.destroyed || !i.active) continue;
+        --on;
+        // One the grid does not hold is never woken by a region.
+        Entry* e = entry_of(this, i);
+        if (!e || !wakes_in(*e, regions)) runner.set_active(i, false);
+    }
 }
 
 void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out) {

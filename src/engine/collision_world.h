@@ -206,9 +206,9 @@ struct CollisionWorld {
     // one its left plus its width, the bottom its top plus its height): those
     // that meet any of them, each once.
     void sleepers_in(std::span<const Box> regions, std::vector<Instance*>& out);
-    // Whether sleepers_in over the regions would wake the instance, were it
-    // off now: false for one the grid does not hold.
-    bool would_wake(Instance& i, std::span<const Box> regions);
+    // Switches off, from the newest, the `on` instances of the list that are
+    // on, but for those sleepers_in over the regions would wake again at once.
+    void switch_off_unless_woken(const std::vector<Instance*>& list, int on, std::span<const Box> regions);
     // The room changed size since the grid was laid out: the next query lays it out again.
     bool stale_size() const { return runner.room_width != room_w || runner.room_height != room_h; }
     // For instance_switch_then_wake: the switches last asked for, and what
