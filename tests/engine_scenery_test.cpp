@@ -176,6 +176,107 @@ TEST(ScenerySleepers, WakingARegionWakesWhatAPassWouldWake) {
     }
 }
 
+// Switching types and waking regions in one call leaves near things on rather
+// than off and on again: every instance, count, draw and grid answer must be
+// what the switches and wakes one by one leave, with parents over children,
+// some instances destroyed or moved just before, and regions of every sort.
+TEST(ScenerySleepers, SwitchingThenWakingLeavesWhatTheStepsOneByOneLeave) {
+    fixture::Catalogue cat;
+    int box = cat.sprite("box", 40, 12, 5, 6);
+    int round = cat.sprite("round", 30, 30, 15, 15);
+    cat.sprites[round].mask = eng::MaskShape::Ellipse;
+    int wood = cat.object("wood", -1, box);
+    int prop = cat.object("prop", wood, box);
+    int wall = cat.object("wall", prop, box);
+    int stain = cat.object("stain", -1, round);
+    int dot = cat.object("dot");
+    int other = cat.object("other", -1, round);
+    cat.room("rm", 2000, 1500);
+    struct Side {
+        std::unique_ptr<Runner> r;
+        std::vector<double> drawn;
+    };
+    Side plain, joined;
+    const int kinds[] = {wood, prop, wall, stain, dot, other};
+    for (Side* side : {&plain, &joined}) {
+        side->r = std::make_unique<Runner>(cat);
+        for (int t : kinds) side->r->on(t, eng::ev_draw, [side](Instance& s) { side->drawn.push_back(s.id); });
+        side->r->make_current();
+        side->r->start(0);
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<double> x(-100, 2100), y(-100, 1600), angle(0, 360);
+        for (int k = 0; k < 600; ++k) {
+            Instance& i = side->r->create(x(rng), y(rng), kinds[k % 6]);
+            if (k % 3) i.image_angle = static_cast<float>(angle(rng));
+        }
+    }
+    using eng::Region;
+    using eng::TypeSwitch;
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::vector<TypeSwitch> switches;
+        std::vector<Region> regions;
+    };
+    auto off = [](int t) { return TypeSwitch{double(t), false}; };
+    auto on = [](int t) { return TypeSwitch{double(t), true}; };
+    const Case cases[] = {
+        {{off(wood), on(wall), off(stain)}, {{300, 200, 900, 500}, {1000, 600, 256, 256}}},
+        {{off(wood), on(wall), off(stain)}, {{310, 220, 900, 500}, {900, 650, 256, 256}}},
+        {{off(stain), on(other), off(dot)}, {{-500, -500, 400, 3000}}},
+        {{off(prop), on(wood), off(prop)}, {{640, 480, 0, 0}, {-1e6, -1e6, 2e6, 2e6}}},
+        {{off(wood), off(dot)}, {{0, 0, -5, 100}, {100, 100, 600, 600}}},  // a region that wakes by a pass
+        {{off(wood), off(stain)}, {{-inf, 0, inf, 100}, {1500, 0, 500, 1500}}},
+        {{off(wood)}, {}},
+        {{{eng::all, false}}, {{200, 200, 800, 800}}},  // not a type: switched step by step
+    };
+    int round_no = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            for (Side* side : {&plain, &joined}) {
+                // The same mix on both: some on, some off, a few destroyed, some moved or turned.
+                Runner& r = *side->r;
+                r.make_current();
+                std::mt19937 rng(100 + round_no);
+                for (Instance* i : r.instances()) {
+                    if (i->destroyed) continue;
+                    unsigned roll = rng() % 40;
+                    if (roll == 0) r.destroy(*i, false);
+                    else if (roll < 6) r.set_active(*i, roll % 2);
+                    else if (roll < 10) i->x = i->x + 70;
+                    else if (roll < 12) i->image_angle = static_cast<float>(rng() % 360);
+                }
+                if (side == &plain) {
+                    for (const TypeSwitch& sw : c.switches)
+                        sw.active ? eng::instance_activate_object(sw.type) : eng::instance_deactivate_object(sw.type);
+                    for (const Region& g : c.regions) eng::instance_activate_region(g.left, g.top, g.width, g.height, true);
+                } else {
+                    eng::instance_switch_then_wake(c.switches, c.regions);
+                }
+            }
+            const auto& a = plain.r->instances();
+            const auto& b = joined.r->instances();
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t k = 0; k < a.size(); ++k)
+                EXPECT_EQ(a[k]->active, b[k]->active) << "round " << round_no << ", " << plain.r->type(a[k]->object_index).info.name
+                                                      << " at " << double(a[k]->x) << "," << double(a[k]->y);
+            for (int t : kinds) EXPECT_EQ(plain.r->count(t), joined.r->count(t)) << "round " << round_no;
+            std::vector<double> found[2];
+            int side_no = 0;
+            for (Side* side : {&plain, &joined}) {
+                side->r->make_current();
+                for (int k = 0; k < 40; ++k)
+                    for (double t : {eng::all, double(wood), double(stain)})
+                        found[side_no].push_back(eng::collision_point(50 * k, 37 * k, t, true, false));
+                side->drawn.clear();
+                side->r->frame();
+                ++side_no;
+            }
+            EXPECT_EQ(found[0], found[1]) << "round " << round_no;
+            EXPECT_EQ(plain.drawn, joined.drawn) << "round " << round_no;
+            ++round_no;
+        }
+}
+
 TEST(ScenerySleepers, SwitchedOffAndOnAgainInOneStepTheGridStillFindsThem) {
     fixture::Catalogue cat;
     int spr = cat.sprite("s", 20, 20, 10, 10);

@@ -65,6 +65,11 @@ void set_active_where(double ref, bool active) {
     }
 }
 
+// A region whose waking looks only at the sleepers under it.
+bool fits_sleepers(double left, double top, double width, double height) {
+    return width >= 0 && height >= 0 && std::isfinite(left + width) && std::isfinite(top + height);
+}
+
 // Overlap of an instance's box with a region; one without a mask counts by its position.
 bool in_region(const Catalogue& cat, const Instance& i, double l, double t, double w, double h) {
     const SpriteInfo* s = mask_sprite(cat, i);
@@ -104,7 +109,7 @@ void instance_deactivate_all(bool notme) {
 
 void instance_activate_region(double left, double top, double width, double height, bool inside) {
     Runner& r = R();
-    if (inside && width >= 0 && height >= 0 && std::isfinite(left + width) && std::isfinite(top + height)) {
+    if (inside && fits_sleepers(left, top, width, height)) {
         // Only the sleepers under the region are looked at: scenery far away costs
         // nothing. As for switching by type, the order they wake in is never seen.
         std::vector<Instance*>& woken = world(r).woken;
@@ -124,6 +129,67 @@ void instance_deactivate_region(double left, double top, double width, double he
     for (Instance* i : r.instances())
         if (i->active && !i->destroyed && !(notme && i == me) && in_region(cat, *i, left, top, width, height) == inside)
             r.set_active(*i, false);
+}
+
+void instance_switch_then_wake(std::span<const TypeSwitch> switches, std::span<const Region> regions) {
+    Runner& r = R();
+    CollisionWorld& w = world(r);
+    // The regions instance_activate_region answers from the sleepers alone,
+    // by their sides; the others it answers by a pass, in their turn below.
+    std::vector<Box>& near = w.near_regions;
+    near.clear();
+    for (const Region& g : regions)
+        if (fits_sleepers(g.left, g.top, g.width, g.height))
+            near.push_back({g.left, g.top, g.left + g.width, g.top + g.height});
+    bool plain = w.stale_size();  // the wake lays the grid out again first: done step by step
+    for (const TypeSwitch& sw : switches) plain |= !(sw.type >= 0 && sw.type < r.type_count());
+    if (plain) {
+        for (const TypeSwitch& sw : switches) set_active_where(sw.type, sw.active);
+    } else {
+        // Each switch sets its types whatever they were: the last one naming a
+        // type decides it. A step asks for the same switches every time.
+        std::vector<signed char>& last = w.switched;
+        std::vector<int>& named = w.switched_types;
+        auto& seen = w.switches_seen;
+        const auto same = [&](const TypeSwitch& a, const std::pair<double, bool>& b) {
+            return a.type == b.first && a.active == b.second;
+        };
+        if (last.size() != std::size_t(r.type_count()) ||
+            !std::equal(switches.begin(), switches.end(), seen.begin(), seen.end(), same)) {
+            seen.clear();
+            for (const TypeSwitch& sw : switches) seen.emplace_back(sw.type, sw.active);
+            last.assign(static_cast<std::size_t>(r.type_count()), -1);
+            named.clear();
+            for (const TypeSwitch& sw : switches)
+                for (int t : r.type(static_cast<int>(sw.type)).descendants) {
+                    if (last[t] < 0) named.push_back(t);
+                    last[t] = sw.active;
+                }
+        }
+        for (int t : named) {
+            const std::vector<Instance*>& list = r.of_type(t);
+            int on = r.count_own(t);
+            if (last[t]) {
+                if (on == static_cast<int>(list.size())) continue;
+                for (Instance* i : list)
+                    if (!i->destroyed) r.set_active(*i, true);
+                continue;
+            }
+            // Switched off from the newest, no farther than the last one on, as
+            // by type. One left on was on already and is in the kept draw order,
+            // or waits to join it: switching it on again would add nothing there.
+            w.switch_off_unless_woken(list, on, near);
+        }
+    }
+    // Woken in any order, which is never seen (as for one region).
+    if (!near.empty()) {
+        std::vector<Instance*>& woken = w.woken;
+        w.sleepers_in(near, woken);
+        for (Instance* i : woken) r.set_active(*i, true);
+    }
+    for (const Region& g : regions)
+        if (!fits_sleepers(g.left, g.top, g.width, g.height))
+            instance_activate_region(g.left, g.top, g.width, g.height, true);
 }
 
 std::string object_get_name(int object) {

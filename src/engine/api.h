@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "engine/audio.h"
@@ -50,6 +51,19 @@ void instance_activate_all();
 void instance_deactivate_all(bool notme);
 void instance_activate_region(double left, double top, double width, double height, bool inside);
 void instance_deactivate_region(double left, double top, double width, double height, bool inside, bool notme);
+// A type (and its descendants) switched on or off, as instance_activate_object
+// or instance_deactivate_object would; a region as instance_activate_region takes it.
+struct TypeSwitch {
+    double type;
+    bool active;
+};
+struct Region {
+    double left, top, width, height;
+};
+// The switches in their order, then instance_activate_region(..., true) over
+// each region, with nothing run between: the same outcome, but what a region
+// would wake again at once is left on instead of switched off and on.
+void instance_switch_then_wake(std::span<const TypeSwitch> switches, std::span<const Region> regions);
 inline void event_inherited() { R().perform_inherited(); }
 inline void event_user(int n) {
     if (Instance* s = R().self()) R().perform(*s, ev_user(n), R().other());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "engine/api.h"
 #include "engine/collision_world.h"
@@ -95,7 +96,7 @@ void geometry_changed(Instance& inst) {
     int s = inst.grid_slot;
     if (s < 0 || static_cast<std::size_t>(s) >= g_owners.size()) return;
     const Owner& o = g_owners[s];
-    if (o.inst == &inst && o.world) o.world->dirty.push_back({s, inst.object_index});
+    if (o.inst == &inst && o.world) o.world->note_moved(s, inst.object_index);
 }
 
 bool alive(const Instance* i) { return i && i->active && !i->destroyed; }
@@ -117,8 +118,13 @@ CollisionWorld::CollisionWorld(Runner& r) : runner(r) {
     ntypes = r.type_count();
     population.assign(ntypes, 0);
     below.assign(std::size_t(ntypes) * ntypes, 0);
+    ancestors.assign(ntypes, {});
+    moved_under.assign(ntypes, 0);
     for (int a = 0; a < ntypes; ++a)
-        for (int d : r.type(a).descendants) below[std::size_t(a) * ntypes + d] = 1;
+        for (int d : r.type(a).descendants) {
+            below[std::size_t(a) * ntypes + d] = 1;
+            ancestors[d].push_back(a);
+        }
     const Catalogue& cat = r.catalogue();
     paths.resize(cat.paths.size());
     for (std::size_t i = 0; i < cat.paths.size(); ++i) {
@@ -158,7 +164,7 @@ CollisionWorld& world(Runner& r) {
 void CollisionWorld::add(Instance& inst) {
     if (entry_of(this, inst)) {  // a persistent traveller joining a kept room again
         inst.geometry_dirty = true;
-        dirty.push_back({inst.grid_slot, inst.object_index});
+        note_moved(inst.grid_slot, inst.object_index);
         return;
     }
     int s;
@@ -178,7 +184,7 @@ void CollisionWorld::add(Instance& inst) {
     g_owners[s] = {&inst, this};
     inst.grid_slot = s;
     inst.geometry_dirty = true;
-    dirty.push_back({s, inst.object_index});
+    note_moved(s, inst.object_index);
 }
 
 void CollisionWorld::remove(Instance& inst) {
@@ -240,7 +246,7 @@ void CollisionWorld::rebuild() {
         if (e.world != this) continue;
         e.in_cells = false;
         e.asleep = false;
-        dirty.push_back({static_cast<int>(s), e.inst->object_index});
+        note_moved(static_cast<int>(s), e.inst->object_index);
     }
 }
 
@@ -494,6 +500,7 @@ void CollisionWorld::flush() {
         update(dirty[k].slot);
     }
     dirty.clear();
+    std::fill(moved_under.begin(), moved_under.end(), 0);
     type_changes_seen = runner.type_changes;
 }
 
@@ -511,20 +518,59 @@ void CollisionWorld::flush(double target) {
         flush();
         return;
     }
-    const std::uint8_t* row = &below[std::size_t(target) * ntypes];
+    const int t = static_cast<int>(target);
+    if (moved_under[t] == 0) return;  // none of its kind moved since: nothing to look for
+    const std::uint8_t* row = &below[std::size_t(t) * ntypes];
     std::size_t kept = 0;
     for (std::size_t k = 0; k < dirty.size(); ++k) {
         const Moved m = dirty[k];
-        if (m.type >= 0 && m.type < ntypes && row[m.type]) update(m.slot);
-        else dirty[kept++] = m;
+        if (m.type >= 0 && m.type < ntypes && row[m.type]) {
+            update(m.slot);
+            for (int a : ancestors[m.type]) --moved_under[a];
+        } else {
+            dirty[kept++] = m;
+        }
     }
     dirty.resize(kept);
+}
+
+namespace {
+
+// Whether a sleeper's box (its position, without a mask) meets one of the
+// closed regions, each given by its sides (the right one its left plus its width).
+[[gnu::always_inline]] inline bool wakes_in(Entry& e, std::span<const Box> regions) {
+    const Instance& i = *e.inst;
+    // Most are still since the grid last placed them: their box is as kept.
+    const Box* b = !i.geometry_moved && e.cached ? (e.valid ? &e.box : nullptr) : current_box(e);
+    for (const Box& g : regions)
+        if (b ? b->right >= g.left && b->left <= g.right && b->bottom >= g.top && b->top <= g.bottom
+              : i.x >= g.left && i.x <= g.right && i.y >= g.top && i.y <= g.bottom)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void CollisionWorld::switch_off_unless_woken(const std::vector<Instance*>& list, int on, std::span<const Box> regions) {
+    for (auto it = list.rbegin(); it != list.rend() && on > 0; ++it) {
+        Instance& i = **it;
+        if (i.destroyed || !i.active) continue;
+        --on;
+        // One the grid does not hold is never woken by a region.
+        Entry* e = entry_of(this, i);
+        if (!e || !wakes_in(*e, regions)) runner.set_active(i, false);
+    }
+}
+
+void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out) {
+    const Box g{l, t, l + w, t + h};
+    sleepers_in(std::span<const Box>(&g, 1), out);
 }
 
 // Answers without bringing the grid up to date first: scenery switched off
 // a moment ago and woken again now is never moved out of the grid and back.
 // Sleepers that changed since the last flush are answered from the dirty list.
-void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out) {
+void CollisionWorld::sleepers_in(std::span<const Box> regions, std::vector<Instance*>& out) {
     if (runner.room_width != room_w || runner.room_height != room_h) flush();
     out.clear();
     std::uint32_t mark = next_stamp();
@@ -538,17 +584,26 @@ void CollisionWorld::sleepers_in(double l, double t, double w, double h, std::ve
         Entry& e = g_entries[s];
         if (e.stamp == mark) return;
         e.stamp = mark;
-        const Box* b = current_box(e);
-        bool in = b ? b->right >= l && b->left <= l + w && b->bottom >= t && b->top <= t + h
-                    : i.x >= l && i.x <= l + w && i.y >= t && i.y <= t + h;
-        if (in) out.push_back(&i);
+        if (wakes_in(e, regions)) out.push_back(&i);
     };
     for (const Moved& m : dirty) consider(m.slot);
-    int c0 = clamp_cell(l, cell, cols), c1 = clamp_cell(l + w, cell, cols);
-    int r0 = clamp_cell(t, cell, rows), r1 = clamp_cell(t + h, cell, rows);
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c)
-            for (int s : sleepers[std::size_t(r) * cols + c]) consider(s);  // the dirty ones are stamped already
+    for (std::size_t n = 0; n < regions.size(); ++n) {
+        const Box& g = regions[n];
+        int c0 = clamp_cell(g.left, cell, cols), c1 = clamp_cell(g.right, cell, cols);
+        int r0 = clamp_cell(g.top, cell, rows), r1 = clamp_cell(g.bottom, cell, rows);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                // A cell an earlier region walked is stamped already.
+                bool walked = false;
+                for (std::size_t m = 0; m < n && !walked; ++m) {
+                    const Box& h = regions[m];
+                    walked = c >= clamp_cell(h.left, cell, cols) && c <= clamp_cell(h.right, cell, cols) &&
+                             r >= clamp_cell(h.top, cell, rows) && r <= clamp_cell(h.bottom, cell, rows);
+                }
+                if (walked) continue;
+                for (int s : sleepers[std::size_t(r) * cols + c]) consider(s);  // the dirty ones are stamped already
+            }
+    }
 }
 
 void CollisionWorld::build_handles() {

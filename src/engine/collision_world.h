@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -117,6 +119,15 @@ struct CollisionWorld {
         int slot, type;
     };
     std::vector<Moved> dirty;
+    // Per type: the moved entries of it and its descendants on the list, so
+    // that a query after a type none of whose instances moved looks at none.
+    std::vector<int> moved_under;
+    std::vector<std::vector<int>> ancestors;  // per exact type: itself and every type above it
+    void note_moved(int slot, int type) {
+        dirty.push_back({slot, type});
+        if (type >= 0 && type < ntypes)
+            for (int a : ancestors[type]) ++moved_under[a];
+    }
     std::uint64_t type_changes_seen = 0;  // the runner's count when the list was last flushed whole
     std::vector<int> population;          // per exact type: instances in the grid
     int in_grid = 0;
@@ -191,6 +202,21 @@ struct CollisionWorld {
     // The inactive instances whose mask's box (or position, without a mask)
     // meets the closed region, in no particular order. w and h must not be negative.
     void sleepers_in(double l, double t, double w, double h, std::vector<Instance*>& out);
+    // The same over several regions at once, each given by its sides (the right
+    // one its left plus its width, the bottom its top plus its height): those
+    // that meet any of them, each once.
+    void sleepers_in(std::span<const Box> regions, std::vector<Instance*>& out);
+    // Switches off, from the newest, the `on` instances of the list that are
+    // on, but for those sleepers_in over the regions would wake again at once.
+    void switch_off_unless_woken(const std::vector<Instance*>& list, int on, std::span<const Box> regions);
+    // The room changed size since the grid was laid out: the next query lays it out again.
+    bool stale_size() const { return runner.room_width != room_w || runner.room_height != room_h; }
+    // For instance_switch_then_wake: the switches last asked for, and what
+    // they come to per exact type (-1 untouched, or on or off), with the types they name.
+    std::vector<std::pair<double, bool>> switches_seen;
+    std::vector<signed char> switched;
+    std::vector<int> switched_types;
+    std::vector<Box> near_regions;
     void build_handles();
     void build_layers();  // after build_handles: which layer each type lies in
 

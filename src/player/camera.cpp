@@ -55,24 +55,21 @@ void camera_step(Instance& hero) {
 }
 
 void deactivation_region(Instance& hero) {
-    instance_deactivate_object(o_floor);
-    instance_deactivate_object(o_rocks);
-    instance_deactivate_object(o_ammo_pistol);
-    instance_deactivate_object(o_ammo_bullet);
-    instance_deactivate_object(o_ammo_shotgun);
-    instance_activate_object(o_tower);
-    instance_deactivate_object(o_roof);
-    instance_deactivate_object(c_wood);
     // Walls stay on everywhere, so far enemies still cannot see through them.
-    instance_activate_object(o_wall);
-    for (int kind : {o_fly, o_thinkring, o_sleep_2, o_rat, o_corpse_1, o_blood, o_blood_final, o_underwear, o_glass,
-                     o_rope})
-        instance_deactivate_object(kind);
-
+    static constexpr TypeSwitch kSwitches[] = {
+        {o_floor, false},        {o_rocks, false},       {o_ammo_pistol, false}, {o_ammo_bullet, false},
+        {o_ammo_shotgun, false}, {o_tower, true},        {o_roof, false},        {c_wood, false},
+        {o_wall, true},          {o_fly, false},         {o_thinkring, false},   {o_sleep_2, false},
+        {o_rat, false},          {o_corpse_1, false},    {o_blood, false},       {o_blood_final, false},
+        {o_underwear, false},    {o_glass, false},       {o_rope, false},
+    };
     const ViewInfo& v = R().views[0];
-    instance_activate_region(v.xview - kRegionMargin, v.yview - kRegionMargin, v.wview + 2 * kRegionMargin,
-                             v.hview + 2 * kRegionMargin, true);
-    instance_activate_region(hero.x - kHeroSquare, hero.y - kHeroSquare, 2 * kHeroSquare, 2 * kHeroSquare, true);
+    const Region near[] = {
+        {v.xview - kRegionMargin, v.yview - kRegionMargin, v.wview + 2 * kRegionMargin, v.hview + 2 * kRegionMargin},
+        {hero.x - kHeroSquare, hero.y - kHeroSquare, 2 * kHeroSquare, 2 * kHeroSquare},
+    };
+    // What lies near is switched off and woken again at once: it is left on.
+    instance_switch_then_wake(kSwitches, near);
 }
 
 }  // namespace game
