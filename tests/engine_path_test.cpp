@@ -475,6 +475,38 @@ TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
     EXPECT_GT(unreachable, 50);
 }
 
+TEST(GridPaths, ChasersOnGridsOnlyACellOrFewAcrossGetTheRoutesOfAPlainSearch) {
+    // A flood takes out the rows above, beside and below a cell together; on
+    // grids one to four cells across (or down) those rows lie close, or touch
+    // the last cell: every route must still be the one a fresh search gives.
+    std::mt19937 rng(53);
+    struct Size {
+        int hc, vc;
+    };
+    for (Size size : {Size{1, 14}, Size{2, 14}, Size{3, 11}, Size{4, 9}, Size{14, 1}, Size{14, 2}, Size{5, 3}}) {
+        Map m(scattered_blocks(rng, size.hc, size.vc, 15));
+        std::vector<std::pair<double, double>> free;
+        for (int v = 0; v < size.vc; ++v)
+            for (int h = 0; h < size.hc; ++h)
+                if (m.rows[v][h] == '.') free.emplace_back(h * 32 + 1 + rng() % 30, v * 32 + 1 + rng() % 30);
+        if (free.size() < 2) continue;
+        for (int goal = 0; goal < 6; ++goal) {
+            auto [gx, gy] = free[rng() % free.size()];
+            for (int chaser = 0; chaser < 8; ++chaser) {
+                auto [sx, sy] = free[rng() % free.size()];
+                for (bool diag : {true, false}) {
+                    const std::vector<double> want = plain_route(m.rows, sx, sy, gx, gy, diag);
+                    const bool ok = mp_grid_path(m.grid, m.path, sx, sy, gx, gy, diag);
+                    ASSERT_EQ(ok, !want.empty()) << size.hc << " x " << size.vc << " goal " << goal << " chaser " << chaser;
+                    if (ok) {
+                        EXPECT_EQ(path_points(m.path), want) << size.hc << " x " << size.vc << " goal " << goal;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(GridPaths, ChasersInAWindingLevelGetTheRoutesOfAPlainSearch) {
     // Walls across the level, each with one gap, the gaps side to side: the
     // shortest routes wind through every gap, while most cells near a chaser
