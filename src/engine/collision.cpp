@@ -776,13 +776,22 @@ namespace {
 // tells without a walk of the cells around.
 std::vector<int> g_push_met;
 
+// Whether a push's mask at a place meets the entry, exactly: a person's round
+// mask against a stain's or a floor's box is settled by distance first.
+bool push_meets(const Probe& p, Entry& e) {
+    if (!boxes_touch(p.bounds, e.box)) return false;
+    const Mask& m = placed_mask(e);
+    if (int settled = disc_and_box_by_distance(p.mask, m)) return settled > 0;
+    return probe_meets(p, m, true);
+}
+
 // Whether slot s holds an instance the push may meet that does meet the mask
 // at p: what a walk of the cells under p would find it by.
 bool slot_meets(const CollisionWorld& w, int s, const Probe& p, const Instance* exclude) {
     if (s < 0 || static_cast<std::size_t>(s) >= g_entries.size()) return false;
     Entry& e = g_entries[s];
     if (e.world != &w || !e.in_cells || !e.inst || e.inst == exclude || e.inst->destroyed) return false;
-    return boxes_touch(p.bounds, e.box) && probe_meets(p, placed_mask(e), true);
+    return push_meets(p, e);
 }
 
 }  // namespace
@@ -844,7 +853,7 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
             bool met = false;
             for (std::size_t n = 0; n < near.size() && !met; ++n) {
                 Entry& e = g_entries[near[n]];
-                met = boxes_touch(p.bounds, e.box) && probe_meets(p, placed_mask(e), true);
+                met = push_meets(p, e);
                 // What is met at one place is likely met at the next: it is tried first there.
                 if (met) std::swap(near[0], near[n]);
             }
