@@ -26,6 +26,7 @@ MpGrid* grid_of(double id) {
 
 constexpr double kMaxCells = 1 << 24;
 constexpr std::size_t kManyFloodsCells = 1 << 20;
+constexpr double kMaxWalked = 1 << 16;  // paths whose last route is remembered: far more than any room makes
 
 int whole(double v) { return static_cast<int>(std::clamp(std::trunc(v), 0.0, 1e6)); }
 
@@ -470,10 +471,38 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     // The same two cells over the same blocked cells: the route found before.
     const MpGrid::GoalKey key{goal, allowdiag, g->version};
     if (g->routes.empty()) g->routes.resize(MpGrid::kRoutes);
-    MpGrid::KeptRoute& kept = g->routes[route_slot(start, goal)];
+    const int slot = route_slot(start, goal);
+    MpGrid::KeptRoute& kept = g->routes[slot];
+    int* walked = nullptr;
+    if (path >= 0 && path < kMaxWalked) {
+        const std::size_t k = static_cast<std::size_t>(path);
+        if (g->walked.size() <= k) g->walked.resize(k + 1, -1);
+        walked = &g->walked[k];
+    }
     if (kept.start == start && kept.goal == key) {
-        if (kept.found) write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+        if (kept.found) {
+            write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+            if (walked) *walked = slot;
+        }
         return kept.found;
+    }
+    // A start on a route found to the same goal over the same cells: the rest
+    // of that route. Its cells lie on shortest routes from this start too, and
+    // those from this start all lie on the longer route's shortest routes, so
+    // reading back from the goal passes over the same cells before each one it
+    // took, and takes it.
+    if (walked && *walked >= 0 && *walked != slot) {
+        const MpGrid::KeptRoute& before = g->routes[*walked];
+        if (before.found && before.goal == key) {
+            const auto on = std::find(before.cells.begin(), before.cells.end(), start);
+            if (on != before.cells.end()) {
+                kept.cells.assign(on + 1, before.cells.end());
+                kept.start = start, kept.goal = key, kept.found = true;
+                *walked = slot;
+                write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+                return true;
+            }
+        }
     }
     kept.start = start, kept.goal = key, kept.found = false;
 
@@ -538,6 +567,7 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     }
     std::reverse(cells.begin(), cells.end());
     kept.found = true;
+    if (walked) *walked = slot;
     write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
     return true;
 }
