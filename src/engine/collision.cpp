@@ -813,9 +813,17 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
         if (g_push_met.size() <= ms) g_push_met.resize(g_entries.size(), -1);
         last_met = &g_push_met[ms];
     }
+    // Each place's probe is placed where it lies, not built and copied out.
+    Probe placed;
+    placed.kind = ProbeKind::Mask;
+    auto probe_at = [&](double px, double py) -> const Probe& {
+        place_mask(f, px, py, placed.mask);
+        placed.bounds = placed.mask.bbox;
+        return placed;
+    };
     int start = 0;
     if (last_met && *last_met >= 0) {
-        while (start < count && slot_meets(w, *last_met, probe_mask(place_mask(f, x, y)), exclude)) {
+        while (start < count && slot_meets(w, *last_met, probe_at(x, y), exclude)) {
             ++start;
             x += dx, y += dy;
         }
@@ -849,7 +857,7 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
             return false;
         });
         for (int j = 0; j < m; ++j, x += dx, y += dy) {
-            const Probe p = probe_mask(place_mask(f, x, y));
+            const Probe& p = probe_at(x, y);
             bool met = false;
             for (std::size_t n = 0; n < near.size() && !met; ++n) {
                 Entry& e = g_entries[near[n]];
