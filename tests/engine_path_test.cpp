@@ -594,9 +594,9 @@ TEST(GridPaths, RoutesAskedAgainFromTheSameCellsAreTheRoutesOfAPlainSearch) {
 
 TEST(GridPaths, ChasersWalkingTheirRoutesGetTheRoutesOfAPlainSearch) {
     // Each chaser asks again from the cells of his own last route as he walks
-    // it, now and then from a cell of another's route or off every route,
-    // while the goal shifts and cells flip: every route must be the one a
-    // fresh search of the whole grid gives.
+    // it, now and then from a cell of another's route or off every route, or
+    // for a goal come onto his route, while the goal shifts and cells flip:
+    // every route must be the one a fresh search of the whole grid gives.
     std::mt19937 rng(61);
     int compared = 0;
     for (int map = 0; map < 6; ++map) {
@@ -619,8 +619,12 @@ TEST(GridPaths, ChasersWalkingTheirRoutesGetTheRoutesOfAPlainSearch) {
             // On along his route mostly: a cell or a few, or onto another's, or anywhere.
             const std::vector<double> route = path_points(path);
             const std::size_t cells = route.size() / 2;
-            const int how = int(rng() % 10);
-            if (how < 7 && cells > 2) {
+            // Or he stands while the goal comes to a cell of his route, as a hero walking at him.
+            const int how = ask % 7 == 3 && cells > 3 ? -1 : int(rng() % 10);
+            if (how < 0) {
+                const std::size_t k = 1 + rng() % (cells - 2);
+                gx = route[2 * k] + double(int(rng() % 21) - 10), gy = route[2 * k + 1] + double(int(rng() % 21) - 10);
+            } else if (how < 7 && cells > 2) {
                 const std::size_t k = 1 + rng() % std::min<std::size_t>(3, cells - 2);
                 at[who] = {route[2 * k] + double(int(rng() % 21) - 10), route[2 * k + 1] + double(int(rng() % 21) - 10)};
             } else if (how == 7) {

@@ -491,17 +491,25 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     // those from this start all lie on the longer route's shortest routes, so
     // reading back from the goal passes over the same cells before each one it
     // took, and takes it.
+    // And a goal on a route found from the same start: the part of it up to
+    // there, read back from any cell being the same steps to the start.
     if (walked && *walked >= 0 && *walked != slot) {
         const MpGrid::KeptRoute& before = g->routes[*walked];
-        if (before.found && before.goal == key) {
+        const bool same_cells = before.found && before.goal.diag == allowdiag && before.goal.version == g->version;
+        auto take = [&](std::vector<int>::const_iterator from, std::vector<int>::const_iterator to) {
+            kept.cells.assign(from, to);
+            kept.start = start, kept.goal = key, kept.found = true;
+            *walked = slot;
+            write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+            return true;
+        };
+        if (same_cells && before.goal.goal == goal) {
             const auto on = std::find(before.cells.begin(), before.cells.end(), start);
-            if (on != before.cells.end()) {
-                kept.cells.assign(on + 1, before.cells.end());
-                kept.start = start, kept.goal = key, kept.found = true;
-                *walked = slot;
-                write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
-                return true;
-            }
+            if (on != before.cells.end()) return take(on + 1, before.cells.end());
+        }
+        if (same_cells && before.start == start) {
+            const auto on = std::find(before.cells.begin(), before.cells.end(), goal);
+            if (on != before.cells.end()) return take(before.cells.begin(), on);
         }
     }
     kept.start = start, kept.goal = key, kept.found = false;
