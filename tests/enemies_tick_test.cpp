@@ -292,8 +292,19 @@ TEST_F(Tick, AHuntingEnemyPassesHisPointToTheNearestOtherWithin800) {
     EXPECT_EQ(near[have_target].r(), 1);
     EXPECT_EQ(twin[have_target].r(), 0);
 
-    // Beyond 800 px nobody hears of it.
+    // The older wins across kinds too, whichever kind is looked at first.
+    Instance& elder = L.r().create(2000, 2000, o_stand_enemy);
+    Instance& junior = enemy(2000, 3000, 270);
     eng::instance_destroy(twin);
+    near.y = 0;
+    elder[have_target] = 0;
+    step(a);
+    EXPECT_EQ(elder[have_target].r(), 1);
+    EXPECT_EQ(junior[have_target].r(), 0);
+    eng::instance_destroy(elder);
+    eng::instance_destroy(junior);
+
+    // Beyond 800 px nobody hears of it.
     far.y = 0;
     near.y = 2500;
     near.x = 2801;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "engine/api.h"
 #include "engine/collision_world.h"
@@ -148,6 +149,57 @@ TEST_P(ShapesAgainstMasks, TestsGatheredAroundAnAreaAnswerAsEachAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CollisionTests, ShapesAgainstMasks, ::testing::Values(false, true));
+
+TEST(CollisionTests, ARoundMaskAgainstABoxSettledByDistanceAsTheExactTestSays) {
+    // Round masks against boxes turned, stretched and scaled, their centres
+    // anywhere from inside each other to well apart, many just at touching:
+    // whatever the distance settles must be what the exact test says.
+    fixture::Catalogue cat;
+    const int s_disc = cat.sprite("s_disc", 40, 40, 20, 20), s_box = cat.sprite("s_box", 64, 16, 20, 8);
+    cat.sprites[s_disc].mask = MaskShape::Ellipse;
+    const int o_disc = cat.object("o_disc", -1, s_disc), o_box = cat.object("o_box", -1, s_box);
+    cat.room("rm", 1000, 1000);
+    Runner r(cat);
+    r.finalise();
+    r.start(0);
+    Instance& disc = r.create(0, 0, o_disc);
+    Instance& box = r.create(0, 0, o_box);
+    std::mt19937 rng(7);
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * double(rng() % 100001) / 100000; };
+    int met = 0, missed = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const double scale = uniform(0.2, 3);
+        disc.image_xscale = disc.image_yscale = scale;
+        box.image_xscale = uniform(-2, 2), box.image_yscale = uniform(0.1, 2);
+        box.image_angle = static_cast<float>(k % 4 == 0 ? 90.0 * (rng() % 4) : uniform(0, 360));
+        box.x = uniform(-800, 800), box.y = uniform(-800, 800);
+        // Anywhere near, or a hair from touching a side or a corner.
+        const Mask b = mask_of(cat, box);
+        const double dir = uniform(0, 360);
+        if (k % 2) {
+            const double reach = uniform(0, 120);
+            disc.x = box.x + lengthdir_x(reach, dir), disc.y = box.y + lengthdir_y(reach, dir);
+        } else {
+            const double lx = std::clamp(uniform(-1.2, 1.2), -1.0, 1.0) * b.hw, ly = (rng() % 2 ? 1 : -1) * b.hh;
+            const double hair = k % 4 ? 1e-3 : 1e-11, reach = 20 * scale + uniform(-hair, hair);
+            const double px = lx + lengthdir_x(reach, dir), py = ly + std::fabs(lengthdir_y(reach, dir)) * (ly < 0 ? -1 : 1);
+            disc.x = b.mx + px * b.ux + py * b.vx, disc.y = b.my + px * b.uy + py * b.vy;
+        }
+        const Mask a = mask_of(cat, disc);
+        const bool exact = masks_meet(a, b, true);
+        for (int settled : {disc_and_box_by_distance(a, b), disc_and_box_by_distance(b, a)}) {
+            if (settled == 0) continue;
+            ASSERT_EQ(settled > 0, exact) << "case " << k;
+            ++(exact ? met : missed);
+        }
+    }
+    EXPECT_GT(met, 0);  // both answers settled
+    EXPECT_GT(missed, 0);
+    // Neither a box against a box nor a flattened ellipse is settled here.
+    disc.image_yscale = disc.image_xscale / 2;
+    EXPECT_EQ(disc_and_box_by_distance(mask_of(cat, disc), mask_of(cat, box)), 0);
+    EXPECT_EQ(disc_and_box_by_distance(mask_of(cat, box), mask_of(cat, box)), 0);
+}
 
 TEST(CollisionTests, NotmeAndPlaceTestsUseTheCaller) {
     Scene s;

@@ -475,6 +475,38 @@ TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
     EXPECT_GT(unreachable, 50);
 }
 
+TEST(GridPaths, ChasersOnGridsOnlyACellOrFewAcrossGetTheRoutesOfAPlainSearch) {
+    // A flood takes out the rows above, beside and below a cell together; on
+    // grids one to four cells across (or down) those rows lie close, or touch
+    // the last cell: every route must still be the one a fresh search gives.
+    std::mt19937 rng(53);
+    struct Size {
+        int hc, vc;
+    };
+    for (Size size : {Size{1, 14}, Size{2, 14}, Size{3, 11}, Size{4, 9}, Size{14, 1}, Size{14, 2}, Size{5, 3}}) {
+        Map m(scattered_blocks(rng, size.hc, size.vc, 15));
+        std::vector<std::pair<double, double>> free;
+        for (int v = 0; v < size.vc; ++v)
+            for (int h = 0; h < size.hc; ++h)
+                if (m.rows[v][h] == '.') free.emplace_back(h * 32 + 1 + rng() % 30, v * 32 + 1 + rng() % 30);
+        if (free.size() < 2) continue;
+        for (int goal = 0; goal < 6; ++goal) {
+            auto [gx, gy] = free[rng() % free.size()];
+            for (int chaser = 0; chaser < 8; ++chaser) {
+                auto [sx, sy] = free[rng() % free.size()];
+                for (bool diag : {true, false}) {
+                    const std::vector<double> want = plain_route(m.rows, sx, sy, gx, gy, diag);
+                    const bool ok = mp_grid_path(m.grid, m.path, sx, sy, gx, gy, diag);
+                    ASSERT_EQ(ok, !want.empty()) << size.hc << " x " << size.vc << " goal " << goal << " chaser " << chaser;
+                    if (ok) {
+                        EXPECT_EQ(path_points(m.path), want) << size.hc << " x " << size.vc << " goal " << goal;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(GridPaths, ChasersInAWindingLevelGetTheRoutesOfAPlainSearch) {
     // Walls across the level, each with one gap, the gaps side to side: the
     // shortest routes wind through every gap, while most cells near a chaser
@@ -558,6 +590,67 @@ TEST(GridPaths, RoutesAskedAgainFromTheSameCellsAreTheRoutesOfAPlainSearch) {
     }
     EXPECT_GT(compared, 300);  // both outcomes exercised
     EXPECT_GT(unreachable, 30);
+}
+
+TEST(GridPaths, ChasersWalkingTheirRoutesGetTheRoutesOfAPlainSearch) {
+    // Each chaser asks again from the cells of his own last route as he walks
+    // it, now and then from a cell of another's route or off every route, or
+    // for a goal come onto his route, while the goal shifts and cells flip:
+    // every route must be the one a fresh search of the whole grid gives.
+    std::mt19937 rng(61);
+    int compared = 0;
+    for (int map = 0; map < 6; ++map) {
+        const int hc = 14 + map * 5, vc = 10 + map * 3;
+        Map m(scattered_blocks(rng, hc, vc, 12 + map * 4));
+        auto free_at = [&](double x, double y) { return m.rows[int(y) / 32][int(x) / 32] == '.'; };
+        auto pick = [&] {
+            for (;;) {
+                double x = rng() % (hc * 32) + 0.5, y = rng() % (vc * 32) + 0.5;
+                if (free_at(x, y)) return std::pair{x, y};
+            }
+        };
+        std::vector<double> paths{m.path, path_add(), path_add()};
+        std::vector<std::pair<double, double>> at(paths.size());
+        for (auto& a : at) a = pick();
+        auto [gx, gy] = pick();
+        for (int ask = 0; ask < 240; ++ask) {
+            const std::size_t who = ask % paths.size();
+            const double path = paths[who];
+            // On along his route mostly: a cell or a few, or onto another's, or anywhere.
+            const std::vector<double> route = path_points(path);
+            const std::size_t cells = route.size() / 2;
+            // Or he stands while the goal comes to a cell of his route, as a hero walking at him.
+            const int how = ask % 7 == 3 && cells > 3 ? -1 : int(rng() % 10);
+            if (how < 0) {
+                const std::size_t k = 1 + rng() % (cells - 2);
+                gx = route[2 * k] + double(int(rng() % 21) - 10), gy = route[2 * k + 1] + double(int(rng() % 21) - 10);
+            } else if (how < 7 && cells > 2) {
+                const std::size_t k = 1 + rng() % std::min<std::size_t>(3, cells - 2);
+                at[who] = {route[2 * k] + double(int(rng() % 21) - 10), route[2 * k + 1] + double(int(rng() % 21) - 10)};
+            } else if (how == 7) {
+                const std::vector<double> other = path_points(paths[(who + 1) % paths.size()]);
+                if (other.size() > 4) at[who] = {other[2], other[3]};
+            } else {
+                at[who] = pick();
+            }
+            if (ask % 30 == 29) std::tie(gx, gy) = pick();
+            if (ask % 45 == 44) {  // a cell flips, sometimes on this route
+                int h = int(rng() % hc), v = int(rng() % vc);
+                if (cells > 2 && rng() % 2) h = int(route[2]) / 32, v = int(route[3]) / 32;
+                m.flip(h, v);
+            }
+            auto [sx, sy] = at[who];
+            const bool diag = ask % 11 != 10;
+            const std::vector<double> want =
+                free_at(sx, sy) && free_at(gx, gy) ? plain_route(m.rows, sx, sy, gx, gy, diag) : std::vector<double>{};
+            const std::vector<double> before = path_points(path);
+            const bool ok = mp_grid_path(m.grid, path, sx, sy, gx, gy, diag);
+            ASSERT_EQ(ok, !want.empty()) << "map " << map << " ask " << ask;
+            EXPECT_EQ(path_points(path), ok ? want : before) << "map " << map << " ask " << ask;
+            compared += ok;
+        }
+    }
+    EXPECT_GT(compared, 500);  // most asks find a route
 }
 
 TEST(GridPaths, InstancesMarkTheCellsTheyReachInto) {

@@ -2,6 +2,7 @@
 // corpse, and for the living his facing, the patrol's arming, the hearing
 // fading back, and a hunted point passed on to the nearest other enemy. Also
 // the patrol start (Alarm 9) and the walk home after a search (Alarm 6).
+#include <cmath>
 #include <vector>
 
 #include "asset_ids.h"
@@ -62,18 +63,40 @@ using namespace enemy_vars;
 
 constexpr double kAlertReach = 800;  // px: how far a hunting enemy passes his point on
 
+double distance2(const Instance& a, const Instance& b) {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    return dx * dx + dy * dy;
+}
+
 // The nearest enemy other than him, the dead ones included; ties go to the
-// first in instance order.
-Instance* nearest_other(Instance& self) {
+// first in instance order (the oldest), as instance_nearest takes them.
+Instance* nearest_other_in_order(Instance& self) {
     std::vector<Instance*> enemies;
-    eng::R().collect(o_enemy, enemies);  // oldest first, as instance_nearest takes them
+    eng::R().collect(o_enemy, enemies);  // oldest first
     Instance* best = nullptr;
     double bd = 0;
     for (Instance* e : enemies) {
         if (e == &self) continue;
-        double dx = e->x - self.x, dy = e->y - self.y, d = dx * dx + dy * dy;
+        double d = distance2(self, *e);
         if (!best || d < bd) best = e, bd = d;
     }
+    return best;
+}
+
+// The same, each kind's own list read in turn rather than all of them
+// gathered and sorted: a tie goes to the older. A distance that is not a
+// number orders nothing, so then the lists are taken in instance order.
+Instance* nearest_other(Instance& self) {
+    eng::Runner& r = eng::R();
+    Instance* best = nullptr;
+    double bd = 0;
+    for (int kind : r.type(o_enemy).descendants)
+        for (Instance* e : r.of_type(kind)) {
+            if (e == &self || !e->active || e->destroyed) continue;
+            double d = distance2(self, *e);
+            if (std::isnan(d)) return nearest_other_in_order(self);
+            if (!best || d < bd || (d == bd && e->serial < best->serial)) best = e, bd = d;
+        }
     return best;
 }
 

@@ -861,6 +861,33 @@ bool Nearby::meets(const Probe& p, bool prec) const {
 }
 
 
+namespace {
+
+// Per mover's slot, the slot its last push met last: an enemy pushed out of
+// another meets him again at most places of the next push, which the slot
+// tells without a walk of the cells around.
+std::vector<int> g_push_met;
+
+// Whether a push's mask at a place meets the entry, exactly: a person's round
+// mask against a stain's or a floor's box is settled by distance first.
+bool push_meets(const Probe& p, Entry& e) {
+    if (!boxes_touch(p.bounds, e.box)) return false;
+    const Mask& m = placed_mask(e);
+    if (int settled = disc_and_box_by_distance(p.mask, m)) return settled > 0;
+    return probe_meets(p, m, true);
+}
+
+// Whether slot s holds an instance the push may meet that does meet the mask
+// at p: what a walk of the cells under p would find it by.
+bool slot_meets(const CollisionWorld& w, int s, const Probe& p, const Instance* exclude) {
+    if (s < 0 || static_cast<std::size_t>(s) >= g_entries.size()) return false;
+    Entry& e = g_entries[s];
+    if (e.world != &w || !e.in_cells || !e.inst || e.inst == exclude || e.inst->destroyed) return false;
+    return push_meets(p, e);
+}
+
+}  // namespace
+
 int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double dx, double dy, int count,
                       const Instance* exclude) {
     CollisionWorld& w = world(r);
@@ -869,11 +896,36 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
     auto met_at = [&](double px, double py) {
         return meets_any(r, probe_mask(place_mask(f, px, py)), all, true, exclude);
     };
+    // The places the slot met last time still meets need no walk: the same
+    // answer, place by place, as the walk's. The rest go on from the first it misses.
+    const Entry* mover = exclude ? entry_of(&w, *exclude) : nullptr;
+    int* last_met = nullptr;
+    if (mover) {
+        const std::size_t ms = static_cast<std::size_t>(mover - g_entries.data());
+        if (g_push_met.size() <= ms) g_push_met.resize(g_entries.size(), -1);
+        last_met = &g_push_met[ms];
+    }
+    // Each place's probe is placed where it lies, not built and copied out.
+    Probe placed;
+    placed.kind = ProbeKind::Mask;
+    auto probe_at = [&](double px, double py) -> const Probe& {
+        place_mask(f, px, py, placed.mask);
+        placed.bounds = placed.mask.bbox;
+        return placed;
+    };
+    int start = 0;
+    if (last_met && *last_met >= 0) {
+        while (start < count && slot_meets(w, *last_met, probe_at(x, y), exclude)) {
+            ++start;
+            x += dx, y += dy;
+        }
+        if (start == count) return count;
+    }
     // A box moved along a line spans, on each side, from where it starts to
     // where it ends: a stretch of places is one walk of the cells under both.
     constexpr int kStretch = 32;
     std::vector<int>& near = w.swept;
-    for (int k = 0; k < count;) {
+    for (int k = start; k < count;) {
         const int m = std::min(kStretch, count - k);
         double lx = x, ly = y;
         for (int j = 1; j < m; ++j) lx += dx, ly += dy;
@@ -897,15 +949,16 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
             return false;
         });
         for (int j = 0; j < m; ++j, x += dx, y += dy) {
-            const Probe p = probe_mask(place_mask(f, x, y));
+            const Probe& p = probe_at(x, y);
             bool met = false;
             for (std::size_t n = 0; n < near.size() && !met; ++n) {
                 Entry& e = g_entries[near[n]];
-                met = boxes_touch(p.bounds, e.box) && probe_meets(p, placed_mask(e), true);
+                met = push_meets(p, e);
                 // What is met at one place is likely met at the next: it is tried first there.
                 if (met) std::swap(near[0], near[n]);
             }
             if (!met) return k + j;
+            if (last_met) *last_met = near[0];
         }
         k += m;
     }

@@ -80,6 +80,9 @@ struct MpGrid {
     };
     static constexpr int kRoutes = 256;
     std::vector<KeptRoute> routes;  // kRoutes, made at the first search
+    // Per path: the slot of the route last written into it. A chaser who has
+    // walked on along his route to the same goal asks from one of its cells.
+    std::vector<int> walked;
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
     void set_blocked(int i, bool b) {

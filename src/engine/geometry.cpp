@@ -480,6 +480,39 @@ bool masks_meet(const Mask& a, const Mask& b, bool precise) {
     return shapes_meet(shape_of(a, true), shape_of(b, true));
 }
 
+namespace {
+
+int disc_from_box(const Mask& disc, const Mask& box) {
+    const double r = disc.hw;
+    // A box of no area has no inside to meet.
+    if (!(r > 0 && box.hw > 0 && box.hh > 0)) return 0;
+    // The centre in the box's own frame, and its distance to the nearest point of the box.
+    const double dx = disc.mx - box.mx, dy = disc.my - box.my;
+    const double lx = dx * box.ux + dy * box.uy, ly = dx * box.vx + dy * box.vy;
+    const double ox = std::fabs(lx) - box.hw, oy = std::fabs(ly) - box.hh;
+    const double qx = ox > 0 ? ox : 0, qy = oy > 0 ? oy : 0, d2 = qx * qx + qy * qy;
+    const double span = r + box.hw + box.hh;
+    if (!std::isfinite(d2) || !std::isfinite(span)) return 0;
+    const double margin = 1e-6 * span + 1e-9 * (std::fabs(disc.mx) + std::fabs(disc.my) + std::fabs(box.mx) + std::fabs(box.my));
+    const double apart = r + margin, inside = r - margin;
+    if (d2 > apart * apart) return -1;
+    if (inside > 0 && d2 < inside * inside) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int disc_and_box_by_distance(const Mask& a, const Mask& b) {
+    if (!a.valid || !b.valid) return 0;
+    auto round = [](const Mask& m) { return m.shape == MaskShape::Ellipse && m.hw == m.hh; };
+    const Mask *disc = &a, *box = &b;
+    if (!(round(a) && b.shape == MaskShape::Box)) {
+        if (!(round(b) && a.shape == MaskShape::Box)) return 0;
+        std::swap(disc, box);
+    }
+    return disc_from_box(*disc, *box);
+}
+
 bool probe_meets(const Probe& p, const Mask& m, bool precise) {
     if (!m.valid || !boxes_touch(p.bounds, m.bbox)) return false;
     switch (p.kind) {

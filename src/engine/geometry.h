@@ -82,5 +82,10 @@ Probe probe_mask(const Mask& m);
 // probe always uses its own shape when precise, its box otherwise.
 bool probe_meets(const Probe& p, const Mask& m, bool precise);
 bool masks_meet(const Mask& a, const Mask& b, bool precise);
+// A round mask (an ellipse with equal half-sizes) against a box, by the
+// distance from the disc's centre to the box: 1 when they meet, -1 when they
+// miss, 0 when masks_meet must say. The margin lies far above the rounding of
+// the exact test, so a settled answer is the one masks_meet gives.
+int disc_and_box_by_distance(const Mask& a, const Mask& b);
 
 }  // namespace eng

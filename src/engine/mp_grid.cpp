@@ -9,6 +9,10 @@
 #include "engine/api.h"
 #include "engine/collision_world.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -22,6 +26,7 @@ MpGrid* grid_of(double id) {
 
 constexpr double kMaxCells = 1 << 24;
 constexpr std::size_t kManyFloodsCells = 1 << 20;
+constexpr double kMaxWalked = 1 << 16;  // paths whose last route is remembered: far more than any room makes
 
 int whole(double v) { return static_cast<int>(std::clamp(std::trunc(v), 0.0, 1e6)); }
 
@@ -119,10 +124,12 @@ MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
             f->to_goal[i] = (copy_walls ? g.cells[i] : f->to_goal[i]) == MpGrid::kWall ? MpGrid::kWall : 0;
         f->base = 1;
     };
-    if (f->to_goal.size() != size || f->walls != g.version) {
-        f->to_goal.resize(size);
+    if (f->to_goal.size() != size + 1 || f->walls != g.version) {
+        // One word past the last cell, a wall, for the rows loaded four words at a time.
+        f->to_goal.resize(size + 1);
+        f->to_goal[size] = MpGrid::kWall;
         f->toward.resize(size);
-        f->queue.resize(size);
+        f->queue.resize(size + 3);
         clear(true);
         f->walls = g.version;
     } else if (f->tail > 0) {
@@ -172,6 +179,91 @@ template <bool Diag>
     return tail;
 }
 
+#if defined(__SSE2__)
+// take_out with diagonals, a row of three neighbours at a time: the row above
+// (NW, N, NE), c's own (W, c, E) and the row below (SW, S, SE), each loaded and
+// written back as four words (the fourth, and c itself, unchanged). The rows
+// must not overlap (a grid at least two cells across), a word must follow the
+// last cell and the queue must have three words to spare. New cells are
+// queued row by row rather than in the search's order: within one layer the
+// order changes neither a distance nor a step nearer, and the flood is only
+// ever stopped between layers.
+struct RowLanes {
+    // Per walls beside c (bit 0 W, 1 N, 2 E, 3 S): which lanes of each row a step may enter.
+    __m128i open[16][3];
+    // Per lanes set in a row (a movemask): those lanes' offsets, packed to the front, and their count.
+    __m128i packed[16];
+    std::uint8_t count[16];
+    // Per lanes one nearer (the rows above and below as one index, c's own row
+    // apart): their steps in the search's bit order.
+    std::uint8_t outer_bits[64], own_bits[16];
+};
+
+const RowLanes& row_lanes() {
+    static const RowLanes t = [] {
+        RowLanes l{};
+        for (int walls = 0; walls < 16; ++walls) {
+            const int fw = !(walls & 1), fn = !(walls & 2), fe = !(walls & 4), fs = !(walls & 8);
+            const int lanes[3][4] = {{fw & fn, 1, fe & fn, 0}, {1, 0, 1, 0}, {fw & fs, 1, fe & fs, 0}};
+            for (int row = 0; row < 3; ++row)
+                l.open[walls][row] = _mm_set_epi32(-lanes[row][3], -lanes[row][2], -lanes[row][1], -lanes[row][0]);
+        }
+        for (int m = 0; m < 16; ++m) {
+            int lane[4] = {0, 0, 0, 0}, n = 0;
+            for (int k = 0; k < 4; ++k)
+                if (m >> k & 1) lane[n++] = k;
+            l.packed[m] = _mm_set_epi32(lane[3], lane[2], lane[1], lane[0]);
+            l.count[m] = static_cast<std::uint8_t>(n);
+        }
+        // Step bits: W 0, E 1, N 2, S 3, SW 4, NW 5, SE 6, NE 7.
+        const int up[3] = {5, 2, 7}, down[3] = {4, 3, 6};
+        for (int m = 0; m < 64; ++m)
+            for (int lane = 0; lane < 3; ++lane) {
+                if (m >> lane & 1) l.outer_bits[m] |= std::uint8_t(1u << up[lane]);
+                if (m >> (lane + 3) & 1) l.outer_bits[m] |= std::uint8_t(1u << down[lane]);
+            }
+        for (int m = 0; m < 16; ++m) l.own_bits[m] = std::uint8_t((m & 1) | (m >> 2 & 1) << 1);
+        return l;
+    }();
+    return t;
+}
+
+[[gnu::always_inline]] inline std::size_t take_out_rows(std::uint32_t* dist, std::uint8_t* toward, int* queue,
+                                                        std::size_t tail, int c, int W, std::uint32_t base,
+                                                        const RowLanes& lanes) {
+    const std::uint32_t d = dist[c];
+    std::uint32_t* up_at = dist + (c - W - 1);
+    std::uint32_t* own_at = dist + (c - 1);
+    std::uint32_t* down_at = dist + (c + W - 1);
+    const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up_at));
+    const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(own_at));
+    const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down_at));
+    const __m128i wall = _mm_set1_epi32(-1);
+    auto lanes_of = [](__m128i v) { return _mm_movemask_ps(_mm_castsi128_ps(v)); };
+    const int walls = (lanes_of(_mm_cmpeq_epi32(own, wall)) & 5) | (lanes_of(_mm_cmpeq_epi32(up, wall)) & 2) |
+                      (lanes_of(_mm_cmpeq_epi32(down, wall)) & 2) << 2;
+    const __m128i sign = _mm_set1_epi32(int(0x80000000u));
+    const __m128i below = _mm_set1_epi32(int(base ^ 0x80000000u));
+    const __m128i next = _mm_set1_epi32(int(d + 1)), nearer = _mm_set1_epi32(int(d - 1));
+    // Writes the row back with its new cells stamped, queues them; returns the lanes one nearer.
+    auto row = [&](__m128i v, std::uint32_t* at, int first, const __m128i& open) {
+        const __m128i fresh = _mm_and_si128(open, _mm_cmplt_epi32(_mm_xor_si128(v, sign), below));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(_mm_and_si128(fresh, next), _mm_andnot_si128(fresh, v)));
+        const int f = lanes_of(fresh);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(queue + tail), _mm_add_epi32(_mm_set1_epi32(first), lanes.packed[f]));
+        tail += lanes.count[f];
+        return lanes_of(_mm_and_si128(open, _mm_cmpeq_epi32(v, nearer)));
+    };
+    const __m128i* open = lanes.open[walls];
+    const int n_up = row(up, up_at, c - W - 1, open[0]);
+    const int n_own = row(own, own_at, c - 1, open[1]);
+    const int n_down = row(down, down_at, c + W - 1, open[2]);
+    const unsigned bits = lanes.outer_bits[n_up | n_down << 3] | lanes.own_bits[n_own];
+    toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
+    return tail;
+}
+#endif
+
 // The steps from c one nearer the goal, as take_out finds them; every cell
 // one nearer than c must be known.
 template <bool Diag>
@@ -193,6 +285,21 @@ unsigned steps_nearer(const std::uint32_t* dist, int c, int W, std::uint32_t bas
 // nearer; returns whether a route from `start` exists. The start's own layer
 // waits for a chaser further out: for the farthest it would be taken out for
 // nothing.
+template <bool Diag, class TakeOut>
+[[gnu::always_inline]] inline bool grow_past(MpGrid::GoalFlood& f, int start, int W, TakeOut&& take_out_one) {
+    std::uint32_t* dist = f.to_goal.data();
+    const int* queue = f.queue.data();
+    const std::uint32_t base = f.base;
+    std::size_t head = f.head, tail = f.tail;
+    while (dist[start] < base && head < tail) tail = take_out_one(tail, queue[head++]);
+    const bool reached = dist[start] >= base;
+    while (reached && head < tail && dist[queue[head]] < dist[start]) tail = take_out_one(tail, queue[head++]);
+    // The same bits as when it is taken out, whether it has been or not.
+    if (reached) f.toward[start] = static_cast<std::uint8_t>(steps_nearer<Diag>(dist, start, W, base));
+    f.head = head, f.tail = tail;
+    return reached;
+}
+
 template <bool Diag>
 bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
     std::uint32_t* dist = f.to_goal.data();
@@ -200,15 +307,17 @@ bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
     int* queue = f.queue.data();
     const std::uint32_t base = f.base;
     const int W = g.hc + 2;
-    std::size_t head = f.head, tail = f.tail;
-    while (dist[start] < base && head < tail) tail = take_out<Diag>(dist, toward, queue, tail, queue[head++], W, base);
-    const bool reached = dist[start] >= base;
-    while (reached && head < tail && dist[queue[head]] < dist[start])
-        tail = take_out<Diag>(dist, toward, queue, tail, queue[head++], W, base);
-    // The same bits as when it is taken out, whether it has been or not.
-    if (reached) toward[start] = static_cast<std::uint8_t>(steps_nearer<Diag>(dist, start, W, base));
-    f.head = head, f.tail = tail;
-    return reached;
+#if defined(__SSE2__)
+    if (Diag && W >= 4) {
+        const RowLanes& lanes = row_lanes();
+        return grow_past<Diag>(f, start, W, [&](std::size_t tail, int c) __attribute__((always_inline)) {
+            return take_out_rows(dist, toward, queue, tail, c, W, base, lanes);
+        });
+    }
+#endif
+    return grow_past<Diag>(f, start, W, [&](std::size_t tail, int c) __attribute__((always_inline)) {
+        return take_out<Diag>(dist, toward, queue, tail, c, W, base);
+    });
 }
 
 // The search over the cells on some shortest route to the flooded goal: from
@@ -362,10 +471,46 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     // The same two cells over the same blocked cells: the route found before.
     const MpGrid::GoalKey key{goal, allowdiag, g->version};
     if (g->routes.empty()) g->routes.resize(MpGrid::kRoutes);
-    MpGrid::KeptRoute& kept = g->routes[route_slot(start, goal)];
+    const int slot = route_slot(start, goal);
+    MpGrid::KeptRoute& kept = g->routes[slot];
+    int* walked = nullptr;
+    if (path >= 0 && path < kMaxWalked) {
+        const std::size_t k = static_cast<std::size_t>(path);
+        if (g->walked.size() <= k) g->walked.resize(k + 1, -1);
+        walked = &g->walked[k];
+    }
     if (kept.start == start && kept.goal == key) {
-        if (kept.found) write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+        if (kept.found) {
+            write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+            if (walked) *walked = slot;
+        }
         return kept.found;
+    }
+    // A start on a route found to the same goal over the same cells: the rest
+    // of that route. Its cells lie on shortest routes from this start too, and
+    // those from this start all lie on the longer route's shortest routes, so
+    // reading back from the goal passes over the same cells before each one it
+    // took, and takes it.
+    // And a goal on a route found from the same start: the part of it up to
+    // there, read back from any cell being the same steps to the start.
+    if (walked && *walked >= 0 && *walked != slot) {
+        const MpGrid::KeptRoute& before = g->routes[*walked];
+        const bool same_cells = before.found && before.goal.diag == allowdiag && before.goal.version == g->version;
+        auto take = [&](std::vector<int>::const_iterator from, std::vector<int>::const_iterator to) {
+            kept.cells.assign(from, to);
+            kept.start = start, kept.goal = key, kept.found = true;
+            *walked = slot;
+            write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+            return true;
+        };
+        if (same_cells && before.goal.goal == goal) {
+            const auto on = std::find(before.cells.begin(), before.cells.end(), start);
+            if (on != before.cells.end()) return take(on + 1, before.cells.end());
+        }
+        if (same_cells && before.start == start) {
+            const auto on = std::find(before.cells.begin(), before.cells.end(), goal);
+            if (on != before.cells.end()) return take(before.cells.begin(), on);
+        }
     }
     kept.start = start, kept.goal = key, kept.found = false;
 
@@ -430,6 +575,7 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     }
     std::reverse(cells.begin(), cells.end());
     kept.found = true;
+    if (walked) *walked = slot;
     write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
     return true;
 }
