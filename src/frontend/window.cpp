@@ -167,13 +167,20 @@ SDL_Renderer* make_renderer(SDL_Window* win) {
 // The window's picture where it draws in software: the frame drawn in memory, as snapshots
 // are, and streamed to the renderer as one texture. On SDL's own software renderer the
 // window's framebuffer keeps what it was given, so only what changed is copied again.
+// The texture is in the window's own format where that holds the picture's words as they are
+// (the framebuffer's padding byte where the picture has its opaque alpha): SDL then copies it
+// to the framebuffer row by row, where another format is converted pixel by pixel.
 struct SoftwareFrame {
     Canvas canvas;
     SDL_Texture* tex = nullptr;
     int tex_w = 0, tex_h = 0;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     bool whole = true;  // the next show copies the whole picture
     std::vector<eng::SpanFiller::Clip> rects;
-    explicit SoftwareFrame(const eng::Catalogue& cat) : canvas(cat) {}
+    SoftwareFrame(const eng::Catalogue& cat, SDL_Window* win) : canvas(cat) {
+        const Uint32 f = SDL_GetWindowPixelFormat(win);
+        if (f == SDL_PIXELFORMAT_RGB888) format = f;
+    }
     ~SoftwareFrame() {
         if (tex) SDL_DestroyTexture(tex);
     }
@@ -182,7 +189,7 @@ struct SoftwareFrame {
         const Image& im = canvas.image();
         if (!tex || tex_w != im.w || tex_h != im.h) {
             if (tex) SDL_DestroyTexture(tex);
-            tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, im.w, im.h);
+            tex = SDL_CreateTexture(ren, format, SDL_TEXTUREACCESS_STREAMING, im.w, im.h);
             if (!tex) return false;
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
             tex_w = im.w, tex_h = im.h;
@@ -301,7 +308,7 @@ int run_window(const Options& o, eng::Runner& r) {
     const eng::ShaderPrograms programs = shader_programs(r.catalogue());
     eng::SdlRenderer out(w.ren, r.catalogue(), nullptr, &programs);
     std::unique_ptr<SoftwareFrame> software;
-    if (draws_in_software(w.ren)) software = std::make_unique<SoftwareFrame>(r.catalogue());
+    if (draws_in_software(w.ren)) software = std::make_unique<SoftwareFrame>(r.catalogue(), w.win);
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
     double next = now();
