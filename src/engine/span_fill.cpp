@@ -624,7 +624,7 @@ void SpanFiller::fill_range(std::size_t from, std::size_t to) {
     // step: waking the others would cost more processor time than they save.
     const std::size_t tiles = static_cast<std::size_t>(tiles_x) * static_cast<std::size_t>(bands);
     const bool little = limit_ && filled_ * kLittle < tiles;
-    if (!little && listed_.size() >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
+    if (!alone_ && !little && listed_.size() >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
         // Bands handed out one by one, so a crowded part of the screen does not hold up the rest.
         std::atomic<int> next{0};
         done = Workers::get().run([&] {

@@ -177,15 +177,37 @@ struct SoftwareFrame {
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     bool whole = true;  // the next show copies the whole picture
     std::vector<eng::SpanFiller::Clip> rects;
+    // The window needs its frame within a step, no sooner: filled on this thread alone, a
+    // moving view's frame (every tile new) costs a tenth less processor time than spread over
+    // the fill threads. They are called on once three frames in a row drawn alone took over
+    // half a step each (a bigger window, a slower machine), and left again when a frame tried
+    // alone, every kRetryFrames, fits.
+    static constexpr int kRetryFrames = 35;
+    bool alone = true;
+    int slow = 0;   // frames in a row drawn alone in over half a step
+    int since = 0;  // frames drawn with the threads since the last one tried alone
+    double draw_seconds = 0;  // the last draw's, wall time
     SoftwareFrame(const eng::Catalogue& cat, SDL_Window* win) : canvas(cat) {
         const Uint32 f = SDL_GetWindowPixelFormat(win);
         if (f == SDL_PIXELFORMAT_RGB888) format = f;
+        canvas.fill_alone(alone);
     }
-    ~SoftwareFrame() {
-        if (tex) SDL_DestroyTexture(tex);
+    // After each draw, with the step's length in seconds.
+    void pace(double step_seconds) {
+        if (alone) {
+            slow = draw_seconds > step_seconds / 2 ? slow + 1 : 0;
+            // Once called on, one more slow frame alone is enough to call them on again.
+            if (slow >= 3) alone = false, since = 0, slow = 2;
+        } else if (++since >= kRetryFrames) {
+            alone = true;
+        }
+        canvas.fill_alone(alone);
     }
     bool show(SDL_Renderer* ren, const eng::FrameRecord& f) {
-        if (!canvas.draw(f)) return false;
+        const Uint64 t0 = SDL_GetPerformanceCounter();
+        const bool drawn = canvas.draw(f);
+        draw_seconds = static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (!drawn) return false;
         const Image& im = canvas.image();
         if (!tex || tex_w != im.w || tex_h != im.h) {
             if (tex) SDL_DestroyTexture(tex);
@@ -333,6 +355,10 @@ int run_window(const Options& o, eng::Runner& r) {
         const eng::FrameRecord* frame = eng::last_frame_recorded(r);
         // Should the picture in memory fail (no memory for one that size), the renderer draws it itself.
         const bool in_memory = frame && software && software->show(w.ren, *frame);
+        // A fixed step: the next one is due 1 / room_speed after this one was (may be inf: the
+        // wait above is bounded).
+        const double step_seconds = 1.0 / (r.room_speed > 0 ? r.room_speed : 30);
+        if (in_memory) software->pace(step_seconds);
         if (frame && !in_memory) {
             eng::replay_frame(*frame, out);
             if (software) software->whole = true;  // drawn over by the renderer itself
@@ -345,8 +371,7 @@ int run_window(const Options& o, eng::Runner& r) {
                 else snapshots.take(r, f);
             }
         SDL_RenderPresent(w.ren);
-        // A fixed step: the next one is due 1 / room_speed after this one was.
-        next += 1.0 / (r.room_speed > 0 ? r.room_speed : 30);  // may be inf: the wait above is bounded
+        next += step_seconds;
         if (now() - next > kMaxLagSeconds) next = now();
     }
     if (!r.running()) {
