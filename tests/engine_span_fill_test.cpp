@@ -34,29 +34,66 @@ eng::SpanFiller filler_on(const Surface& s) {
     return f;
 }
 
+// SDL's own blended fill of `r` in `c`.
+void sdl_fill(SDL_Renderer* ren, SDL_Rect r, eng::SpanFiller::Colour c) {
+    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(ren, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(ren, &r);
+}
+
+int pixels_apart(const Surface& a, const Surface& b, int y0 = 0, int y1 = 120) {
+    int wrong = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < 160; ++x) wrong += a.at(x, y) != b.at(x, y);
+    return wrong;
+}
+
 TEST(EngineSpanFill, BlendsAsSdlsOwnFills) {
-    for (int alpha : {1, 2, 77, 128, 200, 254, 255}) {
-        Surface ours, sdl;
-        ours.stripes(), sdl.stripes();
-        eng::SpanFiller f = filler_on(ours);
-        const float square[] = {10, 20, 150, 20, 150, 100, 10, 100};
-        f.add(square, 4, {200, 90, 30, static_cast<std::uint8_t>(alpha)});
-        f.run();
+    // Every alpha, in colours at both ends of each channel, over every channel value.
+    for (const eng::SpanFiller::Colour colour : {eng::SpanFiller::Colour{200, 90, 30, 0}, {255, 255, 255, 0}, {0, 1, 254, 0}})
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            eng::SpanFiller::Colour c = colour;
+            c.a = static_cast<std::uint8_t>(alpha);
+            Surface ours, sdl;
+            ours.stripes(), sdl.stripes();
+            eng::SpanFiller f = filler_on(ours);
+            const float square[] = {10, 20, 150, 20, 150, 100, 10, 100};
+            f.add(square, 4, c);
+            f.run();
 
-        SDL_Renderer* ren = SDL_CreateSoftwareRenderer(sdl.s);
-        ASSERT_NE(ren, nullptr);
-        SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(ren, 200, 90, 30, static_cast<Uint8>(alpha));
-        SDL_Rect r{10, 20, 140, 80};
-        SDL_RenderFillRect(ren, &r);
-        SDL_RenderFlush(ren);
-        SDL_DestroyRenderer(ren);
+            SDL_Renderer* ren = SDL_CreateSoftwareRenderer(sdl.s);
+            ASSERT_NE(ren, nullptr);
+            sdl_fill(ren, {10, 20, 140, 80}, c);
+            SDL_RenderFlush(ren);
+            SDL_DestroyRenderer(ren);
+            EXPECT_EQ(pixels_apart(ours, sdl), 0) << "colour " << int(c.r) << " " << int(c.g) << " " << int(c.b) << ", alpha " << alpha;
+        }
+}
 
-        int wrong = 0;
-        for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < 160; ++x) wrong += ours.at(x, y) != sdl.at(x, y);
-        EXPECT_EQ(wrong, 0) << "alpha " << alpha;
+TEST(EngineSpanFill, OutlinedRowsOfEveryWidthBlendAsSdlsOwnFills) {
+    // A box three rows high: its top and bottom rows in the outline's colour, its middle row a
+    // fill between two outline pixels (one pixel wide: all outline). Each width starts at
+    // another offset from the row's alignment.
+    const eng::SpanFiller::Colour fill{40, 180, 220, 77}, edge{250, 10, 90, 140};
+    Surface ours, sdl;
+    ours.stripes(), sdl.stripes();
+    eng::SpanFiller f = filler_on(ours);
+    SDL_Renderer* ren = SDL_CreateSoftwareRenderer(sdl.s);
+    ASSERT_NE(ren, nullptr);
+    for (int w = 1; w <= 40; ++w) {
+        const int x0 = (w * 7) % 19, y0 = 3 * (w - 1);
+        const float r[] = {float(x0), float(y0), float(x0 + w), float(y0), float(x0 + w), float(y0 + 3), float(x0), float(y0 + 3)};
+        f.add_outlined(r, 4, fill, edge);
+        sdl_fill(ren, {x0, y0, w, 1}, edge);
+        sdl_fill(ren, {x0, y0 + 2, w, 1}, edge);
+        sdl_fill(ren, {x0, y0 + 1, 1, 1}, edge);
+        if (w > 1) sdl_fill(ren, {x0 + w - 1, y0 + 1, 1, 1}, edge);
+        if (w > 2) sdl_fill(ren, {x0 + 1, y0 + 1, w - 2, 1}, fill);
     }
+    f.run();
+    SDL_RenderFlush(ren);
+    SDL_DestroyRenderer(ren);
+    for (int w = 1; w <= 40; ++w) EXPECT_EQ(pixels_apart(ours, sdl, 3 * (w - 1), 3 * w), 0) << "width " << w;
 }
 
 TEST(EngineSpanFill, RunsOfEveryLengthBlendAsSdlsOwnFills) {

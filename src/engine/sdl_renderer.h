@@ -35,6 +35,8 @@ public:
     // Keeps the picture from frame to frame and fills again only the tiles whose shapes
     // changed (span_fill.h); for a surface that nothing else draws on between frames.
     void keep_picture(bool on);
+    // Shapes filled on the calling thread alone (span_fill.h).
+    void fill_alone(bool on) { spans_.fill_alone(on); }
     // Tiles the last frame filled again (all of them when the picture is not kept).
     std::size_t tiles_filled() const { return spans_.tiles_filled(); }
     // Where the last frame changed the surface it draws on (span_fill.h).

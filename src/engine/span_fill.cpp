@@ -34,17 +34,30 @@ namespace {
 constexpr std::size_t kParallelFrom = 256;  // fewer polygons than this are filled on the calling thread
 constexpr std::size_t kLittle = 4;          // a kept frame filling under 1 / kLittle of its tiles: no threads
 
-// A run of pixels in one row, blended in the fill colour or the outline's.
+// A run of pixels in one row, blended in the fill colour or the outline's. A fill's run may
+// have its first and last pixel in the outline's colour (`ends` 1 and 2): a turned shape's
+// rows are mostly a fill between two outline pixels, one run instead of three.
 struct Run {
     std::uint32_t* p;
     int n;
     int edge;
+    int ends;
 };
+
+constexpr int kFirstIsEdge = 1, kLastIsEdge = 2;
+
+// Whether pixel i of run r takes the outline's colour.
+inline bool edge_at(const Run& r, int i) {
+    return r.edge || (i == 0 && (r.ends & kFirstIsEdge)) || (i == r.n - 1 && (r.ends & kLastIsEdge));
+}
 
 // What a colour adds to every channel: the source already multiplied by its alpha.
 struct Blend {
     std::uint32_t ia = 255, src = 0;  // src: 0xAARRGGBB of the premultiplied source
-    bool skip = true;                 // alpha 0 leaves every pixel as it was
+    // For the vector blends, per 16-bit lane of a pixel (blue and red, green and alpha): each
+    // channel's source s as 1 + 255 * s, which the division by 255 then adds (see mix16).
+    std::uint32_t even = 0x00010001u, odd = 0x00010001u;
+    bool skip = true;  // alpha 0 leaves every pixel as it was
 };
 
 Blend blend_of(SpanFiller::Colour c) {
@@ -52,7 +65,10 @@ Blend blend_of(SpanFiller::Colour c) {
     Blend b;
     b.skip = a == 0;
     b.ia = 255 - a;
-    b.src = (a << 24) | ((c.r * a / 255) << 16) | ((c.g * a / 255) << 8) | (c.b * a / 255);
+    const std::uint32_t r = c.r * a / 255, g = c.g * a / 255, bl = c.b * a / 255;
+    b.src = (a << 24) | (r << 16) | (g << 8) | bl;
+    b.even = ((1 + 255 * r) << 16) | (1 + 255 * bl);
+    b.odd = ((1 + 255 * a) << 16) | (1 + 255 * g);
     return b;
 }
 
@@ -68,30 +84,61 @@ inline std::uint32_t blend_px(std::uint32_t d, const Blend& b) {
 
 void runs_scalar(const Run* runs, int count, const Blend (&b)[2]) {
     for (int k = 0; k < count; ++k) {
-        const Blend& c = b[runs[k].edge];
-        if (c.skip) continue;
         std::uint32_t* p = runs[k].p;
-        for (int i = 0; i < runs[k].n; ++i) p[i] = blend_px(p[i], c);
+        for (int i = 0; i < runs[k].n; ++i) {
+            const Blend& c = b[edge_at(runs[k], i)];
+            if (!c.skip) p[i] = blend_px(p[i], c);
+        }
     }
 }
 
-#ifdef FRONTIER_X86
-// Channels split into even (blue, red) and odd (green, alpha) bytes of 16-bit lanes, so the
-// products need no unpacking; x / 255 is also mulhi(x, 0x8081) >> 7, exact for all 16 bits.
-__attribute__((target("avx2"))) inline __m256i mix8(__m256i d, __m256i ia, __m256i src) {
-    const __m256i lo_bytes = _mm256_set1_epi16(0x00FF), magic = _mm256_set1_epi16(static_cast<short>(0x8081));
-    __m256i e = _mm256_mullo_epi16(_mm256_and_si256(d, lo_bytes), ia);
-    __m256i o = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), ia);
-    e = _mm256_srli_epi16(_mm256_mulhi_epu16(e, magic), 7);
-    o = _mm256_srli_epi16(_mm256_mulhi_epu16(o, magic), 7);
-    return _mm256_add_epi8(_mm256_or_si256(e, _mm256_slli_epi16(o, 8)), src);
+// A run with outline pixels at its ends as up to three plain ones, for the blends that take
+// one colour a run.
+inline int split_ends(const Run& r, Run (&out)[3]) {
+    if (!r.ends) {
+        out[0] = r;
+        return 1;
+    }
+    int n = 0, f0 = 0, f1 = r.n;
+    if (r.ends & kFirstIsEdge) out[n++] = {r.p, 1, 1, 0}, ++f0;
+    if ((r.ends & kLastIsEdge) && f1 - 1 >= f0) out[n++] = {r.p + f1 - 1, 1, 1, 0}, --f1;
+    if (f1 > f0) out[n++] = {r.p + f0, f1 - f0, 0, 0};
+    return n;
 }
 
-__attribute__((target("avx2"))) void runs_avx2(const Run* runs, int count, const Blend (&b)[2]) {
-    const __m256i ia[2] = {_mm256_set1_epi16(static_cast<short>(b[0].ia)), _mm256_set1_epi16(static_cast<short>(b[1].ia))};
-    const __m256i src[2] = {_mm256_set1_epi32(static_cast<int>(b[0].src)), _mm256_set1_epi32(static_cast<int>(b[1].src))};
+#ifdef FRONTIER_X86
+// The same blend as blend_px, with channels split into even (blue, red) and odd (green, alpha)
+// bytes of 16-bit lanes. A channel's d * ia is at most 255 * ia, its source s at most 255 - ia,
+// so X = d * ia + 255 * s lies in [0, 65025], where floor(X / 255) = floor((X + 1) * 257 / 65536)
+// exactly: one high-half multiply gives floor(d * ia / 255) + s. The odd bytes' product comes
+// from a high half too ((d << 8) * (ia << 8) >> 16), and the odd results move up a byte by a
+// lane shift: two multiplies fewer and no bit shifts, which share the multiplier's port.
+struct Lanes8 {
+    __m256i ia, ia8, even, odd;
+};
+struct Lanes16 {
+    __m512i ia, ia8, even, odd;
+};
+
+__attribute__((target("avx2"))) Lanes8 lanes8(const Blend& b) {
+    return {_mm256_set1_epi16(static_cast<short>(b.ia)), _mm256_set1_epi16(static_cast<short>(b.ia << 8)),
+            _mm256_set1_epi32(static_cast<int>(b.even)), _mm256_set1_epi32(static_cast<int>(b.odd))};
+}
+
+__attribute__((target("avx2"))) inline __m256i mix8(__m256i d, const Lanes8& c) {
+    const __m256i lo = _mm256_set1_epi16(0x00FF), hi = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    const __m256i m = _mm256_set1_epi16(257);
+    const __m256i e = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, lo), c.ia), c.even), m);
+    const __m256i o = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mulhi_epu16(_mm256_and_si256(d, hi), c.ia8), c.odd), m);
+    return _mm256_or_si256(e, _mm256_bslli_epi128(o, 1));
+}
+
+__attribute__((target("avx2"))) void runs_avx2(const Run* all, int count, const Blend (&b)[2]) {
+    const Lanes8 l[2] = {lanes8(b[0]), lanes8(b[1])};
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    for (int k = 0; k < count; ++k) {
+    Run runs[3];
+    for (int a = 0; a < count; ++a)
+    for (int k = 0, parts = split_ends(all[a], runs); k < parts; ++k) {
         const int c = runs[k].edge, n = runs[k].n;
         if (b[c].skip) continue;
         std::uint32_t* p = runs[k].p;
@@ -99,51 +146,78 @@ __attribute__((target("avx2"))) void runs_avx2(const Run* runs, int count, const
             // Under a mask: nothing past the run is read or written.
             const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lane);
             auto* at = reinterpret_cast<int*>(p);
-            _mm256_maskstore_epi32(at, mask, mix8(_mm256_maskload_epi32(at, mask), ia[c], src[c]));
+            _mm256_maskstore_epi32(at, mask, mix8(_mm256_maskload_epi32(at, mask), l[c]));
             continue;
         }
         // The last eight, blended from their old values before the loop reaches them, then
         // stored over the loop's: where the two overlap they hold the same values.
         auto* last = reinterpret_cast<__m256i*>(p + n - 8);
-        const __m256i tail = mix8(_mm256_loadu_si256(last), ia[c], src[c]);
+        const __m256i tail = mix8(_mm256_loadu_si256(last), l[c]);
         for (int i = 0; i + 8 <= n; i += 8) {
             auto* at = reinterpret_cast<__m256i*>(p + i);
-            _mm256_storeu_si256(at, mix8(_mm256_loadu_si256(at), ia[c], src[c]));
+            _mm256_storeu_si256(at, mix8(_mm256_loadu_si256(at), l[c]));
         }
         _mm256_storeu_si256(last, tail);
     }
 }
 
-__attribute__((target("avx512f,avx512bw"))) inline __m512i mix16(__m512i d, __m512i ia, __m512i src) {
-    const __m512i lo_bytes = _mm512_set1_epi16(0x00FF), magic = _mm512_set1_epi16(static_cast<short>(0x8081));
-    __m512i e = _mm512_mullo_epi16(_mm512_and_si512(d, lo_bytes), ia);
-    __m512i o = _mm512_mullo_epi16(_mm512_srli_epi16(d, 8), ia);
-    e = _mm512_srli_epi16(_mm512_mulhi_epu16(e, magic), 7);
-    o = _mm512_srli_epi16(_mm512_mulhi_epu16(o, magic), 7);
-    return _mm512_add_epi8(_mm512_or_si512(e, _mm512_slli_epi16(o, 8)), src);
+__attribute__((target("avx512f,avx512bw"))) Lanes16 lanes16(const Blend& b) {
+    return {_mm512_set1_epi16(static_cast<short>(b.ia)), _mm512_set1_epi16(static_cast<short>(b.ia << 8)),
+            _mm512_set1_epi32(static_cast<int>(b.even)), _mm512_set1_epi32(static_cast<int>(b.odd))};
 }
 
-__attribute__((target("avx512f,avx512bw"))) void runs_avx512(const Run* runs, int count, const Blend (&b)[2]) {
-    const __m512i ia[2] = {_mm512_set1_epi16(static_cast<short>(b[0].ia)), _mm512_set1_epi16(static_cast<short>(b[1].ia))};
-    const __m512i src[2] = {_mm512_set1_epi32(static_cast<int>(b[0].src)), _mm512_set1_epi32(static_cast<int>(b[1].src))};
-    const __m256i ia8[2] = {_mm256_set1_epi16(static_cast<short>(b[0].ia)), _mm256_set1_epi16(static_cast<short>(b[1].ia))};
-    const __m256i src8[2] = {_mm256_set1_epi32(static_cast<int>(b[0].src)), _mm256_set1_epi32(static_cast<int>(b[1].src))};
+__attribute__((target("avx512f,avx512bw"))) inline __m512i mix16(__m512i d, const Lanes16& c) {
+    const __m512i lo = _mm512_set1_epi16(0x00FF), hi = _mm512_set1_epi16(static_cast<short>(0xFF00));
+    const __m512i m = _mm512_set1_epi16(257);
+    const __m512i e = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, lo), c.ia), c.even), m);
+    const __m512i o = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mulhi_epu16(_mm512_and_si512(d, hi), c.ia8), c.odd), m);
+    return _mm512_or_si512(e, _mm512_bslli_epi128(o, 1));
+}
+
+// The pixels of a block in the outline's colour (mask bits) and the rest in the fill's.
+__attribute__((target("avx512f,avx512bw"))) inline Lanes16 pick16(__mmask16 m, const Lanes16 (&l)[2]) {
+    if (!m) return l[0];
+    return {_mm512_mask_blend_epi32(m, l[0].ia, l[1].ia), _mm512_mask_blend_epi32(m, l[0].ia8, l[1].ia8),
+            _mm512_mask_blend_epi32(m, l[0].even, l[1].even), _mm512_mask_blend_epi32(m, l[0].odd, l[1].odd)};
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl"))) inline Lanes8 pick8(__mmask8 m, const Lanes8 (&l)[2]) {
+    if (!m) return l[0];
+    return {_mm256_mask_blend_epi32(m, l[0].ia, l[1].ia), _mm256_mask_blend_epi32(m, l[0].ia8, l[1].ia8),
+            _mm256_mask_blend_epi32(m, l[0].even, l[1].even), _mm256_mask_blend_epi32(m, l[0].odd, l[1].odd)};
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void runs_avx512(const Run* runs, int count, const Blend (&b)[2]) {
+    const Lanes16 l[2] = {lanes16(b[0]), lanes16(b[1])};
+    const Lanes8 l8[2] = {lanes8(b[0]), lanes8(b[1])};
     for (int k = 0; k < count; ++k) {
-        const int c = runs[k].edge, n = runs[k].n;
-        if (b[c].skip) continue;
-        std::uint32_t* p = runs[k].p;
+        const Run& r = runs[k];
+        const int n = r.n;
+        if (r.ends == 0 && b[r.edge].skip) continue;
+        std::uint32_t* p = r.p;
         if (n < 8) {
             // One pixel at a time: nothing past the run is read or written, and no masked
             // store holds up the next shape's loads.
-            for (int i = 0; i < n; ++i) p[i] = blend_px(p[i], b[c]);
+            for (int i = 0; i < n; ++i) {
+                const Blend& c = b[edge_at(r, i)];
+                if (!c.skip) p[i] = blend_px(p[i], c);
+            }
             continue;
         }
+        // Which pixels of the block starting at pixel `at`, `width` wide, take the outline's colour.
+        auto edges = [&](int at, int width) -> unsigned {
+            if (r.edge) return (1u << width) - 1;
+            unsigned m = 0;
+            if ((r.ends & kFirstIsEdge) && at == 0) m |= 1;
+            if ((r.ends & kLastIsEdge) && n - 1 < at + width) m |= 1u << (n - 1 - at);
+            return m;
+        };
         if (n < 16) {
             // Eight at each end, overlapping in the middle; both from the old values.
             auto* first = reinterpret_cast<__m256i*>(p);
             auto* last = reinterpret_cast<__m256i*>(p + n - 8);
-            const __m256i a = mix8(_mm256_loadu_si256(first), ia8[c], src8[c]);
-            const __m256i z = mix8(_mm256_loadu_si256(last), ia8[c], src8[c]);
+            const __m256i a = mix8(_mm256_loadu_si256(first), pick8(static_cast<__mmask8>(edges(0, 8)), l8));
+            const __m256i z = mix8(_mm256_loadu_si256(last), pick8(static_cast<__mmask8>(edges(n - 8, 8)), l8));
             _mm256_storeu_si256(first, a);
             _mm256_storeu_si256(last, z);
             continue;
@@ -152,9 +226,10 @@ __attribute__((target("avx512f,avx512bw"))) void runs_avx512(const Run* runs, in
         // stored over the loop's (where the two overlap they hold the same values): a whole
         // store, which the next shape's loads of these pixels can take straight from, as they
         // cannot from a masked one.
-        const __m512i tail = mix16(_mm512_loadu_si512(p + n - 16), ia[c], src[c]);
-        for (int i = 0; i + 16 <= n; i += 16)
-            _mm512_storeu_si512(p + i, mix16(_mm512_loadu_si512(p + i), ia[c], src[c]));
+        const Lanes16 plain = r.edge ? l[1] : l[0];
+        const __m512i tail = mix16(_mm512_loadu_si512(p + n - 16), pick16(static_cast<__mmask16>(edges(n - 16, 16)), l));
+        _mm512_storeu_si512(p, mix16(_mm512_loadu_si512(p), pick16(static_cast<__mmask16>(edges(0, 16)), l)));
+        for (int i = 16; i + 16 <= n; i += 16) _mm512_storeu_si512(p + i, mix16(_mm512_loadu_si512(p + i), plain));
         _mm512_storeu_si512(p + n - 16, tail);
     }
 }
@@ -255,7 +330,8 @@ using RunsFn = void (*)(const Run*, int, const Blend (&)[2]);
 
 RunsFn pick_runs() {
 #ifdef FRONTIER_X86
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return runs_avx512;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+        return runs_avx512;
     if (__builtin_cpu_supports("avx2")) return runs_avx2;
 #endif
     return runs_scalar;
@@ -462,16 +538,18 @@ void SpanFiller::fill_band(int band) const {
         }
         const Blend b[2] = {blend_of(p.fill), blend_of(p.edge)};
         int count = 0;
-        auto emit = [&](std::uint32_t* row, int x0, int x1, int edge) {
+        auto emit = [&](std::uint32_t* row, int x0, int x1, int edge, int ends) {
             if (!cut_here) {
-                runs[count++] = {row + x0, x1 - x0, edge};
+                runs[count++] = {row + x0, x1 - x0, edge, ends};
                 return;
             }
             for (std::size_t k = sb; k < se; ++k) {
                 const int f0 = std::max(spans[k].first, x0), f1 = std::min(spans[k].second, x1);
                 if (f1 <= f0) continue;
                 if (count == static_cast<int>(runs.size())) kRuns(runs.data(), count, b), count = 0;
-                runs[count++] = {row + f0, f1 - f0, edge};
+                // An end pixel the cut leaves out is not an end of the piece.
+                const int e = (f0 == x0 ? ends & kFirstIsEdge : 0) | (f1 == x1 ? ends & kLastIsEdge : 0);
+                runs[count++] = {row + f0, f1 - f0, edge, e};
             }
         };
         if (!crossed)
@@ -490,18 +568,18 @@ void SpanFiller::fill_band(int band) const {
             auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(px_) +
                                                          static_cast<std::ptrdiff_t>(y) * pitch_);
             if (!p.outlined) {
-                emit(row, x0, x1, 0);
+                emit(row, x0, x1, 0, 0);
                 continue;
             }
             if (y == p.top || y == p.bottom) {
-                emit(row, x0, x1, 1);
+                emit(row, x0, x1, 1, 0);
                 continue;
             }
+            // The outline's own pixels where the clip left them: the first, and the last
+            // unless it is that same one.
             const int ox0 = cols.o0[y - y0], ox1 = cols.o1[y - y0];
-            int f0 = x0, f1 = x1;
-            if (ox0 == x0) emit(row, x0, x0 + 1, 1), ++f0;
-            if (ox1 == x1 && x1 - 1 >= f0) emit(row, x1 - 1, x1, 1), --f1;
-            if (f1 > f0) emit(row, f0, f1, 0);
+            const bool first = ox0 == x0, last = ox1 == x1 && x1 - 1 >= x0 + int(first);
+            emit(row, x0, x1, 0, (first ? kFirstIsEdge : 0) | (last ? kLastIsEdge : 0));
         }
         if (count == 0) continue;
         kRuns(runs.data(), count, b);
@@ -546,7 +624,7 @@ void SpanFiller::fill_range(std::size_t from, std::size_t to) {
     // step: waking the others would cost more processor time than they save.
     const std::size_t tiles = static_cast<std::size_t>(tiles_x) * static_cast<std::size_t>(bands);
     const bool little = limit_ && filled_ * kLittle < tiles;
-    if (!little && listed_.size() >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
+    if (!alone_ && !little && listed_.size() >= kParallelFrom && bands >= 4 && Workers::get().size() > 1) {
         // Bands handed out one by one, so a crowded part of the screen does not hold up the rest.
         std::atomic<int> next{0};
         done = Workers::get().run([&] {

@@ -52,6 +52,9 @@ public:
     void add_solid(Clip r, std::uint32_t value);
     bool empty() const { return polys_.empty(); }
     void run();
+    // Fills on the calling thread alone: less processor time in all, where the wall time
+    // the other threads would save is not wanted.
+    void fill_alone(bool on) { alone_ = on; }
 
     // --- A kept picture (a frame's shapes queued whole, then filled in parts) ---
     static constexpr int kTileCols = 64;  // columns of a tile; its rows are a band's
@@ -108,6 +111,7 @@ private:
     int kept_w_ = 0, kept_h_ = 0, kept_pitch_ = 0;
     std::size_t filled_ = 0;
     bool all_filled_ = true;
+    bool alone_ = false;
 };
 
 }  // namespace eng

@@ -45,10 +45,16 @@ bool Canvas::draw(const eng::FrameRecord& f) {
         out_ = std::make_unique<eng::SdlRenderer>(ren_, cat_, surf_, &programs_);
         // Only this canvas draws on its picture, so a frame redraws only what changed.
         out_->keep_picture(true);
+        out_->fill_alone(alone_);
     }
     eng::replay_frame(f, *out_);
     SDL_RenderFlush(ren_);
     return true;
+}
+
+void Canvas::fill_alone(bool on) {
+    alone_ = on;
+    if (out_) out_->fill_alone(on);
 }
 
 std::size_t Canvas::tiles_filled() const { return out_ ? out_->tiles_filled() : 0; }

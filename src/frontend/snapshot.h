@@ -36,6 +36,8 @@ public:
     // Draws `f` at its window size; false when no picture of that size could be made.
     bool draw(const eng::FrameRecord& f);
     const Image& image() const { return im_; }
+    // Fills on the drawing thread alone (span_fill.h), from the next draw on.
+    void fill_alone(bool on);
     // Tiles the last draw filled again, of those the picture is cut into (span_fill.h).
     std::size_t tiles_filled() const;
     // Where the last draw changed the picture (all of it, the first time or after a resize).
@@ -49,6 +51,7 @@ private:
     SDL_Surface* surf_ = nullptr;
     SDL_Renderer* ren_ = nullptr;
     std::unique_ptr<eng::SdlRenderer> out_;
+    bool alone_ = false;
 };
 
 // The frame a snapshot of `r` shows: the last one drawn, or before the first the cleared screen.

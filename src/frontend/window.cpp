@@ -167,22 +167,51 @@ SDL_Renderer* make_renderer(SDL_Window* win) {
 // The window's picture where it draws in software: the frame drawn in memory, as snapshots
 // are, and streamed to the renderer as one texture. On SDL's own software renderer the
 // window's framebuffer keeps what it was given, so only what changed is copied again.
+// The texture is in the window's own format where that holds the picture's words as they are
+// (the framebuffer's padding byte where the picture has its opaque alpha): SDL then copies it
+// to the framebuffer row by row, where another format is converted pixel by pixel.
 struct SoftwareFrame {
     Canvas canvas;
     SDL_Texture* tex = nullptr;
     int tex_w = 0, tex_h = 0;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     bool whole = true;  // the next show copies the whole picture
     std::vector<eng::SpanFiller::Clip> rects;
-    explicit SoftwareFrame(const eng::Catalogue& cat) : canvas(cat) {}
-    ~SoftwareFrame() {
-        if (tex) SDL_DestroyTexture(tex);
+    // The window needs its frame within a step, no sooner: filled on this thread alone, a
+    // moving view's frame (every tile new) costs a tenth less processor time than spread over
+    // the fill threads. They are called on once three frames in a row drawn alone took over
+    // half a step each (a bigger window, a slower machine), and left again when a frame tried
+    // alone, every kRetryFrames, fits.
+    static constexpr int kRetryFrames = 35;
+    bool alone = true;
+    int slow = 0;   // frames in a row drawn alone in over half a step
+    int since = 0;  // frames drawn with the threads since the last one tried alone
+    double draw_seconds = 0;  // the last draw's, wall time
+    SoftwareFrame(const eng::Catalogue& cat, SDL_Window* win) : canvas(cat) {
+        const Uint32 f = SDL_GetWindowPixelFormat(win);
+        if (f == SDL_PIXELFORMAT_RGB888) format = f;
+        canvas.fill_alone(alone);
+    }
+    // After each draw, with the step's length in seconds.
+    void pace(double step_seconds) {
+        if (alone) {
+            slow = draw_seconds > step_seconds / 2 ? slow + 1 : 0;
+            // Once called on, one more slow frame alone is enough to call them on again.
+            if (slow >= 3) alone = false, since = 0, slow = 2;
+        } else if (++since >= kRetryFrames) {
+            alone = true;
+        }
+        canvas.fill_alone(alone);
     }
     bool show(SDL_Renderer* ren, const eng::FrameRecord& f) {
-        if (!canvas.draw(f)) return false;
+        const Uint64 t0 = SDL_GetPerformanceCounter();
+        const bool drawn = canvas.draw(f);
+        draw_seconds = static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (!drawn) return false;
         const Image& im = canvas.image();
         if (!tex || tex_w != im.w || tex_h != im.h) {
             if (tex) SDL_DestroyTexture(tex);
-            tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, im.w, im.h);
+            tex = SDL_CreateTexture(ren, format, SDL_TEXTUREACCESS_STREAMING, im.w, im.h);
             if (!tex) return false;
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
             tex_w = im.w, tex_h = im.h;
@@ -301,7 +330,7 @@ int run_window(const Options& o, eng::Runner& r) {
     const eng::ShaderPrograms programs = shader_programs(r.catalogue());
     eng::SdlRenderer out(w.ren, r.catalogue(), nullptr, &programs);
     std::unique_ptr<SoftwareFrame> software;
-    if (draws_in_software(w.ren)) software = std::make_unique<SoftwareFrame>(r.catalogue());
+    if (draws_in_software(w.ren)) software = std::make_unique<SoftwareFrame>(r.catalogue(), w.win);
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
     double next = now();
@@ -326,6 +355,10 @@ int run_window(const Options& o, eng::Runner& r) {
         const eng::FrameRecord* frame = eng::last_frame_recorded(r);
         // Should the picture in memory fail (no memory for one that size), the renderer draws it itself.
         const bool in_memory = frame && software && software->show(w.ren, *frame);
+        // A fixed step: the next one is due 1 / room_speed after this one was (may be inf: the
+        // wait above is bounded).
+        const double step_seconds = 1.0 / (r.room_speed > 0 ? r.room_speed : 30);
+        if (in_memory) software->pace(step_seconds);
         if (frame && !in_memory) {
             eng::replay_frame(*frame, out);
             if (software) software->whole = true;  // drawn over by the renderer itself
@@ -338,8 +371,7 @@ int run_window(const Options& o, eng::Runner& r) {
                 else snapshots.take(r, f);
             }
         SDL_RenderPresent(w.ren);
-        // A fixed step: the next one is due 1 / room_speed after this one was.
-        next += 1.0 / (r.room_speed > 0 ? r.room_speed : 30);  // may be inf: the wait above is bounded
+        next += step_seconds;
         if (now() - next > kMaxLagSeconds) next = now();
     }
     if (!r.running()) {
