@@ -180,7 +180,9 @@ void Runner::finalise() {
                 auto kind = static_cast<EventKind>(k >> 32);
                 int num = static_cast<int>(static_cast<std::uint32_t>(k));
                 auto g = types_[*it].own_guard.find(k);
-                Resolved r{&h, *it, types_[*it].own_nothing[k], g == types_[*it].own_guard.end() ? nullptr : g->second};
+                auto* plain = h.target<void (*)(Instance&)>();
+                Resolved r{&h, *it, types_[*it].own_nothing[k], g == types_[*it].own_guard.end() ? nullptr : g->second,
+                           plain ? *plain : nullptr};
                 if (kind == EventKind::Fixed) fixed_[t][num] = r;
                 else if (kind == EventKind::Collision) coll_[t][num] = r;
                 else keyed_[t][k] = r;
@@ -272,7 +274,8 @@ void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
     ctx_.event.num = e.num;
     ctx_.defined_in = r.defined_in;
     try {
-        (*r.fn)(inst);
+        if (r.plain) r.plain(inst);
+        else (*r.fn)(inst);
     } catch (const RuntimeError& err) {
         // Name the innermost handler: that is where the game stopped.
         if (error_.empty()) {
@@ -774,11 +777,13 @@ void Runner::stage(Event e) {
     std::uint64_t limit = next_serial_;  // instances made during the stage miss it
     for (int t : stage_types_[e.num]) {
         if (by_type_[t].empty()) continue;
+        // Every instance called is of type t, so its handler is found once.
+        const Resolved h = fixed_[t][e.num];
         Snapshot snap(snapshots_, snapshot_depth_);
         *snap = by_type_[t];
         for (Instance* inst : *snap) {
             if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
-            perform(*inst, e);
+            run(*inst, h, e, nullptr);
         }
     }
 }

@@ -77,6 +77,7 @@ struct Resolved {
     int defined_in = -1;
     bool does_nothing = false;  // the handler found is `nothing`
     Guard guard = nullptr;      // while false, the collision handler found does nothing
+    void (*plain)(Instance&) = nullptr;  // the same handler when it is a plain function: called directly
 };
 
 class Runner {
