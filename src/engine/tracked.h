@@ -24,4 +24,25 @@ private:
     Instance* owner_;
 };
 
+// A built-in field that can set its instance moving (gravity, the path):
+// its writes let the instance join the motion stage's list.
+template <class T>
+class Motive {
+public:
+    Motive(Instance* owner, T v = T()) : v_(v), owner_(owner) {}
+    Motive(const Motive&) = delete;
+    Motive& operator=(const Motive& o) { return *this = o.v_; }
+    Motive& operator=(T v);
+    operator T() const { return v_; }
+    T get() const { return v_; }
+    Motive& operator+=(T d) { return *this = v_ + d; }
+    Motive& operator-=(T d) { return *this = v_ - d; }
+    Motive& operator*=(T d) { return *this = v_ * d; }
+    Motive& operator/=(T d) { return *this = v_ / d; }
+
+private:
+    T v_;
+    Instance* owner_;
+};
+
 }  // namespace eng
