@@ -147,18 +147,15 @@ double round_even(double v);
 }  // namespace eng
 
 namespace eng {
-template <class T>
-Tracked<T>& Tracked<T>::operator=(T v) {
-    if (v != v_) {
+template <class T, bool Motion>
+Tracked<T, Motion>& Tracked<T, Motion>::operator=(T v) {
+    if constexpr (Motion) {
+        v_ = v;
+        owner_->note_motion();
+    } else if (v != v_) {
         v_ = v;
         owner_->touch();
     }
-    return *this;
-}
-template <class T>
-Motive<T>& Motive<T>::operator=(T v) {
-    v_ = v;
-    owner_->note_motion();
     return *this;
 }
 }  // namespace eng
