@@ -274,14 +274,8 @@ void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
     ctx_.event.num = e.num;
     ctx_.defined_in = r.defined_in;
     try {
-        if (r.plain) r.plain(inst);
-        else (*r.fn)(inst);
-    } catch (const RuntimeError& err) {
-        // Name the innermost handler: that is where the game stopped.
-        if (error_.empty()) {
-            error_ = std::string(err.what()) + " (object " + types_[inst.object_index].info.name + ", event " +
-                     event_name(e) + ")";
-        }
+        call(inst, r, e);
+    } catch (const RuntimeError&) {
         ctx_ = saved;
         throw;
     }
@@ -290,6 +284,20 @@ void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
     ctx_.event.kind = saved.event.kind;
     ctx_.event.num = saved.event.num;
     ctx_.defined_in = saved.defined_in;
+}
+
+inline void Runner::call(Instance& inst, const Resolved& r, Event e) {
+    try {
+        if (r.plain) r.plain(inst);
+        else (*r.fn)(inst);
+    } catch (const RuntimeError& err) {
+        // Name the innermost handler: that is where the game stopped.
+        if (error_.empty()) {
+            error_ = std::string(err.what()) + " (object " + types_[inst.object_index].info.name + ", event " +
+                     event_name(e) + ")";
+        }
+        throw;
+    }
 }
 
 bool Runner::perform(Instance& inst, Event e, Instance* other) {
@@ -775,17 +783,35 @@ bool Runner::after_stage() {
 void Runner::stage(Event e) {
     if (e.kind != EventKind::Fixed || !finalised_) return;
     std::uint64_t limit = next_serial_;  // instances made during the stage miss it
-    for (int t : stage_types_[e.num]) {
-        if (by_type_[t].empty()) continue;
-        // Every instance called is of type t, so its handler is found once.
-        const Resolved h = fixed_[t][e.num];
-        Snapshot snap(snapshots_, snapshot_depth_);
-        *snap = by_type_[t];
-        for (Instance* inst : *snap) {
-            if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
-            run(*inst, h, e, nullptr);
+    // The context as run would set it for each call; a handler leaves it as it
+    // found it, so between calls only self and other change.
+    const Context outer{ctx_.self, ctx_.other, ctx_.event, ctx_.defined_in};
+    try {
+        for (int t : stage_types_[e.num]) {
+            if (by_type_[t].empty()) continue;
+            // Every instance called is of type t, so its handler is found once.
+            const Resolved h = fixed_[t][e.num];
+            Snapshot snap(snapshots_, snapshot_depth_);
+            *snap = by_type_[t];
+            ctx_.event.kind = e.kind;
+            ctx_.event.num = e.num;
+            ctx_.defined_in = h.defined_in;
+            for (Instance* inst : *snap) {
+                if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
+                ctx_.self = inst;
+                ctx_.other = outer.self ? outer.self : inst;
+                call(*inst, h, e);
+            }
         }
+    } catch (const RuntimeError&) {
+        ctx_ = outer;
+        throw;
     }
+    ctx_.self = outer.self;
+    ctx_.other = outer.other;
+    ctx_.event.kind = outer.event.kind;
+    ctx_.event.num = outer.event.num;
+    ctx_.defined_in = outer.defined_in;
 }
 
 void Runner::stage_alarms() {
