@@ -65,6 +65,53 @@ TEST(Motion, SpeedFrictionAndGravity) {
 // set_hspeed then set_vspeed with lengthdir_x and lengthdir_y leave it,
 // headings alternating, and a pull that stops the instance keeping the
 // heading the first part alone gave.
+// The stage looks only at what may move: an instance that stopped is left out
+// until a write sets it moving again, whichever field that write is.
+TEST(Motion, AStoppedInstanceMovesAgainWhateverSetsItMoving) {
+    struct Case {
+        const char* how;
+        std::function<void(Instance&)> start;
+    };
+    const Case cases[] = {
+        {"speed", [](Instance& i) { i.set_speed(2); }},
+        {"direction after speed", [](Instance& i) { i.set_speed(2), i.set_direction(180); }},
+        {"hspeed", [](Instance& i) { i.set_hspeed(2); }},
+        {"both parts", [](Instance& i) { i.set_hvspeed(0, 2); }},
+        {"gravity written", [](Instance& i) { i.gravity_direction = 270, i.gravity = 2; }},
+        {"gravity by name", [](Instance& i) { i.gravity_direction = 270, i.set(Var(b_gravity), 2.0); }},
+    };
+    for (const Case& c : cases) {
+        Field f;
+        Instance& i = f.r->create(100, 100, f.o_thing);
+        i.set_speed(3);
+        f.r->frame();
+        i.set_speed(0);
+        f.r->frame();
+        f.r->frame();  // at rest: out of the stage's sight
+        ASSERT_EQ(double(i.x), 103) << c.how;
+        c.start(i);
+        f.r->frame();
+        EXPECT_NE(std::make_pair(double(i.x), double(i.y)), std::make_pair(103.0, 100.0)) << c.how;
+    }
+}
+
+// Two runners on one thread: each moves its own instances only.
+TEST(Motion, ARunnerMovesOnlyItsOwnInstances) {
+    Field a, b;
+    Instance& mine = a.r->create(100, 100, a.o_thing);
+    Instance& theirs = b.r->create(100, 100, b.o_thing);
+    mine.set_speed(2);
+    theirs.set_speed(5);
+    a.r->make_current();
+    a.r->frame();
+    EXPECT_EQ(double(mine.x), 102);
+    EXPECT_EQ(double(theirs.x), 100);
+    b.r->make_current();
+    b.r->frame();
+    EXPECT_EQ(double(theirs.x), 105);
+    EXPECT_EQ(double(mine.x), 102);
+}
+
 TEST(Motion, GravityLeavesTheMotionItsTwoPartsOneAfterTheOtherWould) {
     struct Case {
         double h, v, gravity, dir;

@@ -31,14 +31,27 @@ void Instance::couple_from_cartesian() {
     if (hspeed_ != 0 || vspeed_ != 0) direction_ = point_direction(0, 0, hspeed_, vspeed_);
 }
 
-void Instance::set_speed(double s) { speed_ = s; couple_from_polar(); }
+void Instance::set_speed(double s) {
+    speed_ = s;
+    couple_from_polar();
+    note_motion();
+}
 void Instance::set_direction(double d) {
     direction_ = std::fmod(d, 360.0);
     if (direction_ < 0) direction_ += 360.0;
     couple_from_polar();
+    note_motion();
 }
-void Instance::set_hspeed(double h) { hspeed_ = h; couple_from_cartesian(); }
-void Instance::set_vspeed(double v) { vspeed_ = v; couple_from_cartesian(); }
+void Instance::set_hspeed(double h) {
+    hspeed_ = h;
+    couple_from_cartesian();
+    note_motion();
+}
+void Instance::set_vspeed(double v) {
+    vspeed_ = v;
+    couple_from_cartesian();
+    note_motion();
+}
 void Instance::set_hvspeed(double h, double v) {
     // The heading the two would leave is the last one's, unless that one stops
     // the instance and it kept the heading taken between them.
@@ -49,6 +62,37 @@ void Instance::set_hvspeed(double h, double v) {
     }
     hspeed_ = h, vspeed_ = v;
     couple_from_cartesian();
+    note_motion();
+}
+
+std::vector<Instance*>& Instance::moving() {
+    // Never freed: instances held past the thread's own objects still leave it.
+    thread_local auto* list = new std::vector<Instance*>();
+    return *list;
+}
+
+void Instance::list_moving() {
+    std::vector<Instance*>& list = moving();
+    motion_slot_ = static_cast<std::int64_t>(list.size());
+    list.push_back(this);
+}
+
+void Instance::strike_off(std::size_t k) {
+    std::vector<Instance*>& list = moving();
+    if (k >= list.size()) return;
+    if (list[k]) list[k]->motion_slot_ = -1;
+    Instance* last = list.back();
+    list.pop_back();
+    if (k == list.size()) return;
+    list[k] = last;
+    if (last) last->motion_slot_ = static_cast<std::int64_t>(k);
+}
+
+Instance::~Instance() {
+    if (motion_slot_ < 0) return;
+    std::vector<Instance*>& list = moving();
+    const auto k = static_cast<std::size_t>(motion_slot_);
+    if (k < list.size() && list[k] == this) list[k] = nullptr;
 }
 
 namespace {
@@ -129,7 +173,7 @@ Value Instance::get(Var v) const {
         case b_hspeed: return hspeed_;
         case b_vspeed: return vspeed_;
         case b_friction: return friction;
-        case b_gravity: return gravity;
+        case b_gravity: return gravity.get();
         case b_gravity_direction: return gravity_direction;
         case b_image_index: return image_index;
         case b_image_speed: return image_speed;
@@ -146,7 +190,7 @@ Value Instance::get(Var v) const {
         case b_solid: return solid;
         case b_object_index: return object_index;
         case b_id: return id;
-        case b_path_index: return path_index;
+        case b_path_index: return path_index.get();
         case b_path_position: return path_position;
         case b_path_speed: return path_speed;
         case b_path_scale: return path_scale;

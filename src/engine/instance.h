@@ -22,6 +22,7 @@ constexpr double kFirstId = 100000;
 class Instance {
 public:
     Instance() = default;
+    ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
 
@@ -49,7 +50,9 @@ public:
     Tracked<double> x{this}, y{this};
     double xprevious = 0, yprevious = 0;
     double image_index = 0, image_speed = 1;  // beside the above: the frame's first pass sets them all
-    double friction = 0, gravity = 0, gravity_direction = 270;
+    double friction = 0;
+    Motive<double> gravity{this, 0.0};
+    double gravity_direction = 270;
     double xstart = 0, ystart = 0;
     Tracked<float> image_angle{this};  // single precision and never wrapped, as the engine stores it
     double image_alpha = 1, image_blend = 16777215;
@@ -59,7 +62,8 @@ public:
     int alarm[kAlarms] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
     // Path state (the motion stage moves the instance along it).
-    double path_index = -1, path_position = 0, path_positionprevious = 0, path_speed = 0;
+    Motive<double> path_index{this, -1.0};
+    double path_position = 0, path_positionprevious = 0, path_speed = 0;
     double path_scale = 1, path_orientation = 0, path_endaction = 0;
     double path_xstart = 0, path_ystart = 0;  // where a relative path was laid from
 
@@ -75,6 +79,19 @@ public:
     void set_vspeed(double v);
     // Both parts at once, leaving what set_hspeed then set_vspeed would.
     void set_hvspeed(double h, double v);
+
+    // Whether the motion stage has anything to do with it (friction alone slows nothing).
+    bool moves() const {
+        return speed_ != 0 || hspeed_ != 0 || vspeed_ != 0 || gravity.get() != 0 || path_index.get() >= 0;
+    }
+    // What may move, this thread's instances: each joins when a write sets it
+    // moving and stays until the motion stage finds it stopped, so that stage
+    // need not look at the rest. Entries of freed instances read null.
+    static std::vector<Instance*>& moving();
+    static void strike_off(std::size_t k);  // moving()[k] leaves the list
+    void note_motion() {
+        if (motion_slot_ < 0 && moves()) list_moving();
+    }
 
     // A game variable, created as 0 on first use.
     Value& operator[](Var v);
@@ -116,10 +133,12 @@ private:
     [[gnu::noinline]] Value& add(std::uint32_t id);  // a new variable, at the end
     void couple_from_polar();
     void couple_from_cartesian();
+    [[gnu::noinline]] void list_moving();
 
     double speed_ = 0, direction_ = 0, hspeed_ = 0, vspeed_ = 0;
     double turned_for_ = 0, turned_cos_ = 1, turned_sin_ = 0;  // the heading's, taken last
     std::vector<std::pair<std::uint32_t, Value>> vars_;
+    std::int64_t motion_slot_ = -1;  // its place in moving(), or -1
 };
 
 // Rounds to the nearest whole number, halves to even, as the engine rounds.
@@ -128,9 +147,12 @@ double round_even(double v);
 }  // namespace eng
 
 namespace eng {
-template <class T>
-Tracked<T>& Tracked<T>::operator=(T v) {
-    if (v != v_) {
+template <class T, bool Motion>
+Tracked<T, Motion>& Tracked<T, Motion>::operator=(T v) {
+    if constexpr (Motion) {
+        v_ = v;
+        owner_->note_motion();
+    } else if (v != v_) {
         v_ = v;
         owner_->touch();
     }

@@ -180,7 +180,9 @@ void Runner::finalise() {
                 auto kind = static_cast<EventKind>(k >> 32);
                 int num = static_cast<int>(static_cast<std::uint32_t>(k));
                 auto g = types_[*it].own_guard.find(k);
-                Resolved r{&h, *it, types_[*it].own_nothing[k], g == types_[*it].own_guard.end() ? nullptr : g->second};
+                auto* plain = h.target<void (*)(Instance&)>();
+                Resolved r{&h, *it, types_[*it].own_nothing[k], g == types_[*it].own_guard.end() ? nullptr : g->second,
+                           plain ? *plain : nullptr};
                 if (kind == EventKind::Fixed) fixed_[t][num] = r;
                 else if (kind == EventKind::Collision) coll_[t][num] = r;
                 else keyed_[t][k] = r;
@@ -272,13 +274,8 @@ void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
     ctx_.event.num = e.num;
     ctx_.defined_in = r.defined_in;
     try {
-        (*r.fn)(inst);
-    } catch (const RuntimeError& err) {
-        // Name the innermost handler: that is where the game stopped.
-        if (error_.empty()) {
-            error_ = std::string(err.what()) + " (object " + types_[inst.object_index].info.name + ", event " +
-                     event_name(e) + ")";
-        }
+        call(inst, r, e);
+    } catch (const RuntimeError&) {
         ctx_ = saved;
         throw;
     }
@@ -287,6 +284,20 @@ void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
     ctx_.event.kind = saved.event.kind;
     ctx_.event.num = saved.event.num;
     ctx_.defined_in = saved.defined_in;
+}
+
+inline void Runner::call(Instance& inst, const Resolved& r, Event e) {
+    try {
+        if (r.plain) r.plain(inst);
+        else (*r.fn)(inst);
+    } catch (const RuntimeError& err) {
+        // Name the innermost handler: that is where the game stopped.
+        if (error_.empty()) {
+            error_ = std::string(err.what()) + " (object " + types_[inst.object_index].info.name + ", event " +
+                     event_name(e) + ")";
+        }
+        throw;
+    }
 }
 
 bool Runner::perform(Instance& inst, Event e, Instance* other) {
@@ -772,15 +783,35 @@ bool Runner::after_stage() {
 void Runner::stage(Event e) {
     if (e.kind != EventKind::Fixed || !finalised_) return;
     std::uint64_t limit = next_serial_;  // instances made during the stage miss it
-    for (int t : stage_types_[e.num]) {
-        if (by_type_[t].empty()) continue;
-        Snapshot snap(snapshots_, snapshot_depth_);
-        *snap = by_type_[t];
-        for (Instance* inst : *snap) {
-            if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
-            perform(*inst, e);
+    // The context as run would set it for each call; a handler leaves it as it
+    // found it, so between calls only self and other change.
+    const Context outer{ctx_.self, ctx_.other, ctx_.event, ctx_.defined_in};
+    try {
+        for (int t : stage_types_[e.num]) {
+            if (by_type_[t].empty()) continue;
+            // Every instance called is of type t, so its handler is found once.
+            const Resolved h = fixed_[t][e.num];
+            Snapshot snap(snapshots_, snapshot_depth_);
+            *snap = by_type_[t];
+            ctx_.event.kind = e.kind;
+            ctx_.event.num = e.num;
+            ctx_.defined_in = h.defined_in;
+            for (Instance* inst : *snap) {
+                if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
+                ctx_.self = inst;
+                ctx_.other = outer.self ? outer.self : inst;
+                call(*inst, h, e);
+            }
         }
+    } catch (const RuntimeError&) {
+        ctx_ = outer;
+        throw;
     }
+    ctx_.self = outer.self;
+    ctx_.other = outer.other;
+    ctx_.event.kind = outer.event.kind;
+    ctx_.event.num = outer.event.num;
+    ctx_.defined_in = outer.defined_in;
 }
 
 void Runner::stage_alarms() {
@@ -889,9 +920,27 @@ void Runner::stage_mouse() {
 }
 
 void Runner::stage_motion() {
+    // Only what may move is looked at (Instance::moving); what has stopped is
+    // struck off, as the pass would leave it alone until a write sets it
+    // moving again. The motion of one instance touches no other, and the rest
+    // are taken in the room's order, oldest first, as a pass over it meets them.
     Snapshot snap(snapshots_, snapshot_depth_);
-    for (Instance* i : order_)
-        if (alive(i)) snap->push_back(i);
+    std::vector<Instance*>& list = Instance::moving();
+    const auto older = [](const Instance* a, const Instance* b) { return a->serial < b->serial; };
+    for (std::size_t k = 0; k < list.size();) {
+        Instance* i = list[k];
+        if (!i || !i->moves()) {
+            Instance::strike_off(k);
+            continue;
+        }
+        ++k;
+        if (!alive(i)) continue;
+        // Another runner's, or a room's kept while the game is elsewhere: not this room's.
+        const double slot = i->id - kFirstId;
+        if (slot >= 0 && slot < static_cast<double>(by_id_.size()) && by_id_[static_cast<std::size_t>(slot)] == i)
+            snap->push_back(i);
+    }
+    std::sort(snap->begin(), snap->end(), older);
     run_motion(*this, *snap);
 }
 

@@ -77,6 +77,7 @@ struct Resolved {
     int defined_in = -1;
     bool does_nothing = false;  // the handler found is `nothing`
     Guard guard = nullptr;      // while false, the collision handler found does nothing
+    void (*plain)(Instance&) = nullptr;  // the same handler when it is a plain function: called directly
 };
 
 class Runner {
@@ -255,6 +256,8 @@ private:
 
     static std::uint64_t key(Event e) { return (std::uint64_t(e.kind) << 32) | std::uint32_t(e.num); }
     void run(Instance& inst, const Resolved& r, Event e, Instance* other);
+    // The handler itself, a failure named after it; the context is the caller's to set.
+    void call(Instance& inst, const Resolved& r, Event e);
     void stage(Event e);
     void stage_alarms();
     void stage_keyboard();

@@ -1,11 +1,12 @@
-// A built-in field whose writes tell its instance that its mask may have moved.
+// A built-in field whose writes tell its instance that its mask may have moved
+// (or, for a motive, that it may have been set moving).
 #pragma once
 
 namespace eng {
 
 class Instance;
 
-template <class T>
+template <class T, bool Motion = false>
 class Tracked {
 public:
     Tracked(Instance* owner, T v = T()) : v_(v), owner_(owner) {}
@@ -23,5 +24,10 @@ private:
     T v_;
     Instance* owner_;
 };
+
+// A built-in field that can set its instance moving (gravity, the path):
+// its writes let the instance join the motion stage's list.
+template <class T>
+using Motive = Tracked<T, true>;
 
 }  // namespace eng

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/tracked.h"
+
 namespace eng {
 
 // Thrown where the game would stop with the engine's error box; the runner
@@ -15,8 +17,6 @@ struct RuntimeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-template <class T>
-class Tracked;
 class Value;
 using Array = std::vector<Value>;
 
@@ -29,8 +29,8 @@ public:
     Value(int r) : kind_(Kind::Real), r_(r) {}
     Value(long r) : kind_(Kind::Real), r_(double(r)) {}
     Value(bool b) : kind_(Kind::Real), r_(b ? 1.0 : 0.0) {}
-    template <class T>
-    Value(const Tracked<T>& t) : kind_(Kind::Real), r_(double(t.get())) {}
+    template <class T, bool Motion>
+    Value(const Tracked<T, Motion>& t) : kind_(Kind::Real), r_(double(t.get())) {}
     Value(const char* s) : kind_(Kind::String), p_(std::make_shared<std::string>(s)) {}
     Value(std::string s) : kind_(Kind::String), p_(std::make_shared<std::string>(std::move(s))) {}
     static Value undefined() { Value v; v.kind_ = Kind::Undefined; return v; }

@@ -44,7 +44,7 @@ void add_motion(json& o, const eng::Instance& i, const eng::Catalogue& cat) {
         if (i.alarm[n] >= 0) alarms[std::to_string(n)] = i.alarm[n];
     o["alarms"] = alarms;
     if (i.path_index < 0) return;
-    json path{{"index", i.path_index}, {"position", i.path_position}, {"speed", i.path_speed}};
+    json path{{"index", i.path_index.get()}, {"position", i.path_position}, {"speed", i.path_speed}};
     if (const eng::PathInfo* p = cat.path(i.path_index)) path["name"] = p->name;  // none for one made at run time
     o["path"] = path;
 }

@@ -21,9 +21,16 @@ using world_vars::grav;
 constexpr double kBudget = 100;
 
 // The shared wind, -1..1: a few slow waves of the game clock laid over each other.
+// Every puff of a step asks for the same moment, so the last answer is kept.
 double wind(double t) {
-    return 0.2 * eng::sin(t / 500 + 15) + 0.4 * eng::cos(t / 900 + 120) + 0.3 * eng::sin(t / 300 + 222) +
-           0.1 * eng::cos(t / 700);
+    thread_local double asked = 0, answer = 0;
+    thread_local bool kept = false;
+    if (kept && t == asked) return answer;
+    kept = true;
+    asked = t;
+    answer = 0.2 * eng::sin(t / 500 + 15) + 0.4 * eng::cos(t / 900 + 120) + 0.3 * eng::sin(t / 300 + 222) +
+             0.1 * eng::cos(t / 700);
+    return answer;
 }
 
 void o_smoke_create(Instance& self) {
