@@ -185,7 +185,8 @@ void Runner::finalise() {
     stage_types_.assign(fixed::Count, {});
     draw_late_.assign(n, 0);
     for (int t = 0; t < n; ++t)
-        draw_late_[t] = (fixed_[t][fixed::DrawEnd].fn ? 1 : 0) | (fixed_[t][fixed::DrawGUI].fn ? 2 : 0);
+        draw_late_[t] = (fixed_[t][fixed::DrawEnd].fn ? 1 : 0) | (fixed_[t][fixed::DrawGUI].fn ? 2 : 0) |
+                        (fixed_[t][fixed::DrawBegin].fn ? 4 : 0);
     keyboard_types_.clear();
     collision_types_.clear();
     alarm_types_.clear();
@@ -991,12 +992,13 @@ void Runner::stage_draw() {
     bool picking = true;
     auto pass = [&](int ev, const std::vector<Instance*>& who) {
         for (Instance* inst : who) {
-            if (picking) {
-                if (const std::uint8_t late = draw_late_[inst->object_index]) {
-                    if (late & 1) ends->push_back(inst);
-                    if (late & 2) guis->push_back(inst);
-                }
+            const std::uint8_t late = draw_late_[inst->object_index];
+            if (picking && late) {
+                if (late & 1) ends->push_back(inst);
+                if (late & 2) guis->push_back(inst);
             }
+            // Draw Begin does nothing for a type without the handler (a few bodies in a room of thousands).
+            if (ev == fixed::DrawBegin && !(late & 4)) continue;
             if (!alive(inst) || !inst->visible) continue;
             const Resolved& h = fixed_[inst->object_index][ev];
             // A Draw handler held off by its guard only draws the instance itself: that

@@ -310,8 +310,8 @@ private:
     std::vector<Instance*> draw_list_;
     std::vector<Instance*> draw_join_;
     bool draw_rescan_ = true;
-    // Per type, which of the draw stage's later passes it has a handler for
-    // (1 Draw End, 2 Draw GUI).
+    // Per type, which of the draw stage's passes other than Draw it has a
+    // handler for (1 Draw End, 2 Draw GUI, 4 Draw Begin).
     std::vector<std::uint8_t> draw_late_;
     std::vector<Instance*> wrapped_;  // this frame's instances whose animation wrapped round
     std::vector<int> live_;
