@@ -388,3 +388,61 @@ TEST(EngineDraw, WindowSizesAreAskedOfTheFrontEnd) {
 }
 
 }  // namespace
+
+// A Draw handler registered with its guard: while the guard is false it only
+// draws the instance itself, and the stage draws it so without running it. The
+// frame is the very frame the handler records, image index -1 and an index
+// past the sprite's frames included; a guard on another event is refused.
+TEST(EngineDraw, AGuardedDrawHandlerHeldOffDrawsAsTheHandlerWould) {
+    struct Case {
+        double image_index, speed;
+    };
+    const Case cases[] = {{1.5, 0}, {-1, 0}, {7.2, 0}, {-2.5, 0}, {1.5, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("image_index " + std::to_string(c.image_index) + ", speed " + std::to_string(c.speed));
+        std::vector<eng::FrameRecord> frames;
+        std::vector<int> runs;
+        for (bool guarded : {false, true}) {
+            Room room;
+            eng::Runner r(room.cat);
+            int ran = 0;
+            auto draw = [&ran](eng::Instance& self) {
+                ++ran;
+                if (self.speed() > 0) eng::draw_sprite(self.sprite_index, 0, self.x, self.y - 5);
+                else eng::draw_self();
+            };
+            if (guarded) r.on(room.o_front, eng::ev_draw, draw, [](const eng::Instance& s) { return s.speed() > 0; });
+            else r.on(room.o_front, eng::ev_draw, draw);
+            r.finalise();
+            r.start(0);
+            eng::Instance* man = r.first(room.o_front);
+            ASSERT_NE(man, nullptr);
+            man->image_index = c.image_index;
+            man->image_speed = 0;
+            man->image_alpha = 0.6;
+            man->image_angle = 30;
+            man->set_speed(c.speed);
+            r.frame();
+            frames.push_back(*eng::last_frame(r));
+            runs.push_back(ran);
+        }
+        // Held off, only an index that reads the running instance's needs the handler run.
+        EXPECT_EQ(runs[0], 1);
+        EXPECT_EQ(runs[1], c.speed > 0 || c.image_index == -1 ? 1 : 0);
+        ASSERT_EQ(frames[0].cmds.size(), frames[1].cmds.size());
+        for (std::size_t k = 0; k < frames[0].cmds.size(); ++k) {
+            const DrawCmd &a = frames[0].cmds[k], &b = frames[1].cmds[k];
+            EXPECT_EQ(a.sprite, b.sprite);
+            EXPECT_EQ(a.frame, b.frame);
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_EQ(a.angle, b.angle);
+            EXPECT_EQ(a.alpha, b.alpha);
+            EXPECT_EQ(a.xorigin, b.xorigin);
+        }
+    }
+    Room room;
+    eng::Runner r(room.cat);
+    EXPECT_THROW(r.on(room.o_front, eng::ev_step, [](eng::Instance&) {}, [](const eng::Instance&) { return true; }),
+                 eng::RuntimeError);
+}

@@ -202,12 +202,18 @@ void record(DrawCmd&& c) {
     s.building.add_whole(s.gui) = std::move(c);
 }
 
-int wrap_frame(double subimage, int frames) {
-    if (frames <= 0) return 0;
+int wrap_frame_far(double subimage, int frames) {
     long f = static_cast<long>(std::floor(subimage));
     if (f >= 0 && f < frames) return static_cast<int>(f);  // the usual case, without a division
     long n = f % frames;
     return static_cast<int>(n < 0 ? n + frames : n);
+}
+
+// Within the sprite's frames, as nearly every draw is, the floor is the truncation.
+inline int wrap_frame(double subimage, int frames) {
+    if (frames <= 0) return 0;
+    if (subimage >= 0 && subimage < frames) return static_cast<int>(subimage);
+    return wrap_frame_far(subimage, frames);
 }
 
 // Every text drawn, each kept once for the life of the program: a command
@@ -250,6 +256,35 @@ std::string_view laid_out(const FontFace& face, const std::string& text, double 
     return l->by_text.emplace(text, intern_text(std::move(joined))).first->second;
 }
 
+// A sprite drawn with an origin of its own (sprite_set_offset), kept whole.
+[[gnu::noinline]] void sprite_whole(DrawState& d, const SpriteInfo& sprite, int frame, double x, double y, double xs,
+                                    double ys, double angle, double colour, double alpha, int copies, double dx,
+                                    double dy) {
+    const SpriteInfo* s = &sprite;
+    DrawCmd& c = d.building.add_whole(d.gui);
+    c.gui = d.gui;
+    c.sprite = s->index;
+    c.frame = frame;
+    c.x = x, c.y = y;
+    c.xscale = xs, c.yscale = ys, c.angle = angle;
+    c.colour[0] = to_colour(colour);
+    if (copies > 0) {
+        c.kind = DrawCmd::Kind::Trail;
+        c.alpha = alpha;
+        c.copies = copies;
+        c.dx = dx, c.dy = dy;
+    } else {
+        c.kind = DrawCmd::Kind::Sprite;
+        c.alpha = clamp01(alpha);
+    }
+    auto it = d.origins.find(s->index);
+    if (it != d.origins.end()) {
+        c.xorigin = it->second.first, c.yorigin = it->second.second;
+    } else {
+        c.xorigin = s->xorigin, c.yorigin = s->yorigin;
+    }
+}
+
 // One command for a sprite, or for a trail of `copies` of it (see DrawCmd).
 void sprite_cmd(double sprite, double subimage, double x, double y, double xs, double ys, double angle,
                 double colour, double alpha, int copies = 0, double dx = 0, double dy = 0) {
@@ -274,28 +309,7 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
         b.trails.emplace_back(dx, dy, copies, s->index, frame);
         return;
     }
-    DrawCmd& c = d.building.add_whole(d.gui);
-    c.gui = d.gui;
-    c.sprite = s->index;
-    c.frame = frame;
-    c.x = x, c.y = y;
-    c.xscale = xs, c.yscale = ys, c.angle = angle;
-    c.colour[0] = to_colour(colour);
-    if (copies > 0) {
-        c.kind = DrawCmd::Kind::Trail;
-        c.alpha = alpha;
-        c.copies = copies;
-        c.dx = dx, c.dy = dy;
-    } else {
-        c.kind = DrawCmd::Kind::Sprite;
-        c.alpha = clamp01(alpha);
-    }
-    auto it = moved ? d.origins.find(s->index) : d.origins.end();
-    if (it != d.origins.end()) {
-        c.xorigin = it->second.first, c.yorigin = it->second.second;
-    } else {
-        c.xorigin = s->xorigin, c.yorigin = s->yorigin;
-    }
+    sprite_whole(d, *s, frame, x, y, xs, ys, angle, colour, alpha, copies, dx, dy);
 }
 
 // Longer than any room, so a run's distances stay whole numbers without overflow.

@@ -10,8 +10,6 @@ namespace eng {
 
 namespace {
 
-Runner* g_current = nullptr;
-
 // A snapshot buffer taken from the runner's pool for the length of one loop,
 // so nested loops (a `with` inside a stage) each get their own.
 class Snapshot {
@@ -36,8 +34,8 @@ bool alive(const Instance* i) { return i && i->active && !i->destroyed; }
 }  // namespace
 
 Value derived_builtin(const Instance& inst, Builtin b) {
-    if (!g_current) return 0.0;
-    const Catalogue& cat = g_current->catalogue();
+    if (!Runner::has_current()) return 0.0;
+    const Catalogue& cat = Runner::current().catalogue();
     const SpriteInfo* s = cat.sprite(inst.sprite_index);
     switch (b) {
         case b_image_number: return s ? s->frames : 0;
@@ -129,15 +127,11 @@ Runner::Runner(Catalogue catalogue) : cat_(std::move(catalogue)) {
 }
 
 Runner::~Runner() {
-    if (g_current == this) g_current = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
-Runner& Runner::current() {
-    if (!g_current) throw RuntimeError("no runner is current");
-    return *g_current;
-}
-bool Runner::has_current() { return g_current != nullptr; }
-void Runner::make_current() { g_current = this; }
+void Runner::no_current() { throw RuntimeError("no runner is current"); }
+void Runner::make_current() { current_ = this; }
 
 void nothing(Instance&) {}
 
@@ -153,8 +147,9 @@ void Runner::on(int object, Event e, Handler h) {
 }
 
 void Runner::on(int object, Event e, Handler h, Guard guard) {
-    if (e.kind != EventKind::Collision || !guard)
-        throw RuntimeError("only a collision handler takes a guard, and it must be given");
+    const bool draw = e.kind == EventKind::Fixed && e.num == fixed::Draw;
+    if ((e.kind != EventKind::Collision && !draw) || !guard)
+        throw RuntimeError("only a collision or Draw handler takes a guard, and it must be given");
     on(object, e, std::move(h));
     types_[object].own_guard[key(e)] = guard;
 }
@@ -192,7 +187,8 @@ void Runner::finalise() {
     stage_types_.assign(fixed::Count, {});
     draw_late_.assign(n, 0);
     for (int t = 0; t < n; ++t)
-        draw_late_[t] = (fixed_[t][fixed::DrawEnd].fn ? 1 : 0) | (fixed_[t][fixed::DrawGUI].fn ? 2 : 0);
+        draw_late_[t] = (fixed_[t][fixed::DrawEnd].fn ? 1 : 0) | (fixed_[t][fixed::DrawGUI].fn ? 2 : 0) |
+                        (fixed_[t][fixed::DrawBegin].fn ? 4 : 0);
     keyboard_types_.clear();
     collision_types_.clear();
     alarm_types_.clear();
@@ -1045,15 +1041,19 @@ void Runner::stage_draw() {
     bool picking = true;
     auto pass = [&](int ev, const std::vector<Instance*>& who) {
         for (Instance* inst : who) {
-            if (picking) {
-                if (const std::uint8_t late = draw_late_[inst->object_index]) {
-                    if (late & 1) ends->push_back(inst);
-                    if (late & 2) guis->push_back(inst);
-                }
+            const std::uint8_t late = draw_late_[inst->object_index];
+            if (picking && late) {
+                if (late & 1) ends->push_back(inst);
+                if (late & 2) guis->push_back(inst);
             }
+            // Draw Begin does nothing for a type without the handler (a few bodies in a room of thousands).
+            if (ev == fixed::DrawBegin && !(late & 4)) continue;
             if (!alive(inst) || !inst->visible) continue;
             const Resolved& h = fixed_[inst->object_index][ev];
-            if (h.fn) run(*inst, h, {EventKind::Fixed, ev}, nullptr);
+            // A Draw handler held off by its guard only draws the instance itself: that
+            // needs no handler run. An image index of -1 reads the running instance's.
+            if (h.fn && !(h.guard && ev == fixed::Draw && inst->image_index != -1 && !h.guard(*inst)))
+                run(*inst, h, {EventKind::Fixed, ev}, nullptr);
             else if (ev == fixed::Draw) draw_self_of(*inst);
         }
         picking = false;

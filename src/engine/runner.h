@@ -88,8 +88,13 @@ public:
     Runner& operator=(const Runner&) = delete;
 
     // The runner that free functions (instance_create, random, ...) act on.
-    static Runner& current();
-    static bool has_current();
+    // Inline: every drawing and game call asks for it first, and a call would
+    // make its caller keep its values on the stack across it.
+    static Runner& current() {
+        if (!current_) no_current();
+        return *current_;
+    }
+    static bool has_current() { return current_ != nullptr; }
     void make_current();
 
     const Catalogue& catalogue() const { return cat_; }
@@ -97,7 +102,9 @@ public:
     // --- Types and handlers -------------------------------------------------
     // A second handler for the same object and event is an error (RuntimeError).
     void on(int object, Event e, Handler h);
-    // A collision handler with the guard it tests first (see Guard).
+    // A collision handler with the guard it tests first (see Guard); or a Draw
+    // handler that, while its guard is false, only draws the instance itself
+    // (draw_self), so that the draw stage draws it without running the handler.
     void on(int object, Event e, Handler h, Guard guard);
     // Resolves inheritance and per-stage type lists; called once all handlers are in.
     void finalise();
@@ -241,6 +248,8 @@ public:
     std::unique_ptr<AudioState, PartDeleter> audio;
 
 private:
+    inline static Runner* current_ = nullptr;
+    [[noreturn]] static void no_current();
     struct Context {
         Instance* self = nullptr;
         Instance* other = nullptr;
@@ -304,8 +313,8 @@ private:
     std::vector<Instance*> draw_list_;
     std::vector<Instance*> draw_join_;
     bool draw_rescan_ = true;
-    // Per type, which of the draw stage's later passes it has a handler for
-    // (1 Draw End, 2 Draw GUI).
+    // Per type, which of the draw stage's passes other than Draw it has a
+    // handler for (1 Draw End, 2 Draw GUI, 4 Draw Begin).
     std::vector<std::uint8_t> draw_late_;
     std::vector<Instance*> wrapped_;  // this frame's instances whose animation wrapped round
     std::vector<int> live_;

@@ -38,8 +38,10 @@ void o_hylz_collision_o_box(Instance& self) {
 }
 
 // Shadowed while it flies; once at rest it lies flat on the ground.
+bool flying(const Instance& self) { return self.speed() > 0; }
+
 void o_hylz_draw(Instance& self) {
-    if (self.speed() > 0) game::scr_mb(self);
+    if (flying(self)) game::scr_mb(self);
     else eng::draw_self();
 }
 
@@ -47,7 +49,7 @@ void register_o_hylz(eng::Runner& r) {
     r.on(o_hylz, eng::ev_create, o_hylz_create);
     r.on(o_hylz, eng::ev_step, o_hylz_step);
     r.on(o_hylz, eng::ev_collision(o_box), o_hylz_collision_o_box);
-    r.on(o_hylz, eng::ev_draw, o_hylz_draw);
+    r.on(o_hylz, eng::ev_draw, o_hylz_draw, flying);  // most lie spent: drawn without a run
 }
 FRONTIER_REGISTER(register_o_hylz);
 
