@@ -205,7 +205,8 @@ void CollisionWorld::clear_cells() {
             for (int r = e.r0; r <= e.r1; ++r)
                 for (int c = e.c0; c <= e.c1; ++c) {
                     cell_at(e.layer, c, r).clear();
-                    if (e.layer == kSought) changed_at[std::size_t(r) * cols + c] = now;
+                    const std::uint8_t g = watch_group(e.type);
+                    if (g != kUnwatched) changed_at[(std::size_t(g) * rows + r) * cols + c] = now;
                 }
             e.in_cells = false;
         }
@@ -230,7 +231,7 @@ void CollisionWorld::rebuild() {
     cols = std::max(1, static_cast<int>(std::ceil(std::max(room_w, 1.0) / cell)));
     rows = std::max(1, static_cast<int>(std::ceil(std::max(room_h, 1.0) / cell)));
     cells.assign(kLayers * std::size_t(cols) * rows, {});
-    changed_at.assign(std::size_t(cols) * rows, 0);
+    changed_at.assign(std::size_t(watch_groups) * cols * rows, 0);
     rebuilt_at = ++changes;
     sleepers.assign(std::size_t(cols) * rows, {});
     population.assign(ntypes, 0);
@@ -271,11 +272,13 @@ void take_out(std::vector<int>& v, int s) {
 
 }  // namespace
 
-void CollisionWorld::mark_changed(int layer, int c0, int r0, int c1, int r1) {
-    if (layer != kSought) return;  // only what is sought is remembered as met
+void CollisionWorld::mark_changed(int type, int c0, int r0, int c1, int r1) {
+    const std::uint8_t g = watch_group(type);
+    if (g == kUnwatched) return;  // only what a keeping seeker finds is remembered as met
     const std::uint64_t now = ++changes;
+    std::uint64_t* at = &changed_at[std::size_t(g) * rows * cols];
     for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) changed_at[std::size_t(r) * cols + c] = now;
+        for (int c = c0; c <= c1; ++c) at[std::size_t(r) * cols + c] = now;
 }
 
 void CollisionWorld::insert(int s) {
@@ -283,7 +286,7 @@ void CollisionWorld::insert(int s) {
     e.type = e.inst->object_index;
     e.serial = e.inst->serial;
     e.layer = e.type >= 0 && e.type < ntypes ? layer_of[e.type] : kSought;
-    mark_changed(e.layer, e.c0, e.r0, e.c1, e.r1);
+    mark_changed(e.type, e.c0, e.r0, e.c1, e.r1);
     shape(e).met_at = 0;  // placed anew, perhaps as another type: it looks again
     for (int r = e.r0; r <= e.r1; ++r)
         for (int c = e.c0; c <= e.c1; ++c) cell_at(e.layer, c, r).push_back(s);
@@ -294,7 +297,7 @@ void CollisionWorld::insert(int s) {
 
 void CollisionWorld::erase(int s) {
     Entry& e = g_entries[s];
-    mark_changed(e.layer, e.c0, e.r0, e.c1, e.r1);
+    mark_changed(e.type, e.c0, e.r0, e.c1, e.r1);
     for (int r = e.r0; r <= e.r1; ++r)
         for (int c = e.c0; c <= e.c1; ++c) take_out(cell_at(e.layer, c, r), s);
     e.in_cells = false;
@@ -306,8 +309,8 @@ void CollisionWorld::erase(int s) {
 // and the cells it reached change.
 void CollisionWorld::shift(int s, int c0, int r0, int c1, int r1) {
     Entry& e = g_entries[s];
-    mark_changed(e.layer, e.c0, e.r0, e.c1, e.r1);
-    mark_changed(e.layer, c0, r0, c1, r1);
+    mark_changed(e.type, e.c0, e.r0, e.c1, e.r1);
+    mark_changed(e.type, c0, r0, c1, r1);
     for (int r = e.r0; r <= e.r1; ++r)
         for (int c = e.c0; c <= e.c1; ++c)
             if (c < c0 || c > c1 || r < r0 || r > r1) take_out(cell_at(e.layer, c, r), s);
@@ -442,7 +445,7 @@ void CollisionWorld::update(int s) {
     int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
     if (e.in_cells && e.type == i.object_index) {
         if (c0 != e.c0 || c1 != e.c1 || r0 != e.r0 || r1 != e.r1) shift(s, c0, r0, c1, r1);
-        else if (remade) mark_changed(e.layer, c0, r0, c1, r1);  // a new mask in the same cells
+        else if (remade) mark_changed(e.type, c0, r0, c1, r1);  // a new mask in the same cells
         return;
     }
     if (e.in_cells) erase(s);
@@ -638,6 +641,22 @@ void CollisionWorld::build_layers() {
             for (std::size_t b = 0; b < n; ++b)
                 if (row[b]) row[n] |= std::uint8_t(1u << layer_of[b]);
         }
+    // The watch groups: types found by the same keeping seekers share one.
+    watch_of.assign(n, kUnwatched);
+    watches.assign(n, 0);
+    std::vector<std::vector<int>> signatures;
+    for (std::size_t b = 0; b < n; ++b) {
+        std::vector<int> sig;
+        for (std::size_t a = 0; a < n; ++a)
+            if (one_sided[a] && seeking[a].rows.size() > b && seeking[a].rows[b]) sig.push_back(static_cast<int>(a));
+        if (sig.empty()) continue;
+        std::size_t g = std::find(signatures.begin(), signatures.end(), sig) - signatures.begin();
+        if (g == signatures.size()) signatures.push_back(sig);
+        g = std::min<std::size_t>(g, kWatches - 1);
+        watch_of[b] = static_cast<std::uint8_t>(g);
+        for (int a : sig) watches[a] |= std::uint8_t(1u << g);
+    }
+    watch_groups = static_cast<int>(std::min<std::size_t>(signatures.size(), kWatches));
     layers_below.assign(n, 0);
     for (int a = 0; a < ntypes; ++a)
         for (int d : runner.type(a).descendants) layers_below[a] |= std::uint8_t(1u << layer_of[d]);
@@ -970,7 +989,7 @@ void run_collisions(Runner& r) {
         // since (shells at rest by a wall): nothing there to look at again.
         const bool one_sided = w.one_sided[ta];
         if (one_sided && ka.met_at > w.rebuilt_at && ka.remade_at < ka.met_at &&
-            w.unchanged_since(ka.met_at, ea.c0, ea.r0, ea.c1, ea.r1)) {
+            w.unchanged_since(ka.met_at, w.watches[ta], ea.c0, ea.r0, ea.c1, ea.r1)) {
             for (int s : ka.met)
                 if (!g_entries[s].inst->destroyed) partners.push_back(g_entries[s].inst);
             for (Instance* b : partners) w.pairs.push_back({a, b, ta, b->object_index});
