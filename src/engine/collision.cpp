@@ -583,7 +583,9 @@ void CollisionWorld::build_handles() {
         for (std::size_t b = 0; b < n; ++b) {
             bool f = seeks[a * n + b] && !(b < a && seeks[b * n + a]);
             finds[a * n + b] = f;
-            if (f && seeks[b * n + a]) one_sided[a] = 0;
+            // Its own kind seeks it back, but which of two finds their contact
+            // is settled by age alone, which does not change.
+            if (f && seeks[b * n + a] && b != a) one_sided[a] = 0;
         }
     }
     // What an instance walks for, by which of its guards hold. The finder of a
@@ -984,9 +986,10 @@ void run_collisions(Runner& r) {
         const int slot_a = a->grid_slot;
         p.bounds = pa;
         partners.clear();
-        // A seeker none of whose finds seeks it back meets what it met at its
-        // last look while neither it nor anything sought under it has changed
-        // since (shells at rest by a wall): nothing there to look at again.
+        // A seeker none of whose finds seeks it back (but its own kind) meets
+        // what it met at its last look while neither it nor anything it finds
+        // under it has changed since (shells at rest by a wall, footprints):
+        // nothing there to look at again.
         const bool one_sided = w.one_sided[ta];
         if (one_sided && ka.met_at > w.rebuilt_at && ka.remade_at < ka.met_at &&
             w.unchanged_since(ka.met_at, w.watches[ta], ea.c0, ea.r0, ea.c1, ea.r1)) {

@@ -131,7 +131,7 @@ struct CollisionWorld {
     // a's to find the contact themselves (types come up in index order).
     std::vector<std::uint8_t> finds;
     std::vector<std::vector<int>> finds_list;  // per type: the types b it finds or may walk for
-    std::vector<std::uint8_t> one_sided;       // per type: none of the types it finds seeks it
+    std::vector<std::uint8_t> one_sided;       // per type: none of the types it finds seeks it, but its own
     // Per type: the distinct guards of its collision handlers (kGuards at most:
     // any more are taken as always holding), and for each combination of them
     // (bit g set while guards[g] holds) a row of ntypes + 1 bytes: the types an
