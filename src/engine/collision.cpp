@@ -927,6 +927,22 @@ bool point_in_triangle(double px, double py, double x1, double y1, double x2, do
 // ---------------------------------------------------------------------------
 // The collision stage
 
+namespace {
+
+// The stage passes over its seekers' instances, entries and kept finds, which
+// lie far apart: each is asked for a few seekers ahead.
+constexpr std::size_t kLookAhead = 8;
+
+void prefetch_entry(int s, bool with_finds) {
+    if (s < 0 || static_cast<std::size_t>(s) >= g_entries.size()) return;
+    const char* e = reinterpret_cast<const char*>(&g_entries[s]);
+    __builtin_prefetch(e);
+    __builtin_prefetch(e + 64);
+    if (with_finds) __builtin_prefetch(&g_shapes[s].met_at);
+}
+
+}  // namespace
+
 void run_collisions(Runner& r) {
     const auto& types = r.collision_types();
     if (types.empty()) return;
@@ -942,6 +958,7 @@ void run_collisions(Runner& r) {
     // for from the side that comes up first, unless that side is held off, so
     // a prop that only sits there stays out of the list altogether.
     w.order.clear();
+    w.order_slots.clear();
     for (int t = 0; t < n; ++t) {
         // No seekers of a type not in the room; nothing to find while none
         // of the types it finds is in it (most types are absent: asked first).
@@ -955,7 +972,12 @@ void run_collisions(Runner& r) {
         if (!any) continue;
         const bool guarded = w.guarded[t];
         const std::uint8_t* plain = &w.seeking[t].rows[0];
-        for (Instance* i : r.of_type(t)) {
+        const std::vector<Instance*>& list = r.of_type(t);
+        const std::size_t m = list.size();
+        for (std::size_t j = 0; j < m; ++j) {
+            if (j + 2 * kLookAhead < m) __builtin_prefetch(list[j + 2 * kLookAhead]);
+            if (j + kLookAhead < m) prefetch_entry(list[j + kLookAhead]->grid_slot, false);
+            Instance* i = list[j];
             if (!alive(i)) continue;
             Entry* e = entry_of(&w, *i);
             if (!e || !e->in_cells) continue;
@@ -963,6 +985,7 @@ void run_collisions(Runner& r) {
             e->pos = static_cast<int>(w.order.size());
             e->want = guarded ? w.row_for(t, *i) : plain;
             w.order.push_back(i);
+            w.order_slots.push_back(i->grid_slot);
         }
     }
 
@@ -972,10 +995,12 @@ void run_collisions(Runner& r) {
     std::vector<Instance*>& partners = w.scratch;
     Probe p;  // the walk needs only the seeker's box: its mask is not copied in
     p.kind = ProbeKind::Mask;
-    for (std::size_t k = 0; k < w.order.size(); ++k) {
+    const std::size_t seekers = w.order.size();
+    for (std::size_t k = 0; k < seekers; ++k) {
+        if (k + kLookAhead < seekers) prefetch_entry(w.order_slots[k + kLookAhead], true);
         Instance* a = w.order[k];
-        Entry& ea = *entry_of(&w, *a);
-        const int ta = a->object_index;
+        Entry& ea = g_entries[w.order_slots[k]];
+        const int ta = ea.type;  // the grid is flushed: the instance's
         const std::uint8_t* mine = ea.want;
         const unsigned layers = mine[n];
         if (!layers) continue;  // held off from everything it finds
@@ -983,7 +1008,7 @@ void run_collisions(Runner& r) {
         Shape& ka = shape(ea);
         const Box& pa = ea.box;
         const Mask* ma = nullptr;  // placed when a candidate's box meets it
-        const int slot_a = a->grid_slot;
+        const int slot_a = w.order_slots[k];
         p.bounds = pa;
         partners.clear();
         // A seeker none of whose finds seeks it back (but its own kind) meets
@@ -1014,7 +1039,7 @@ void run_collisions(Runner& r) {
             // Test in a fixed order so both sides would see the same answer.
             if (!ma) ma = &placed_mask(ea);
             const Mask& mb = placed_mask(eb);
-            bool meet = a->serial < eb.serial ? masks_meet(*ma, mb, true) : masks_meet(mb, *ma, true);
+            bool meet = ea.serial < eb.serial ? masks_meet(*ma, mb, true) : masks_meet(mb, *ma, true);
             if (!meet) return false;
             if (theirs) w.late.push_back({eb.pos, a->serial, {b, a, eb.type, ta}});
             else partners.push_back(b);

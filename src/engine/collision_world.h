@@ -177,6 +177,7 @@ struct CollisionWorld {
     std::size_t handles_for = 0;          // collision types the table was built for
     std::uint64_t stage_gen = 0;
     std::vector<Instance*> scratch, order, woken;
+    std::vector<int> order_slots;  // the collision stage's seekers' slots, beside `order`
     std::vector<int> swept;  // the slots a sweep may meet
     struct Contact {
         Instance *a, *b;
