@@ -588,6 +588,76 @@ TEST(CollisionStage, ASeekerAtRestNoticesEveryChangeAroundIt) {
                                                  "8:o_bullet:hit>o_table"}));
 }
 
+// Shells lie among props and footprints among footprints while walkers (which
+// only bullets seek) pass over them every step, and now and then a prop, a
+// shell or a print moves, is switched off and on, goes or comes. What they
+// meet must be what they meet when none of them may keep its last finds: a
+// spoiler type, never placed, that both kinds find and that seeks them back.
+std::vector<std::string> resting_contacts(bool spoiled) {
+    fixture::Catalogue cat;
+    int s = cat.sprite("s", 20, 20, 10, 10);
+    int o_prop = cat.object("o_prop", -1, s);
+    int o_shell = cat.object("o_shell", -1, s);
+    int o_print = cat.object("o_print", -1, s);
+    int o_walker = cat.object("o_walker", -1, s);
+    int o_bullet = cat.object("o_bullet", -1, s);
+    int o_spoiler = cat.object("o_spoiler", -1, s);
+    cat.room("rm", 640, 480);
+    Runner r(cat);
+    std::vector<std::string> out;
+    auto handle = [&](int who, int with, const char* what) {
+        r.on(who, ev_collision(with), [&out, &r, what](Instance& self) {
+            out.push_back(std::to_string(r.steps()) + ":" + std::to_string(self.serial) + " " + what + " " +
+                          std::to_string(eng::other().serial));
+        });
+    };
+    handle(o_shell, o_prop, "rests by");
+    handle(o_print, o_print, "wears");
+    handle(o_bullet, o_walker, "hits");
+    if (spoiled) {
+        for (int t : {o_shell, o_print}) {
+            handle(t, o_spoiler, "spoils");
+            handle(o_spoiler, t, "spoiled by");
+        }
+    }
+    r.finalise();
+    r.start(0);
+    unsigned seed = 11;
+    auto next = [&seed](unsigned m) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % m;
+    };
+    const int kinds[] = {o_prop, o_shell, o_print, o_shell, o_print, o_walker, o_print};
+    std::vector<Instance*> placed;
+    for (int k = 0; k < 42; ++k)
+        placed.push_back(&r.create(100 + double(next(160)), 100 + double(next(90)), kinds[k % 7]));
+    r.create(150, 150, o_bullet);
+    for (int f = 0; f < 40; ++f) {
+        for (Instance* i : placed)
+            if (!i->destroyed && i->object_index == o_walker) i->x = 100 + double((f * 7 + i->serial * 13) % 160);
+        Instance* i = placed[next(static_cast<unsigned>(placed.size()))];
+        switch (next(6)) {
+            case 0: if (!i->destroyed) i->x = i->x + double(next(9)) - 4; break;
+            case 1: if (!i->destroyed) r.set_active(*i, !i->active); break;
+            case 2: if (!i->destroyed) r.destroy(*i, false); break;
+            case 3: placed.push_back(&r.create(100 + double(next(160)), 100 + double(next(90)), kinds[next(7)])); break;
+            case 4: if (!i->destroyed) i->image_xscale = 0.5 + double(next(3)) / 2; break;
+            default: break;  // a still frame
+        }
+        r.frame();
+    }
+    return out;
+}
+
+TEST(CollisionStage, SeekersThatKeepTheirFindsMeetWhatAFreshLookMeets) {
+    const auto kept = resting_contacts(false), looked = resting_contacts(true);
+    EXPECT_EQ(kept, looked);
+    for (const char* what : {" rests by ", " wears ", " hits "})
+        EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
+                                [what](const std::string& c) { return c.find(what) != std::string::npos; }))
+            << what;
+}
+
 TEST(CollisionStage, DestroyedAndDeactivatedInstancesGetNoFurtherEvents) {
     Stage st;
     st.handle(st.o_table, st.o_bullet, "hit", [](Instance&) { eng::instance_destroy(eng::other()); });
