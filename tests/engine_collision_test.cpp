@@ -588,6 +588,15 @@ TEST(CollisionStage, ASeekerAtRestNoticesEveryChangeAroundIt) {
                                                  "8:o_bullet:hit>o_table"}));
 }
 
+// Parentless types of one 20 px sprite in a 640 x 480 room.
+std::vector<int> kinds_of(fixture::Catalogue& cat, std::initializer_list<const char*> names) {
+    const int s = cat.sprite("s", 20, 20, 10, 10);
+    std::vector<int> ids;
+    for (const char* name : names) ids.push_back(cat.object(name, -1, s));
+    cat.room("rm", 640, 480);
+    return ids;
+}
+
 // Shells lie among props and footprints among footprints while walkers (which
 // only bullets seek) pass over them every step, and now and then a prop, a
 // shell or a print moves, is switched off and on, goes or comes. What they
@@ -595,14 +604,8 @@ TEST(CollisionStage, ASeekerAtRestNoticesEveryChangeAroundIt) {
 // spoiler type, never placed, that both kinds find and that seeks them back.
 std::vector<std::string> resting_contacts(bool spoiled) {
     fixture::Catalogue cat;
-    int s = cat.sprite("s", 20, 20, 10, 10);
-    int o_prop = cat.object("o_prop", -1, s);
-    int o_shell = cat.object("o_shell", -1, s);
-    int o_print = cat.object("o_print", -1, s);
-    int o_walker = cat.object("o_walker", -1, s);
-    int o_bullet = cat.object("o_bullet", -1, s);
-    int o_spoiler = cat.object("o_spoiler", -1, s);
-    cat.room("rm", 640, 480);
+    const auto ids = kinds_of(cat, {"o_prop", "o_shell", "o_print", "o_walker", "o_bullet", "o_spoiler"});
+    const int o_prop = ids[0], o_shell = ids[1], o_print = ids[2], o_walker = ids[3], o_bullet = ids[4], o_spoiler = ids[5];
     Runner r(cat);
     std::vector<std::string> out;
     auto handle = [&](int who, int with, const char* what) {
@@ -699,14 +702,9 @@ struct GuardedRun {
 // and a fusing drop pushes the other one along.
 GuardedRun run_guarded(bool declared) {
     fixture::Catalogue cat;
-    int s = cat.sprite("s", 20, 20, 10, 10);
-    int o_web = cat.object("o_web", -1, s);
-    int o_lamp = cat.object("o_lamp", -1, s);
-    int o_drop = cat.object("o_drop", -1, s);
-    int o_moth = cat.object("o_moth", -1, s);
-    int o_prop = cat.object("o_prop", -1, s);
-    int o_drop_big = cat.object("o_drop_big", o_drop, s);
-    cat.room("rm", 640, 480);
+    const auto ids = kinds_of(cat, {"o_web", "o_lamp", "o_drop", "o_moth", "o_prop"});
+    const int o_web = ids[0], o_lamp = ids[1], o_drop = ids[2], o_moth = ids[3], o_prop = ids[4];
+    int o_drop_big = cat.object("o_drop_big", o_drop, cat.objects[o_drop].sprite);
     Runner r(cat);
     GuardedRun out;
     auto handle = [&](int who, int with, Guard g, const std::string& what, void (*then)(Instance&) = nullptr) {
