@@ -932,6 +932,9 @@ namespace {
 // The stage passes over its seekers' instances, entries and kept finds, which
 // lie far apart: each is asked for a few seekers ahead.
 constexpr std::size_t kLookAhead = 8;
+// At most this many instances of the types a seeker finds, and they are
+// looked at one by one instead of the cells under it.
+constexpr std::size_t kFew = 8;
 
 void prefetch_entry(int s, bool with_finds) {
     if (s < 0 || static_cast<std::size_t>(s) >= g_entries.size()) return;
@@ -996,6 +999,8 @@ void run_collisions(Runner& r) {
     Probe p;  // the walk needs only the seeker's box: its mask is not copied in
     p.kind = ProbeKind::Mask;
     const std::size_t seekers = w.order.size();
+    int few_for = -1;
+    bool few_only = false;
     for (std::size_t k = 0; k < seekers; ++k) {
         if (k + kLookAhead < seekers) prefetch_entry(w.order_slots[k + kLookAhead], true);
         Instance* a = w.order[k];
@@ -1023,7 +1028,7 @@ void run_collisions(Runner& r) {
             for (Instance* b : partners) w.pairs.push_back({a, b, ta, b->object_index});
             continue;
         }
-        visit(w, p, layers, [&](int s) {
+        auto consider = [&](int s) __attribute__((always_inline)) {
             Entry& eb = g_entries[s];
             if (!mine[eb.type] || s == slot_a) return false;  // the grid is flushed: its type is the instance's
             // The pair is the finder's: the side whose type finds the other's,
@@ -1044,7 +1049,28 @@ void run_collisions(Runner& r) {
             if (theirs) w.late.push_back({eb.pos, a->serial, {b, a, eb.type, ta}});
             else partners.push_back(b);
             return false;
-        });
+        };
+        // What it finds may be only a few instances in all (walls that find
+        // bullets): those are looked at themselves rather than every cell
+        // under it. Each one whose box meets it lies in a cell it walks, and
+        // what is found is put in order below, so the finds are the walk's.
+        if (ta != few_for) {  // seekers come type by type: counted once a type
+            few_for = ta;
+            std::size_t few = 0;
+            const std::uint8_t* row = &w.seeking[ta].rows[0];
+            for (int u : w.finds_list[ta])
+                if (row[u] && (few += r.of_type(u).size()) > kFew) break;
+            few_only = few <= kFew && !w.guarded[ta];  // a guarded seeker's row is its own
+        }
+        if (!few_only) {
+            visit(w, p, layers, consider);
+        } else {
+            for (int u : w.finds_list[ta]) {
+                if (!mine[u]) continue;
+                for (Instance* i : r.of_type(u))
+                    if (const Entry* e = entry_of(&w, *i); e && e->in_cells) consider(i->grid_slot);
+            }
+        }
         std::sort(partners.begin(), partners.end(), [](const Instance* x, const Instance* y) { return x->serial < y->serial; });
         if (one_sided) {
             ka.met.clear();
