@@ -661,6 +661,45 @@ TEST(CollisionStage, SeekersThatKeepTheirFindsMeetWhatAFreshLookMeets) {
             << what;
 }
 
+// Posts find the few riders about, and riders find posts back; a rider is
+// switched off now and then. With a crowd of riders standing far off, too many
+// to look at one by one, the posts walk the cells: what they meet near by
+// must be the same either way.
+std::vector<std::string> riders_met(bool crowd) {
+    fixture::Catalogue cat;
+    const auto ids = kinds_of(cat, {"o_post", "o_rider"});
+    const int o_post = ids[0], o_rider = ids[1];
+    Runner r(cat);
+    std::vector<std::string> out;
+    for (auto [who, with] : {std::pair{o_post, o_rider}, std::pair{o_rider, o_post}})
+        r.on(who, ev_collision(with), [&out, &r](Instance& self) {
+            out.push_back(std::to_string(r.steps()) + ":" + std::to_string(self.serial) + ">" +
+                          std::to_string(eng::other().serial));
+        });
+    r.finalise();
+    r.start(0);
+    std::vector<Instance*> riders;
+    for (int k = 0; k < 12; ++k) r.create(60 + 30 * (k % 6), 60 + 40 * (k / 6), o_post);
+    for (int k = 0; k < 5; ++k) riders.push_back(&r.create(50 + 25 * k, 70, o_rider));
+    for (int k = 0; crowd && k < 12; ++k) r.create(600, 400 + 5 * k, o_rider);
+    for (int f = 0; f < 24; ++f) {
+        for (std::size_t k = 0; k < riders.size(); ++k) {
+            Instance& rider = *riders[k];
+            rider.x = 50 + double((f * 11 + k * 37) % 190);
+            rider.y = 60 + double((f * 7 + k * 13) % 60);
+            if ((f + k) % 5 == 0) r.set_active(rider, !rider.active);
+        }
+        r.frame();
+    }
+    return out;
+}
+
+TEST(CollisionStage, FindsAmongAFewAreThoseOfTheWalk) {
+    const auto few = riders_met(false), walked = riders_met(true);
+    EXPECT_FALSE(few.empty());
+    EXPECT_EQ(few, walked);
+}
+
 TEST(CollisionStage, DestroyedAndDeactivatedInstancesGetNoFurtherEvents) {
     Stage st;
     st.handle(st.o_table, st.o_bullet, "hit", [](Instance&) { eng::instance_destroy(eng::other()); });
