@@ -671,6 +671,118 @@ TEST(CollisionStage, ASeekerAtRestNoticesEveryChangeAroundIt) {
                                                  "8:o_bullet:hit>o_table"}));
 }
 
+// Parentless types of one 20 px sprite in a 640 x 480 room.
+std::vector<int> kinds_of(fixture::Catalogue& cat, std::initializer_list<const char*> names) {
+    const int s = cat.sprite("s", 20, 20, 10, 10);
+    std::vector<int> ids;
+    for (const char* name : names) ids.push_back(cat.object(name, -1, s));
+    cat.room("rm", 640, 480);
+    return ids;
+}
+
+// Shells lie among props and footprints among footprints while walkers (which
+// only bullets seek) pass over them every step, and now and then a prop, a
+// shell or a print moves, is switched off and on, goes or comes. What they
+// meet must be what they meet when none of them may keep its last finds: a
+// spoiler type, never placed, that both kinds find and that seeks them back.
+std::vector<std::string> resting_contacts(bool spoiled) {
+    fixture::Catalogue cat;
+    const auto ids = kinds_of(cat, {"o_prop", "o_shell", "o_print", "o_walker", "o_bullet", "o_spoiler"});
+    const int o_prop = ids[0], o_shell = ids[1], o_print = ids[2], o_walker = ids[3], o_bullet = ids[4], o_spoiler = ids[5];
+    Runner r(cat);
+    std::vector<std::string> out;
+    auto handle = [&](int who, int with, const char* what) {
+        r.on(who, ev_collision(with), [&out, &r, what](Instance& self) {
+            out.push_back(std::to_string(r.steps()) + ":" + std::to_string(self.serial) + " " + what + " " +
+                          std::to_string(eng::other().serial));
+        });
+    };
+    handle(o_shell, o_prop, "rests by");
+    handle(o_print, o_print, "wears");
+    handle(o_bullet, o_walker, "hits");
+    if (spoiled) {
+        for (int t : {o_shell, o_print}) {
+            handle(t, o_spoiler, "spoils");
+            handle(o_spoiler, t, "spoiled by");
+        }
+    }
+    r.finalise();
+    r.start(0);
+    unsigned seed = 11;
+    auto next = [&seed](unsigned m) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % m;
+    };
+    const int kinds[] = {o_prop, o_shell, o_print, o_shell, o_print, o_walker, o_print};
+    std::vector<Instance*> placed;
+    for (int k = 0; k < 42; ++k)
+        placed.push_back(&r.create(100 + double(next(160)), 100 + double(next(90)), kinds[k % 7]));
+    r.create(150, 150, o_bullet);
+    for (int f = 0; f < 40; ++f) {
+        for (Instance* i : placed)
+            if (!i->destroyed && i->object_index == o_walker) i->x = 100 + double((f * 7 + i->serial * 13) % 160);
+        Instance* i = placed[next(static_cast<unsigned>(placed.size()))];
+        switch (next(6)) {
+            case 0: if (!i->destroyed) i->x = i->x + double(next(9)) - 4; break;
+            case 1: if (!i->destroyed) r.set_active(*i, !i->active); break;
+            case 2: if (!i->destroyed) r.destroy(*i, false); break;
+            case 3: placed.push_back(&r.create(100 + double(next(160)), 100 + double(next(90)), kinds[next(7)])); break;
+            case 4: if (!i->destroyed) i->image_xscale = 0.5 + double(next(3)) / 2; break;
+            default: break;  // a still frame
+        }
+        r.frame();
+    }
+    return out;
+}
+
+TEST(CollisionStage, SeekersThatKeepTheirFindsMeetWhatAFreshLookMeets) {
+    const auto kept = resting_contacts(false), looked = resting_contacts(true);
+    EXPECT_EQ(kept, looked);
+    for (const char* what : {" rests by ", " wears ", " hits "})
+        EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
+                                [what](const std::string& c) { return c.find(what) != std::string::npos; }))
+            << what;
+}
+
+// Posts find the few riders about, and riders find posts back; a rider is
+// switched off now and then. With a crowd of riders standing far off, too many
+// to look at one by one, the posts walk the cells: what they meet near by
+// must be the same either way.
+std::vector<std::string> riders_met(bool crowd) {
+    fixture::Catalogue cat;
+    const auto ids = kinds_of(cat, {"o_post", "o_rider"});
+    const int o_post = ids[0], o_rider = ids[1];
+    Runner r(cat);
+    std::vector<std::string> out;
+    for (auto [who, with] : {std::pair{o_post, o_rider}, std::pair{o_rider, o_post}})
+        r.on(who, ev_collision(with), [&out, &r](Instance& self) {
+            out.push_back(std::to_string(r.steps()) + ":" + std::to_string(self.serial) + ">" +
+                          std::to_string(eng::other().serial));
+        });
+    r.finalise();
+    r.start(0);
+    std::vector<Instance*> riders;
+    for (int k = 0; k < 12; ++k) r.create(60 + 30 * (k % 6), 60 + 40 * (k / 6), o_post);
+    for (int k = 0; k < 5; ++k) riders.push_back(&r.create(50 + 25 * k, 70, o_rider));
+    for (int k = 0; crowd && k < 12; ++k) r.create(600, 400 + 5 * k, o_rider);
+    for (int f = 0; f < 24; ++f) {
+        for (std::size_t k = 0; k < riders.size(); ++k) {
+            Instance& rider = *riders[k];
+            rider.x = 50 + double((f * 11 + k * 37) % 190);
+            rider.y = 60 + double((f * 7 + k * 13) % 60);
+            if ((f + k) % 5 == 0) r.set_active(rider, !rider.active);
+        }
+        r.frame();
+    }
+    return out;
+}
+
+TEST(CollisionStage, FindsAmongAFewAreThoseOfTheWalk) {
+    const auto few = riders_met(false), walked = riders_met(true);
+    EXPECT_FALSE(few.empty());
+    EXPECT_EQ(few, walked);
+}
+
 TEST(CollisionStage, DestroyedAndDeactivatedInstancesGetNoFurtherEvents) {
     Stage st;
     st.handle(st.o_table, st.o_bullet, "hit", [](Instance&) { eng::instance_destroy(eng::other()); });
@@ -712,14 +824,9 @@ struct GuardedRun {
 // and a fusing drop pushes the other one along.
 GuardedRun run_guarded(bool declared) {
     fixture::Catalogue cat;
-    int s = cat.sprite("s", 20, 20, 10, 10);
-    int o_web = cat.object("o_web", -1, s);
-    int o_lamp = cat.object("o_lamp", -1, s);
-    int o_drop = cat.object("o_drop", -1, s);
-    int o_moth = cat.object("o_moth", -1, s);
-    int o_prop = cat.object("o_prop", -1, s);
-    int o_drop_big = cat.object("o_drop_big", o_drop, s);
-    cat.room("rm", 640, 480);
+    const auto ids = kinds_of(cat, {"o_web", "o_lamp", "o_drop", "o_moth", "o_prop"});
+    const int o_web = ids[0], o_lamp = ids[1], o_drop = ids[2], o_moth = ids[3], o_prop = ids[4];
+    int o_drop_big = cat.object("o_drop_big", o_drop, cat.objects[o_drop].sprite);
     Runner r(cat);
     GuardedRun out;
     auto handle = [&](int who, int with, Guard g, const std::string& what, void (*then)(Instance&) = nullptr) {

@@ -211,7 +211,8 @@ void CollisionWorld::clear_cells() {
             for (int r = e.r0; r <= e.r1; ++r)
                 for (int c = e.c0; c <= e.c1; ++c) {
                     cell_at(e.layer, c, r).clear();
-                    if (e.layer == kSought) changed_at[std::size_t(r) * cols + c] = now;
+                    const std::uint8_t g = watch_group(e.type);
+                    if (g != kUnwatched) changed_at[(std::size_t(g) * rows + r) * cols + c] = now;
                 }
             e.in_cells = false;
         }
@@ -236,7 +237,7 @@ void CollisionWorld::rebuild() {
     cols = std::max(1, static_cast<int>(std::ceil(std::max(room_w, 1.0) / cell)));
     rows = std::max(1, static_cast<int>(std::ceil(std::max(room_h, 1.0) / cell)));
     cells.assign(kLayers * std::size_t(cols) * rows, {});
-    changed_at.assign(std::size_t(cols) * rows, 0);
+    changed_at.assign(std::size_t(watch_groups) * cols * rows, 0);
     rebuilt_at = ++changes;
     sleepers.assign(std::size_t(cols) * rows, {});
     population.assign(ntypes, 0);
@@ -277,11 +278,13 @@ void take_out(std::vector<int>& v, int s) {
 
 }  // namespace
 
-void CollisionWorld::mark_changed(int layer, int c0, int r0, int c1, int r1) {
-    if (layer != kSought) return;  // only what is sought is remembered as met
+void CollisionWorld::mark_changed(int type, int c0, int r0, int c1, int r1) {
+    const std::uint8_t g = watch_group(type);
+    if (g == kUnwatched) return;  // only what a keeping seeker finds is remembered as met
     const std::uint64_t now = ++changes;
+    std::uint64_t* at = &changed_at[std::size_t(g) * rows * cols];
     for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) changed_at[std::size_t(r) * cols + c] = now;
+        for (int c = c0; c <= c1; ++c) at[std::size_t(r) * cols + c] = now;
 }
 
 void CollisionWorld::insert(int s) {
@@ -289,7 +292,7 @@ void CollisionWorld::insert(int s) {
     e.type = e.inst->object_index;
     e.serial = e.inst->serial;
     e.layer = e.type >= 0 && e.type < ntypes ? layer_of[e.type] : kSought;
-    mark_changed(e.layer, e.c0, e.r0, e.c1, e.r1);
+    mark_changed(e.type, e.c0, e.r0, e.c1, e.r1);
     shape(e).met_at = 0;  // placed anew, perhaps as another type: it looks again
     for (int r = e.r0; r <= e.r1; ++r)
         for (int c = e.c0; c <= e.c1; ++c) cell_at(e.layer, c, r).push_back(s);
@@ -300,7 +303,7 @@ void CollisionWorld::insert(int s) {
 
 void CollisionWorld::erase(int s) {
     Entry& e = g_entries[s];
-    mark_changed(e.layer, e.c0, e.r0, e.c1, e.r1);
+    mark_changed(e.type, e.c0, e.r0, e.c1, e.r1);
     for (int r = e.r0; r <= e.r1; ++r)
         for (int c = e.c0; c <= e.c1; ++c) take_out(cell_at(e.layer, c, r), s);
     e.in_cells = false;
@@ -312,8 +315,8 @@ void CollisionWorld::erase(int s) {
 // and the cells it reached change.
 void CollisionWorld::shift(int s, int c0, int r0, int c1, int r1) {
     Entry& e = g_entries[s];
-    mark_changed(e.layer, e.c0, e.r0, e.c1, e.r1);
-    mark_changed(e.layer, c0, r0, c1, r1);
+    mark_changed(e.type, e.c0, e.r0, e.c1, e.r1);
+    mark_changed(e.type, c0, r0, c1, r1);
     for (int r = e.r0; r <= e.r1; ++r)
         for (int c = e.c0; c <= e.c1; ++c)
             if (c < c0 || c > c1 || r < r0 || r > r1) take_out(cell_at(e.layer, c, r), s);
@@ -448,7 +451,7 @@ void CollisionWorld::update(int s) {
     int r0 = clamp_cell(b.top, cell, rows), r1 = clamp_cell(b.bottom, cell, rows);
     if (e.in_cells && e.type == i.object_index) {
         if (c0 != e.c0 || c1 != e.c1 || r0 != e.r0 || r1 != e.r1) shift(s, c0, r0, c1, r1);
-        else if (remade) mark_changed(e.layer, c0, r0, c1, r1);  // a new mask in the same cells
+        else if (remade) mark_changed(e.type, c0, r0, c1, r1);  // a new mask in the same cells
         return;
     }
     if (e.in_cells) erase(s);
@@ -635,7 +638,9 @@ void CollisionWorld::build_handles() {
         for (std::size_t b = 0; b < n; ++b) {
             bool f = seeks[a * n + b] && !(b < a && seeks[b * n + a]);
             finds[a * n + b] = f;
-            if (f && seeks[b * n + a]) one_sided[a] = 0;
+            // Its own kind seeks it back, but which of two finds their contact
+            // is settled by age alone, which does not change.
+            if (f && seeks[b * n + a] && b != a) one_sided[a] = 0;
         }
     }
     // What an instance walks for, by which of its guards hold. The finder of a
@@ -693,6 +698,22 @@ void CollisionWorld::build_layers() {
             for (std::size_t b = 0; b < n; ++b)
                 if (row[b]) row[n] |= std::uint8_t(1u << layer_of[b]);
         }
+    // The watch groups: types found by the same keeping seekers share one.
+    watch_of.assign(n, kUnwatched);
+    watches.assign(n, 0);
+    std::vector<std::vector<int>> signatures;
+    for (std::size_t b = 0; b < n; ++b) {
+        std::vector<int> sig;
+        for (std::size_t a = 0; a < n; ++a)
+            if (one_sided[a] && seeking[a].rows.size() > b && seeking[a].rows[b]) sig.push_back(static_cast<int>(a));
+        if (sig.empty()) continue;
+        std::size_t g = std::find(signatures.begin(), signatures.end(), sig) - signatures.begin();
+        if (g == signatures.size()) signatures.push_back(sig);
+        g = std::min<std::size_t>(g, kWatches - 1);
+        watch_of[b] = static_cast<std::uint8_t>(g);
+        for (int a : sig) watches[a] |= std::uint8_t(1u << g);
+    }
+    watch_groups = static_cast<int>(std::min<std::size_t>(signatures.size(), kWatches));
     layers_below.assign(n, 0);
     for (int a = 0; a < ntypes; ++a)
         for (int d : runner.type(a).descendants) layers_below[a] |= std::uint8_t(1u << layer_of[d]);
@@ -1051,6 +1072,25 @@ bool point_in_triangle(double px, double py, double x1, double y1, double x2, do
 // ---------------------------------------------------------------------------
 // The collision stage
 
+namespace {
+
+// The stage passes over its seekers' instances, entries and kept finds, which
+// lie far apart: each is asked for a few seekers ahead.
+constexpr std::size_t kLookAhead = 8;
+// At most this many instances of the types a seeker finds, and they are
+// looked at one by one instead of the cells under it.
+constexpr std::size_t kFew = 8;
+
+void prefetch_entry(int s, bool with_finds) {
+    if (s < 0 || static_cast<std::size_t>(s) >= g_entries.size()) return;
+    const char* e = reinterpret_cast<const char*>(&g_entries[s]);
+    __builtin_prefetch(e);
+    __builtin_prefetch(e + 64);
+    if (with_finds) __builtin_prefetch(&g_shapes[s].met_at);
+}
+
+}  // namespace
+
 void run_collisions(Runner& r) {
     const auto& types = r.collision_types();
     if (types.empty()) return;
@@ -1066,6 +1106,7 @@ void run_collisions(Runner& r) {
     // for from the side that comes up first, unless that side is held off, so
     // a prop that only sits there stays out of the list altogether.
     w.order.clear();
+    w.order_slots.clear();
     for (int t = 0; t < n; ++t) {
         // No seekers of a type not in the room; nothing to find while none
         // of the types it finds is in it (most types are absent: asked first).
@@ -1079,7 +1120,12 @@ void run_collisions(Runner& r) {
         if (!any) continue;
         const bool guarded = w.guarded[t];
         const std::uint8_t* plain = &w.seeking[t].rows[0];
-        for (Instance* i : r.of_type(t)) {
+        const std::vector<Instance*>& list = r.of_type(t);
+        const std::size_t m = list.size();
+        for (std::size_t j = 0; j < m; ++j) {
+            if (j + 2 * kLookAhead < m) __builtin_prefetch(list[j + 2 * kLookAhead]);
+            if (j + kLookAhead < m) prefetch_entry(list[j + kLookAhead]->grid_slot, false);
+            Instance* i = list[j];
             if (!alive(i)) continue;
             Entry* e = entry_of(&w, *i);
             if (!e || !e->in_cells) continue;
@@ -1087,6 +1133,7 @@ void run_collisions(Runner& r) {
             e->pos = static_cast<int>(w.order.size());
             e->want = guarded ? w.row_for(t, *i) : plain;
             w.order.push_back(i);
+            w.order_slots.push_back(i->grid_slot);
         }
     }
 
@@ -1096,10 +1143,14 @@ void run_collisions(Runner& r) {
     std::vector<Instance*>& partners = w.scratch;
     Probe p;  // the walk needs only the seeker's box: its mask is not copied in
     p.kind = ProbeKind::Mask;
-    for (std::size_t k = 0; k < w.order.size(); ++k) {
+    const std::size_t seekers = w.order.size();
+    int few_for = -1;
+    bool few_only = false;
+    for (std::size_t k = 0; k < seekers; ++k) {
+        if (k + kLookAhead < seekers) prefetch_entry(w.order_slots[k + kLookAhead], true);
         Instance* a = w.order[k];
-        Entry& ea = *entry_of(&w, *a);
-        const int ta = a->object_index;
+        Entry& ea = g_entries[w.order_slots[k]];
+        const int ta = ea.type;  // the grid is flushed: the instance's
         const std::uint8_t* mine = ea.want;
         const unsigned layers = mine[n];
         if (!layers) continue;  // held off from everything it finds
@@ -1107,21 +1158,22 @@ void run_collisions(Runner& r) {
         Shape& ka = shape(ea);
         const Box& pa = ea.box;
         const Mask* ma = nullptr;  // placed when a candidate's box meets it
-        const int slot_a = a->grid_slot;
+        const int slot_a = w.order_slots[k];
         p.bounds = pa;
         partners.clear();
-        // A seeker none of whose finds seeks it back meets what it met at its
-        // last look while neither it nor anything sought under it has changed
-        // since (shells at rest by a wall): nothing there to look at again.
+        // A seeker none of whose finds seeks it back (but its own kind) meets
+        // what it met at its last look while neither it nor anything it finds
+        // under it has changed since (shells at rest by a wall, footprints):
+        // nothing there to look at again.
         const bool one_sided = w.one_sided[ta];
         if (one_sided && ka.met_at > w.rebuilt_at && ka.remade_at < ka.met_at &&
-            w.unchanged_since(ka.met_at, ea.c0, ea.r0, ea.c1, ea.r1)) {
+            w.unchanged_since(ka.met_at, w.watches[ta], ea.c0, ea.r0, ea.c1, ea.r1)) {
             for (int s : ka.met)
                 if (!g_entries[s].inst->destroyed) partners.push_back(g_entries[s].inst);
             for (Instance* b : partners) w.pairs.push_back({a, b, ta, b->object_index});
             continue;
         }
-        visit(w, p, layers, [&](int s) {
+        auto consider = [&](int s) __attribute__((always_inline)) {
             Entry& eb = g_entries[s];
             if (!mine[eb.type] || s == slot_a) return false;  // the grid is flushed: its type is the instance's
             // The pair is the finder's: the side whose type finds the other's,
@@ -1137,12 +1189,33 @@ void run_collisions(Runner& r) {
             // Test in a fixed order so both sides would see the same answer.
             if (!ma) ma = &placed_mask(ea);
             const Mask& mb = placed_mask(eb);
-            bool meet = a->serial < eb.serial ? masks_meet(*ma, mb, true) : masks_meet(mb, *ma, true);
+            bool meet = ea.serial < eb.serial ? masks_meet(*ma, mb, true) : masks_meet(mb, *ma, true);
             if (!meet) return false;
             if (theirs) w.late.push_back({eb.pos, a->serial, {b, a, eb.type, ta}});
             else partners.push_back(b);
             return false;
-        });
+        };
+        // What it finds may be only a few instances in all (walls that find
+        // bullets): those are looked at themselves rather than every cell
+        // under it. Each one whose box meets it lies in a cell it walks, and
+        // what is found is put in order below, so the finds are the walk's.
+        if (ta != few_for) {  // seekers come type by type: counted once a type
+            few_for = ta;
+            std::size_t few = 0;
+            const std::uint8_t* row = &w.seeking[ta].rows[0];
+            for (int u : w.finds_list[ta])
+                if (row[u] && (few += r.of_type(u).size()) > kFew) break;
+            few_only = few <= kFew && !w.guarded[ta];  // a guarded seeker's row is its own
+        }
+        if (!few_only) {
+            visit(w, p, layers, consider);
+        } else {
+            for (int u : w.finds_list[ta]) {
+                if (!mine[u]) continue;
+                for (Instance* i : r.of_type(u))
+                    if (const Entry* e = entry_of(&w, *i); e && e->in_cells) consider(i->grid_slot);
+            }
+        }
         std::sort(partners.begin(), partners.end(), [](const Instance* x, const Instance* y) { return x->serial < y->serial; });
         if (one_sided) {
             ka.met.clear();

@@ -145,7 +145,7 @@ struct CollisionWorld {
     // a's to find the contact themselves (types come up in index order).
     std::vector<std::uint8_t> finds;
     std::vector<std::vector<int>> finds_list;  // per type: the types b it finds or may walk for
-    std::vector<std::uint8_t> one_sided;       // per type: none of the types it finds seeks it
+    std::vector<std::uint8_t> one_sided;       // per type: none of the types it finds seeks it, but its own
     // Per type: the distinct guards of its collision handlers (kGuards at most:
     // any more are taken as always holding), and for each combination of them
     // (bit g set while guards[g] holds) a row of ntypes + 1 bytes: the types an
@@ -161,19 +161,37 @@ struct CollisionWorld {
     std::vector<std::uint8_t> guarded;  // per type: its rows are not all `finds` (guards on its side or its partners')
     // A seeker's row for this stage: its guards asked once.
     const std::uint8_t* row_for(int type, const Instance& i) const;
-    // Per cell: when what lies there in the sought layer last came, went,
-    // moved or changed its mask, counted on `changes`, which only grows.
-    std::vector<std::uint64_t> changed_at;
+    // What a seeker that keeps its last finds (one none of whose finds seeks
+    // it back) must watch: the types it finds, in groups of those found by the
+    // same seekers, so a shell by a wall is not sent to look again each time
+    // an enemy walks over it. Per cell and group: when something of the group
+    // last came, went, moved or changed its mask there, counted on `changes`,
+    // which only grows. Types no such seeker finds are not watched.
+    static constexpr int kWatches = 8;  // groups; further ones share the last
+    static constexpr std::uint8_t kUnwatched = 0xff;
+    std::vector<std::uint8_t> watch_of;  // per exact type: its group, or kUnwatched
+    std::vector<std::uint8_t> watches;   // per type: bit g set when it finds a type of group g
+    int watch_groups = 0;
+    std::uint8_t watch_group(int type) const {
+        if (type < 0 || std::size_t(type) >= watch_of.size() || watch_of[type] >= watch_groups) return kUnwatched;
+        return watch_of[type];
+    }
+    std::vector<std::uint64_t> changed_at;  // watch_groups x rows x cols
     std::uint64_t changes = 0, rebuilt_at = 0;
-    bool unchanged_since(std::uint64_t t, int c0, int r0, int c1, int r1) const {
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                if (changed_at[std::size_t(r) * cols + c] >= t) return false;
+    bool unchanged_since(std::uint64_t t, unsigned groups, int c0, int r0, int c1, int r1) const {
+        for (int g = 0; groups; ++g, groups >>= 1) {
+            if (!(groups & 1)) continue;
+            const std::uint64_t* at = &changed_at[std::size_t(g) * rows * cols];
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    if (at[std::size_t(r) * cols + c] >= t) return false;
+        }
         return true;
     }
     std::size_t handles_for = 0;          // collision types the table was built for
     std::uint64_t stage_gen = 0;
     std::vector<Instance*> scratch, order, woken;
+    std::vector<int> order_slots;  // the collision stage's seekers' slots, beside `order`
     std::vector<int> swept;  // the slots a sweep may meet
     struct Contact {
         Instance *a, *b;
@@ -235,7 +253,7 @@ private:
     void insert(int slot);
     void erase(int slot);
     void shift(int slot, int c0, int r0, int c1, int r1);
-    void mark_changed(int layer, int c0, int r0, int c1, int r1);
+    void mark_changed(int type, int c0, int r0, int c1, int r1);
     void rebuild();
     std::function<void(Instance&)> prev_add_, prev_remove_;
 };
