@@ -367,7 +367,8 @@ Instance& Runner::make(double x, double y, int object) {
     insert_ordered(inst);
     count_live(*inst, 1);
     std::size_t slot = static_cast<std::size_t>(inst->id - kFirstId);
-    if (by_id_.size() <= slot) by_id_.resize(slot + 1, nullptr);
+    // Ids only grow: the table grows by doublings, not by a call per instance.
+    if (by_id_.size() <= slot) by_id_.resize(std::max(slot + 1, 2 * by_id_.size()), nullptr);
     by_id_[slot] = inst;
     if (on_add) on_add(*inst);
     return *inst;
