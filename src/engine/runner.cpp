@@ -10,8 +10,6 @@ namespace eng {
 
 namespace {
 
-Runner* g_current = nullptr;
-
 // A snapshot buffer taken from the runner's pool for the length of one loop,
 // so nested loops (a `with` inside a stage) each get their own.
 class Snapshot {
@@ -36,8 +34,8 @@ bool alive(const Instance* i) { return i && i->active && !i->destroyed; }
 }  // namespace
 
 Value derived_builtin(const Instance& inst, Builtin b) {
-    if (!g_current) return 0.0;
-    const Catalogue& cat = g_current->catalogue();
+    if (!Runner::has_current()) return 0.0;
+    const Catalogue& cat = Runner::current().catalogue();
     const SpriteInfo* s = cat.sprite(inst.sprite_index);
     switch (b) {
         case b_image_number: return s ? s->frames : 0;
@@ -129,15 +127,10 @@ Runner::Runner(Catalogue catalogue) : cat_(std::move(catalogue)) {
 }
 
 Runner::~Runner() {
-    if (g_current == this) g_current = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
-Runner& Runner::current() {
-    if (!g_current) throw RuntimeError("no runner is current");
-    return *g_current;
-}
-bool Runner::has_current() { return g_current != nullptr; }
-void Runner::make_current() { g_current = this; }
+void Runner::no_current() { throw RuntimeError("no runner is current"); }
 
 void nothing(Instance&) {}
 
@@ -1112,9 +1105,7 @@ bool Runner::redraw() {
 // ---------------------------------------------------------------------------
 // Services
 
-Value& Runner::global(Var v) {
-    std::uint32_t id = v.id();
-    if (id < global_at_.size() && global_at_[id]) return globals_[global_at_[id] - 1].second;
+Value& Runner::add_global(std::uint32_t id) {
     if (id >= global_at_.size()) global_at_.resize(id + 1, 0);
     globals_.emplace_back(id, Value(0.0));
     global_at_[id] = static_cast<std::uint32_t>(globals_.size());
