@@ -57,6 +57,7 @@ inline int Instance::find(std::uint32_t id) const {
 }
 
 int Instance::walk(std::uint32_t id) const {
+    if (!may_hold(id)) return -1;
     const std::size_t n = vars_.size();
     for (std::size_t i = 0; i < n; ++i)
         if (vars_[i].first == id) {
@@ -74,6 +75,7 @@ Value& Instance::find_or_add(std::uint32_t id) {
 
 Value& Instance::add(std::uint32_t id) {
     vars_.emplace_back(id, strict_reads ? Value::unwritten(id) : Value(0.0));
+    held_[(id >> 6) & 1] |= std::uint64_t{1} << (id & 63);
     if (vars_.size() <= 0x10000)
         var_hints::of(id, object_index).store(static_cast<std::uint16_t>(vars_.size() - 1), std::memory_order_relaxed);
     return vars_.back().second;

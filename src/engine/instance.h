@@ -144,6 +144,11 @@ private:
     double speed_ = 0, direction_ = 0, hspeed_ = 0, vspeed_ = 0;
     double turned_for_ = 0, turned_cos_ = 1, turned_sin_ = 0;  // the heading's, taken last
     std::vector<std::pair<std::uint32_t, Value>> vars_;
+    // A bit for each name's id modulo 128 that vars_ holds: a clear bit means
+    // the name is not there, so a first write or a read of a name never
+    // written skips the walk.
+    std::uint64_t held_[2] = {0, 0};
+    bool may_hold(std::uint32_t id) const { return (held_[(id >> 6) & 1] >> (id & 63)) & 1; }
 };
 
 // Rounds to the nearest whole number, halves to even, as the engine rounds.
