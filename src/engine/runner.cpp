@@ -1024,6 +1024,8 @@ bool Runner::frame() {
             // Previous positions and animation.
             std::vector<Instance*>& wrapped = wrapped_;
             wrapped.clear();
+            // Nothing runs in this pass, so whether anyone handles the wrap holds throughout.
+            const bool note_wraps = !stage_types_[fixed::AnimationEnd].empty();
             for (Instance* i : order_) {
                 if (!alive(i)) continue;
                 i->xprevious = i->x;
@@ -1034,14 +1036,14 @@ bool Runner::frame() {
                 if (!s) continue;
                 if (i->image_index >= s->frames) {
                     i->image_index -= s->frames * std::floor(i->image_index / s->frames);
-                    wrapped.push_back(i);
+                    if (note_wraps) wrapped.push_back(i);
                 } else if (i->image_index < 0) {
                     i->image_index += s->frames * std::ceil(-i->image_index / s->frames);
                     if (i->image_index >= s->frames) i->image_index = 0;
-                    wrapped.push_back(i);
+                    if (note_wraps) wrapped.push_back(i);
                 }
             }
-            if (!stage_types_[fixed::AnimationEnd].empty()) {
+            if (note_wraps) {
                 for (Instance* i : wrapped)
                     if (alive(i)) perform(*i, ev_animation_end);
                 if (after_stage()) return;
