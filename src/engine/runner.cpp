@@ -357,7 +357,7 @@ Instance& Runner::make(double x, double y, int object) {
     owned_.push_back(std::move(owned));
     order_.push_back(inst);
     draw_join_.push_back(inst);
-    insert_ordered(inst);
+    by_type_[object].push_back(inst);  // the newest serial of all: its list's end is its place
     count_live(*inst, 1);
     std::size_t slot = static_cast<std::size_t>(inst->id - kFirstId);
     // Ids only grow: the table grows by doublings, not by a call per instance.
