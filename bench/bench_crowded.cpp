@@ -63,6 +63,11 @@ void BM_CrowdedRoomHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdedRoomHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
+// The same walk for a fixed number of frames, so that instruction counts
+// (callgrind) from two builds cover the very same frames, restarts included.
+void BM_CrowdedRoomCounted(benchmark::State& state) { BM_CrowdedRoomHeadless(state); }
+BENCHMARK(BM_CrowdedRoomCounted)->Arg(0)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
 // The hero stands at the top of the crowded room with N more props of its six
 // kinds far below, well outside the view and the region that wakes around it.
 void BM_FarScenery(benchmark::State& state) {

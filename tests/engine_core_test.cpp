@@ -157,6 +157,21 @@ TEST_F(Core, FrameRunsTheStagesInOrder) {
     EXPECT_EQ(trace(), want);
 }
 
+TEST_F(Core, AnimationEndRunsWhenTheFramesWrapEitherWay) {
+    int spr = cat.sprite("three", 8, 8, 0, 0, 3);
+    int a = cat.object("a", -1, spr), b = cat.object("b", -1, spr);
+    auto& rm = cat.room("r");
+    cat.place(rm, a), cat.place(rm, a), cat.place(rm, b);
+    Runner r(cat);
+    r.on(a, ev_create, [](Instance& s) { s.image_speed = s.id == kFirstId ? 1 : -1; });
+    r.on(a, ev_animation_end, [&r](Instance& s) { note(r, s, "end at " + std::to_string(int(s.image_index))); });
+    r.start(0);
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(r.frame()) << r.error();
+    // Backwards wraps on the first step and every third after; forwards on the third.
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:a:end at 2", "3:a:end at 0", "4:a:end at 2"}));
+    EXPECT_EQ(r.first(b)->image_index, 1);  // wrapped too, with no one to tell
+}
+
 TEST_F(Core, AlarmRules) {
     int a = cat.object("a");
     auto& rm = cat.room("r");

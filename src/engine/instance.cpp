@@ -1,6 +1,5 @@
 #include "engine/instance.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -95,59 +94,42 @@ Instance::~Instance() {
     if (k < list.size() && list[k] == this) list[k] = nullptr;
 }
 
-namespace {
-
-// Where a variable was last found, per name and type: instances of one type
-// write their variables in the same order, so a look at that place mostly
-// finds it without walking the table. Only a hint, checked before it is
-// trusted; names and types that share a slot cost a walk, never a wrong
-// answer. Relaxed atomics, as runners on other threads may share the table.
-constexpr std::size_t kHints = 1 << 13;
-std::atomic<std::uint16_t> g_hints[kHints];
-
-std::atomic<std::uint16_t>& hint_of(std::uint32_t id, int type) {
-    return g_hints[(id + static_cast<std::uint32_t>(type) * 977u) & (kHints - 1)];
-}
-
-}  // namespace
-
 // The hint first; the walk only when it missed.
 inline int Instance::find(std::uint32_t id) const {
-    const std::size_t h = hint_of(id, object_index).load(std::memory_order_relaxed);
-    // The index is checked before any pointer is made of it: past the end (or
-    // into an empty table) there is nothing to point at.
-    if (h < vars_.size() && vars_[h].first == id) return static_cast<int>(h);
-    return walk(id);
+    const int at = hinted(id);
+    return at >= 0 ? at : walk(id);
 }
 
 int Instance::walk(std::uint32_t id) const {
+    if (!may_hold(id)) return -1;
     const std::size_t n = vars_.size();
     for (std::size_t i = 0; i < n; ++i)
         if (vars_[i].first == id) {
-            if (i <= 0xffff) hint_of(id, object_index).store(static_cast<std::uint16_t>(i), std::memory_order_relaxed);
+            if (i <= 0xffff) var_hints::of(id, object_index).store(static_cast<std::uint16_t>(i), std::memory_order_relaxed);
             return static_cast<int>(i);
         }
     return -1;
 }
 
-Value& Instance::operator[](Var v) {
-    const int at = find(v.id());
+Value& Instance::find_or_add(std::uint32_t id) {
+    const int at = walk(id);
     if (at >= 0) return vars_[static_cast<std::size_t>(at)].second;
-    return add(v.id());
+    return add(id);
 }
 
 Value& Instance::add(std::uint32_t id) {
     vars_.emplace_back(id, strict_reads ? Value::unwritten(id) : Value(0.0));
+    held_[(id >> 6) & 1] |= std::uint64_t{1} << (id & 63);
     if (vars_.size() <= 0x10000)
-        hint_of(id, object_index).store(static_cast<std::uint16_t>(vars_.size() - 1), std::memory_order_relaxed);
+        var_hints::of(id, object_index).store(static_cast<std::uint16_t>(vars_.size() - 1), std::memory_order_relaxed);
     return vars_.back().second;
 }
 
-const Value& Instance::var(Var v) const {
+const Value& Instance::var_walked(std::uint32_t id) const {
     static const Value zero;
-    const int at = find(v.id());
+    const int at = walk(id);
     if (at >= 0) return vars_[static_cast<std::size_t>(at)].second;
-    if (strict_reads) Value::unwritten(v.id()).check_written();
+    if (strict_reads) Value::unwritten(id).check_written();
     return zero;
 }
 

@@ -2,6 +2,7 @@
 // game's own variables in a small table keyed by interned name.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -18,6 +19,20 @@ namespace eng {
 
 constexpr int kAlarms = 12;
 constexpr double kFirstId = 100000;
+
+// Where a variable was last found, per name and type: instances of one type
+// write their variables in the same order, so a look at that place mostly
+// finds it without walking the table. Only a hint, checked before it is
+// trusted; names and types that share a slot cost a walk, never a wrong
+// answer. Relaxed atomics, as runners on other threads may share the table.
+// Here rather than in instance.cpp so that a hit costs no call.
+namespace var_hints {
+constexpr std::size_t kSlots = 1 << 13;
+inline std::atomic<std::uint16_t> slots[kSlots];
+inline std::atomic<std::uint16_t>& of(std::uint32_t id, int type) {
+    return slots[(id + static_cast<std::uint32_t>(type) * 977u) & (kSlots - 1)];
+}
+}  // namespace var_hints
 
 class Instance {
 public:
@@ -128,9 +143,18 @@ public:
     }
 
 private:
+    // Its place in vars_ when the hint names it, else -1.
+    int hinted(std::uint32_t id) const {
+        const std::size_t h = var_hints::of(id, object_index).load(std::memory_order_relaxed);
+        // The index is checked before any pointer is made of it: past the end (or
+        // into an empty table) there is nothing to point at.
+        return h < vars_.size() && vars_[h].first == id ? static_cast<int>(h) : -1;
+    }
     int find(std::uint32_t id) const;  // its place in vars_, or -1
     [[gnu::noinline]] int walk(std::uint32_t id) const;
     [[gnu::noinline]] Value& add(std::uint32_t id);  // a new variable, at the end
+    [[gnu::noinline]] Value& find_or_add(std::uint32_t id);  // past a missed hint
+    [[gnu::noinline]] const Value& var_walked(std::uint32_t id) const;
     void couple_from_polar();
     void couple_from_cartesian();
     [[gnu::noinline]] void list_moving();
@@ -139,6 +163,11 @@ private:
     double turned_for_ = 0, turned_cos_ = 1, turned_sin_ = 0;  // the heading's, taken last
     std::vector<std::pair<std::uint32_t, Value>> vars_;
     std::int64_t motion_slot_ = -1;  // its place in moving(), or -1
+    // A bit for each name's id modulo 128 that vars_ holds: a clear bit means
+    // the name is not there, so a first write or a read of a name never
+    // written skips the walk.
+    std::uint64_t held_[2] = {0, 0};
+    bool may_hold(std::uint32_t id) const { return (held_[(id >> 6) & 1] >> (id & 63)) & 1; }
 };
 
 // Rounds to the nearest whole number, halves to even, as the engine rounds.
@@ -147,6 +176,16 @@ double round_even(double v);
 }  // namespace eng
 
 namespace eng {
+inline Value& Instance::operator[](Var v) {
+    const int at = hinted(v.id());
+    return at >= 0 ? vars_[static_cast<std::size_t>(at)].second : find_or_add(v.id());
+}
+
+inline const Value& Instance::var(Var v) const {
+    const int at = hinted(v.id());
+    return at >= 0 ? vars_[static_cast<std::size_t>(at)].second : var_walked(v.id());
+}
+
 template <class T, bool Motion>
 Tracked<T, Motion>& Tracked<T, Motion>::operator=(T v) {
     if constexpr (Motion) {

@@ -131,7 +131,6 @@ Runner::~Runner() {
 }
 
 void Runner::no_current() { throw RuntimeError("no runner is current"); }
-void Runner::make_current() { current_ = this; }
 
 void nothing(Instance&) {}
 
@@ -371,10 +370,11 @@ Instance& Runner::make(double x, double y, int object) {
     owned_.push_back(std::move(owned));
     order_.push_back(inst);
     draw_join_.push_back(inst);
-    insert_ordered(inst);
+    by_type_[object].push_back(inst);  // the newest serial of all: its list's end is its place
     count_live(*inst, 1);
     std::size_t slot = static_cast<std::size_t>(inst->id - kFirstId);
-    if (by_id_.size() <= slot) by_id_.resize(slot + 1, nullptr);
+    // Ids only grow: the table grows by doublings, not by a call per instance.
+    if (by_id_.size() <= slot) by_id_.resize(std::max(slot + 1, 2 * by_id_.size()), nullptr);
     by_id_[slot] = inst;
     if (on_add) on_add(*inst);
     return *inst;
@@ -1079,6 +1079,8 @@ bool Runner::frame() {
             // Previous positions and animation.
             std::vector<Instance*>& wrapped = wrapped_;
             wrapped.clear();
+            // Nothing runs in this pass, so whether anyone handles the wrap holds throughout.
+            const bool note_wraps = !stage_types_[fixed::AnimationEnd].empty();
             for (Instance* i : order_) {
                 if (!alive(i)) continue;
                 i->xprevious = i->x;
@@ -1089,14 +1091,14 @@ bool Runner::frame() {
                 if (!s) continue;
                 if (i->image_index >= s->frames) {
                     i->image_index -= s->frames * std::floor(i->image_index / s->frames);
-                    wrapped.push_back(i);
+                    if (note_wraps) wrapped.push_back(i);
                 } else if (i->image_index < 0) {
                     i->image_index += s->frames * std::ceil(-i->image_index / s->frames);
                     if (i->image_index >= s->frames) i->image_index = 0;
-                    wrapped.push_back(i);
+                    if (note_wraps) wrapped.push_back(i);
                 }
             }
-            if (!stage_types_[fixed::AnimationEnd].empty()) {
+            if (note_wraps) {
                 for (Instance* i : wrapped)
                     if (alive(i)) perform(*i, ev_animation_end);
                 if (after_stage()) return;
@@ -1160,9 +1162,7 @@ bool Runner::redraw() {
 // ---------------------------------------------------------------------------
 // Services
 
-Value& Runner::global(Var v) {
-    std::uint32_t id = v.id();
-    if (id < global_at_.size() && global_at_[id]) return globals_[global_at_[id] - 1].second;
+Value& Runner::add_global(std::uint32_t id) {
     if (id >= global_at_.size()) global_at_.resize(id + 1, 0);
     globals_.emplace_back(id, Value(0.0));
     global_at_[id] = static_cast<std::uint32_t>(globals_.size());

@@ -95,7 +95,7 @@ public:
         return *current_;
     }
     static bool has_current() { return current_ != nullptr; }
-    void make_current();
+    void make_current() { current_ = this; }
 
     const Catalogue& catalogue() const { return cat_; }
 
@@ -192,7 +192,11 @@ public:
     [[noreturn]] void fail(const std::string& message) const;
 
     // --- Services -------------------------------------------------------------
-    Value& global(Var v);
+    Value& global(Var v) {
+        const std::uint32_t id = v.id();
+        if (id < global_at_.size() && global_at_[id]) return globals_[global_at_[id] - 1].second;
+        return add_global(id);
+    }
     const std::vector<std::pair<std::uint32_t, Value>>& globals() const { return globals_; }
     double score = 0;
 
@@ -349,6 +353,7 @@ private:
     double time_ms_ = 0;
     std::uint64_t stage_serial_ = 0;
 
+    Value& add_global(std::uint32_t id);  // a global first written
     std::vector<std::pair<std::uint32_t, Value>> globals_;  // in the order first written
     std::vector<std::uint32_t> global_at_;  // name id -> its place in globals_ + 1, 0 for none yet
     std::mt19937_64 rng_{0};
