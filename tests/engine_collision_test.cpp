@@ -720,14 +720,17 @@ std::vector<std::string> resting_contacts(bool spoiled) {
     r.create(150, 150, o_bullet);
     for (int f = 0; f < 40; ++f) {
         for (Instance* i : placed)
-            if (!i->destroyed && i->object_index == o_walker) i->x = 100 + double((f * 7 + i->serial * 13) % 160);
+            if (i->object_index == o_walker) i->x = 100 + double((f * 7 + i->serial * 13) % 160);
         Instance* i = placed[next(static_cast<unsigned>(placed.size()))];
         switch (next(6)) {
-            case 0: if (!i->destroyed) i->x = i->x + double(next(9)) - 4; break;
-            case 1: if (!i->destroyed) r.set_active(*i, !i->active); break;
-            case 2: if (!i->destroyed) r.destroy(*i, false); break;
+            case 0: i->x = i->x + double(next(9)) - 4; break;
+            case 1: r.set_active(*i, !i->active); break;
+            case 2:  // a destroyed instance is freed at the frame's end: let go of it
+                r.destroy(*i, false);
+                placed.erase(std::find(placed.begin(), placed.end(), i));
+                break;
             case 3: placed.push_back(&r.create(100 + double(next(160)), 100 + double(next(90)), kinds[next(7)])); break;
-            case 4: if (!i->destroyed) i->image_xscale = 0.5 + double(next(3)) / 2; break;
+            case 4: i->image_xscale = 0.5 + double(next(3)) / 2; break;
             default: break;  // a still frame
         }
         r.frame();
