@@ -352,6 +352,112 @@ bool stamp_toward(MpGrid& g, const MpGrid::GoalFlood& f, int* queue, int start, 
     return found;
 }
 
+// The route from a flood, read back from the goal without searching out from
+// the start. A full search from the start over the flood's steps nearer would
+// stamp exactly the cells whose steps from the start and to the goal add up
+// to the start's own steps to the goal, each with its steps from the start;
+// the read-back steps from each cell to the first neighbour, in its order,
+// that is one nearer the start and such a cell. Whether a neighbour is one is
+// asked alone: it is when some neighbour one farther from the goal is (the
+// start being the first), which is looked for back toward the start, each
+// cell's answer kept in `cell` for the rest of the read-back. A cell farther
+// from the start as the crow flies than its steps from it allow is none (a
+// wall only ever lengthens a route), so the look stays close to the routes.
+// Gives up (false, `cells` left empty) when the look grows past `budget`
+// cells, leaving the search to the caller.
+template <bool Diag>
+bool read_back_over(MpGrid& g, const MpGrid::GoalFlood& f, int start, int goal, std::vector<int>& cells,
+                    std::size_t budget) {
+    const int W = g.hc + 2;
+    std::uint32_t* cell = g.cells.data();
+    const std::uint32_t* dist = f.to_goal.data();
+    const std::uint32_t far = dist[start];  // a cell at the start's steps from the goal: the start alone is on a route
+    const std::uint32_t base = g.base, layers = far - f.base;
+    // A cell on a route holds base plus its steps from the start; one on none holds `none`.
+    const std::uint32_t none = base + layers + 1;
+    g.base = none + 1;
+    cell[start] = base;
+    const int sh = start % W, sv = start / W;
+    struct Move2 {
+        int d, dh, dv;
+    };
+    // The search's order back from a cell: W, E, N, S, SW, SE, NW, NE.
+    const Move2 back[8] = {{-1, -1, 0},     {1, 1, 0},      {-W, 0, -1},     {W, 0, 1},
+                           {W - 1, -1, 1},  {W + 1, 1, 1},  {-W - 1, -1, -1}, {-W + 1, 1, -1}};
+    constexpr int steps = Diag ? 8 : 4;
+    auto open = [&](int c, const Move2& m) {
+        return (m.dh == 0 || m.dv == 0) || (cell[c + m.dh] != MpGrid::kWall && cell[c + m.dv * W] != MpGrid::kWall);
+    };
+    // Steps from the start at the least: a king's walk with diagonals, else a rook's.
+    auto least = [&](int h, int v) {
+        const int dh = std::abs(h - sh), dv = std::abs(v - sv);
+        return static_cast<std::uint32_t>(Diag ? std::max(dh, dv) : dh + dv);
+    };
+    struct Look {
+        int c, h, v, k;
+    };
+    // Scratch kept between searches: as deep as the longest look so far.
+    static thread_local std::vector<Look> stack;
+    std::size_t looked = 0;
+    // Whether n (at `h`, `v`, one farther from the goal than a cell on a route) is on a route.
+    auto on_route = [&](int n, int h, int v) {
+        if (cell[n] >= base) return cell[n] != none;
+        stack.clear();
+        stack.push_back({n, h, v, 0});
+        bool found = false;
+        while (!stack.empty()) {
+            Look& t = stack.back();
+            if (found) {
+                cell[t.c] = base + (far - dist[t.c]);
+                stack.pop_back();
+                continue;
+            }
+            if (t.k == 0) {
+                if (++looked > budget) return false;
+                if (dist[t.c] >= far || least(t.h, t.v) > far - dist[t.c]) {
+                    cell[t.c] = none;
+                    stack.pop_back();
+                    continue;
+                }
+            }
+            if (t.k == steps) {
+                cell[t.c] = none;
+                stack.pop_back();
+                continue;
+            }
+            const Move2& m = back[t.k++];
+            const int p = t.c + m.d;
+            if (dist[p] != dist[t.c] + 1 || !open(t.c, m)) continue;
+            if (cell[p] >= base) {
+                found = cell[p] != none;
+                continue;
+            }
+            const Look next{p, t.h + m.dh, t.v + m.dv, 0};
+            stack.push_back(next);
+        }
+        return found;
+    };
+    cells.clear();
+    for (int c = goal, h = goal % W, v = goal / W; c != start;) {
+        int next = -1, nh = 0, nv = 0;
+        for (int k = 0; k < steps && next < 0; ++k) {
+            const Move2& m = back[k];
+            const int n = c + m.d;
+            if (dist[n] != dist[c] + 1 || !open(c, m)) continue;
+            if (on_route(n, h + m.dh, v + m.dv)) next = n, nh = h + m.dh, nv = v + m.dv;
+            else if (looked > budget) {
+                cells.clear();
+                return false;
+            }
+        }
+        if (next < 0) return false;  // cannot happen: the goal is on a route and each cell on one has a step back
+        c = next, h = nh, v = nv;
+        if (c != start) cells.push_back(c);
+    }
+    std::reverse(cells.begin(), cells.end());
+    return true;
+}
+
 int route_slot(int start, int goal) {
     const std::uint32_t h = std::uint32_t(start) * 2654435761u ^ std::uint32_t(goal) * 40503u;
     return static_cast<int>((h ^ h >> 16) % MpGrid::kRoutes);
@@ -545,6 +651,15 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     if (flood) {
         flood->used = g->searches;
         if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
+        // A look back toward the start of a few times the route's length, else the search over the routes' cells.
+        const std::size_t budget = 4 * std::size_t(flood->to_goal[start] - flood->base) + 64;
+        if (allowdiag ? read_back_over<true>(*g, *flood, start, goal, kept.cells, budget)
+                      : read_back_over<false>(*g, *flood, start, goal, kept.cells, budget)) {
+            kept.found = true;
+            if (walked) *walked = slot;
+            write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+            return true;
+        }
         found = stamp_toward(*g, *flood, queue, start, goal);
     } else {
         g->asked = key;
