@@ -26,6 +26,7 @@ MpGrid* grid_of(double id) {
 
 constexpr double kMaxCells = 1 << 24;
 constexpr std::size_t kManyFloodsCells = 1 << 20;
+constexpr std::uint64_t kLooksResting = 64;  // searches without a look after one gave up: a few percent of their cost
 constexpr double kMaxWalked = 1 << 16;  // paths whose last route is remembered: far more than any room makes
 
 int whole(double v) { return static_cast<int>(std::clamp(std::trunc(v), 0.0, 1e6)); }
@@ -651,15 +652,18 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     if (flood) {
         flood->used = g->searches;
         if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
-        // A look back toward the start of a few times the route's length, else the search over the routes' cells.
-        const std::size_t budget = 4 * std::size_t(flood->to_goal[start] - flood->base) + 64;
-        if (allowdiag ? read_back_over<true>(*g, *flood, start, goal, kept.cells, budget)
-                      : read_back_over<false>(*g, *flood, start, goal, kept.cells, budget)) {
+        // A look back toward the start of some twice the route's length in
+        // cells, else the search over the routes' cells.
+        const std::size_t budget = 2 * std::size_t(flood->to_goal[start] - flood->base) + 32;
+        const bool look = g->searches >= g->looks_resume;
+        if (look && (allowdiag ? read_back_over<true>(*g, *flood, start, goal, kept.cells, budget)
+                               : read_back_over<false>(*g, *flood, start, goal, kept.cells, budget))) {
             kept.found = true;
             if (walked) *walked = slot;
             write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
             return true;
         }
+        if (look) g->looks_resume = g->searches + kLooksResting;
         found = stamp_toward(*g, *flood, queue, start, goal);
     } else {
         g->asked = key;
