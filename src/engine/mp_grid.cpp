@@ -469,13 +469,15 @@ void write_route(const MpGrid& g, PathData& p, const std::vector<int>& cells, do
                  double xgoal, double ygoal) {
     const int W = g.hc + 2;
     PathInfo& info = p.info;
-    info.points.clear();
-    info.points.push_back({xstart, ystart, 100});
+    // Written in place: a chaser's path is rewritten most ticks, its room kept.
+    info.points.resize(cells.size() + 2);
+    PathPoint* at = info.points.data();
+    *at++ = {xstart, ystart, 100};
     for (int c : cells) {
         int h = c % W - 1, v = c / W - 1;
-        info.points.push_back({std::trunc(g.left + h * g.cellw + g.cellw / 2), std::trunc(g.top + v * g.cellh + g.cellh / 2), 100});
+        *at++ = {std::trunc(g.left + h * g.cellw + g.cellw / 2), std::trunc(g.top + v * g.cellh + g.cellh / 2), 100};
     }
-    info.points.push_back({xgoal, ygoal, 100});
+    *at = {xgoal, ygoal, 100};
     info.closed = false;
     info.smooth = false;
     p.dirty = true;
