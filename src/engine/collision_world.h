@@ -59,7 +59,8 @@ struct MpGrid {
         std::uint32_t base = 1;
         std::uint64_t walls = 0;  // the `version` whose blocked cells `to_goal` holds
         std::vector<std::uint32_t> to_goal;
-        std::vector<std::uint8_t> toward;
+        std::vector<std::uint8_t> toward;  // only while keeps_toward; else found from to_goal when needed
+        bool keeps_toward = true;
         std::vector<int> queue;
         std::size_t head = 0, tail = 0;
     };

@@ -138,6 +138,10 @@ MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
     }
     if (f->base > MpGrid::kWall - 2 * (size + 2)) clear(false);
     f->key = key;
+    // Steps nearer are kept only for a flood begun while the looks back from
+    // the goal rest, or soon after (where one gave up, the next likely will):
+    // then the search over the routes' cells reads them.
+    f->keeps_toward = g.searches < g.looks_resume + kLooksResting;
     f->to_goal[key.goal] = f->base;
     f->queue[0] = key.goal;
     f->head = 0, f->tail = 1;
@@ -150,7 +154,7 @@ MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
 // blocked, so no bounds checks; no branch on the scattered blocks. A blocked
 // cell's kWall is never below `base` nor one nearer, so only a diagonal's
 // sides need a test.
-template <bool Diag>
+template <bool Diag, bool Toward>
 [[gnu::always_inline]] inline std::size_t take_out(std::uint32_t* dist, std::uint8_t* toward, int* queue,
                                                    std::size_t tail, int c, int W, std::uint32_t base) {
     const std::uint32_t d = dist[c];
@@ -176,7 +180,7 @@ template <bool Diag>
         step(c - W + 1, fe & fn, 7);
     }
     // Below `base` a word is from an older flood: only this flood's can be one nearer, and none is nearer the goal.
-    toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
+    if constexpr (Toward) toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
     return tail;
 }
 
@@ -229,6 +233,7 @@ const RowLanes& row_lanes() {
     return t;
 }
 
+template <bool Toward>
 [[gnu::always_inline]] inline std::size_t take_out_rows(std::uint32_t* dist, std::uint8_t* toward, int* queue,
                                                         std::size_t tail, int c, int W, std::uint32_t base,
                                                         const RowLanes& lanes) {
@@ -253,14 +258,17 @@ const RowLanes& row_lanes() {
         const int f = lanes_of(fresh);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(queue + tail), _mm_add_epi32(_mm_set1_epi32(first), lanes.packed[f]));
         tail += lanes.count[f];
-        return lanes_of(_mm_and_si128(open, _mm_cmpeq_epi32(v, nearer)));
+        if constexpr (Toward) return lanes_of(_mm_and_si128(open, _mm_cmpeq_epi32(v, nearer)));
+        return 0;
     };
     const __m128i* open = lanes.open[walls];
     const int n_up = row(up, up_at, c - W - 1, open[0]);
     const int n_own = row(own, own_at, c - 1, open[1]);
     const int n_down = row(down, down_at, c + W - 1, open[2]);
-    const unsigned bits = lanes.outer_bits[n_up | n_down << 3] | lanes.own_bits[n_own];
-    toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
+    if constexpr (Toward) {
+        const unsigned bits = lanes.outer_bits[n_up | n_down << 3] | lanes.own_bits[n_own];
+        toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
+    }
     return tail;
 }
 #endif
@@ -296,12 +304,12 @@ template <bool Diag, class TakeOut>
     const bool reached = dist[start] >= base;
     while (reached && head < tail && dist[queue[head]] < dist[start]) tail = take_out_one(tail, queue[head++]);
     // The same bits as when it is taken out, whether it has been or not.
-    if (reached) f.toward[start] = static_cast<std::uint8_t>(steps_nearer<Diag>(dist, start, W, base));
+    if (reached && f.keeps_toward) f.toward[start] = static_cast<std::uint8_t>(steps_nearer<Diag>(dist, start, W, base));
     f.head = head, f.tail = tail;
     return reached;
 }
 
-template <bool Diag>
+template <bool Diag, bool Toward>
 bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
     std::uint32_t* dist = f.to_goal.data();
     std::uint8_t* toward = f.toward.data();
@@ -312,12 +320,12 @@ bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
     if (Diag && W >= 4) {
         const RowLanes& lanes = row_lanes();
         return grow_past<Diag>(f, start, W, [&](std::size_t tail, int c) __attribute__((always_inline)) {
-            return take_out_rows(dist, toward, queue, tail, c, W, base, lanes);
+            return take_out_rows<Toward>(dist, toward, queue, tail, c, W, base, lanes);
         });
     }
 #endif
     return grow_past<Diag>(f, start, W, [&](std::size_t tail, int c) __attribute__((always_inline)) {
-        return take_out<Diag>(dist, toward, queue, tail, c, W, base);
+        return take_out<Diag, Toward>(dist, toward, queue, tail, c, W, base);
     });
 }
 
@@ -326,10 +334,14 @@ bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
 // on a shortest route, with its true distance from the start, and it stamps
 // every such cell as a full search would. Returns whether the goal was
 // reached; leaves `base` above the stamps it wrote.
+template <bool Diag>
 bool stamp_toward(MpGrid& g, const MpGrid::GoalFlood& f, int* queue, int start, int goal) {
     std::uint32_t* cell = g.cells.data();
     const std::uint8_t* toward = f.toward.data();
-    const std::array<Move, 8> step = moves(g.hc + 2);
+    const std::uint32_t* dist = f.to_goal.data();
+    const int W = g.hc + 2;
+    const bool kept = f.keeps_toward;
+    const std::array<Move, 8> step = moves(W);
     const std::uint32_t base = g.base;
     std::uint32_t top_stamp = base;
     cell[start] = base;
@@ -340,7 +352,7 @@ bool stamp_toward(MpGrid& g, const MpGrid::GoalFlood& f, int* queue, int start, 
         const int c = queue[head];
         const std::uint32_t stamp = cell[c] + 1;
         top_stamp = stamp;
-        for (unsigned bits = toward[c]; bits; bits &= bits - 1) {
+        for (unsigned bits = kept ? toward[c] : steps_nearer<Diag>(dist, c, W, f.base); bits; bits &= bits - 1) {
             const int n = c + step[static_cast<unsigned>(std::countr_zero(bits))].d;
             const bool fresh = cell[n] < base;
             cell[n] = fresh ? stamp : cell[n];
@@ -653,7 +665,10 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     bool found;
     if (flood) {
         flood->used = g->searches;
-        if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
+        const bool grown = flood->keeps_toward
+                               ? (allowdiag ? flood_past<true, true>(*g, *flood, start) : flood_past<false, true>(*g, *flood, start))
+                               : (allowdiag ? flood_past<true, false>(*g, *flood, start) : flood_past<false, false>(*g, *flood, start));
+        if (!grown) return false;
         // A look back toward the start of some twice the route's length in
         // cells, else the search over the routes' cells.
         const std::size_t budget = 2 * std::size_t(flood->to_goal[start] - flood->base) + 32;
@@ -666,7 +681,8 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
             return true;
         }
         if (look) g->looks_resume = g->searches + kLooksResting;
-        found = stamp_toward(*g, *flood, queue, start, goal);
+        found = allowdiag ? stamp_toward<true>(*g, *flood, queue, start, goal)
+                          : stamp_toward<false>(*g, *flood, queue, start, goal);
     } else {
         g->asked = key;
         found = stamp_from(*g, queue, start, goal, allowdiag);
