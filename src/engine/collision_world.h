@@ -59,7 +59,8 @@ struct MpGrid {
         std::uint32_t base = 1;
         std::uint64_t walls = 0;  // the `version` whose blocked cells `to_goal` holds
         std::vector<std::uint32_t> to_goal;
-        std::vector<std::uint8_t> toward;
+        std::vector<std::uint8_t> toward;  // only while keeps_toward; else found from to_goal when needed
+        bool keeps_toward = true;
         std::vector<int> queue;
         std::size_t head = 0, tail = 0;
     };
@@ -83,6 +84,10 @@ struct MpGrid {
     // Per path: the slot of the route last written into it. A chaser who has
     // walked on along his route to the same goal asks from one of its cells.
     std::vector<int> walked;
+    // Until which search a route from a flood is left to the search over its
+    // routes' cells: a look back from the goal that gave up (walls winding
+    // between the two ends) will likely give up again on the same level.
+    std::uint64_t looks_resume = 0;
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
     void set_blocked(int i, bool b) {

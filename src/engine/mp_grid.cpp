@@ -26,6 +26,7 @@ MpGrid* grid_of(double id) {
 
 constexpr double kMaxCells = 1 << 24;
 constexpr std::size_t kManyFloodsCells = 1 << 20;
+constexpr std::uint64_t kLooksResting = 64;  // searches without a look after one gave up: a few percent of their cost
 constexpr double kMaxWalked = 1 << 16;  // paths whose last route is remembered: far more than any room makes
 
 int whole(double v) { return static_cast<int>(std::clamp(std::trunc(v), 0.0, 1e6)); }
@@ -137,6 +138,10 @@ MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
     }
     if (f->base > MpGrid::kWall - 2 * (size + 2)) clear(false);
     f->key = key;
+    // Steps nearer are kept only for a flood begun while the looks back from
+    // the goal rest, or soon after (where one gave up, the next likely will):
+    // then the search over the routes' cells reads them.
+    f->keeps_toward = g.searches < g.looks_resume + kLooksResting;
     f->to_goal[key.goal] = f->base;
     f->queue[0] = key.goal;
     f->head = 0, f->tail = 1;
@@ -149,7 +154,7 @@ MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
 // blocked, so no bounds checks; no branch on the scattered blocks. A blocked
 // cell's kWall is never below `base` nor one nearer, so only a diagonal's
 // sides need a test.
-template <bool Diag>
+template <bool Diag, bool Toward>
 [[gnu::always_inline]] inline std::size_t take_out(std::uint32_t* dist, std::uint8_t* toward, int* queue,
                                                    std::size_t tail, int c, int W, std::uint32_t base) {
     const std::uint32_t d = dist[c];
@@ -175,7 +180,7 @@ template <bool Diag>
         step(c - W + 1, fe & fn, 7);
     }
     // Below `base` a word is from an older flood: only this flood's can be one nearer, and none is nearer the goal.
-    toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
+    if constexpr (Toward) toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
     return tail;
 }
 
@@ -228,6 +233,7 @@ const RowLanes& row_lanes() {
     return t;
 }
 
+template <bool Toward>
 [[gnu::always_inline]] inline std::size_t take_out_rows(std::uint32_t* dist, std::uint8_t* toward, int* queue,
                                                         std::size_t tail, int c, int W, std::uint32_t base,
                                                         const RowLanes& lanes) {
@@ -252,14 +258,17 @@ const RowLanes& row_lanes() {
         const int f = lanes_of(fresh);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(queue + tail), _mm_add_epi32(_mm_set1_epi32(first), lanes.packed[f]));
         tail += lanes.count[f];
-        return lanes_of(_mm_and_si128(open, _mm_cmpeq_epi32(v, nearer)));
+        if constexpr (Toward) return lanes_of(_mm_and_si128(open, _mm_cmpeq_epi32(v, nearer)));
+        return 0;
     };
     const __m128i* open = lanes.open[walls];
     const int n_up = row(up, up_at, c - W - 1, open[0]);
     const int n_own = row(own, own_at, c - 1, open[1]);
     const int n_down = row(down, down_at, c + W - 1, open[2]);
-    const unsigned bits = lanes.outer_bits[n_up | n_down << 3] | lanes.own_bits[n_own];
-    toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
+    if constexpr (Toward) {
+        const unsigned bits = lanes.outer_bits[n_up | n_down << 3] | lanes.own_bits[n_own];
+        toward[c] = static_cast<std::uint8_t>(d != base ? bits : 0);
+    }
     return tail;
 }
 #endif
@@ -295,12 +304,12 @@ template <bool Diag, class TakeOut>
     const bool reached = dist[start] >= base;
     while (reached && head < tail && dist[queue[head]] < dist[start]) tail = take_out_one(tail, queue[head++]);
     // The same bits as when it is taken out, whether it has been or not.
-    if (reached) f.toward[start] = static_cast<std::uint8_t>(steps_nearer<Diag>(dist, start, W, base));
+    if (reached && f.keeps_toward) f.toward[start] = static_cast<std::uint8_t>(steps_nearer<Diag>(dist, start, W, base));
     f.head = head, f.tail = tail;
     return reached;
 }
 
-template <bool Diag>
+template <bool Diag, bool Toward>
 bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
     std::uint32_t* dist = f.to_goal.data();
     std::uint8_t* toward = f.toward.data();
@@ -311,12 +320,12 @@ bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
     if (Diag && W >= 4) {
         const RowLanes& lanes = row_lanes();
         return grow_past<Diag>(f, start, W, [&](std::size_t tail, int c) __attribute__((always_inline)) {
-            return take_out_rows(dist, toward, queue, tail, c, W, base, lanes);
+            return take_out_rows<Toward>(dist, toward, queue, tail, c, W, base, lanes);
         });
     }
 #endif
     return grow_past<Diag>(f, start, W, [&](std::size_t tail, int c) __attribute__((always_inline)) {
-        return take_out<Diag>(dist, toward, queue, tail, c, W, base);
+        return take_out<Diag, Toward>(dist, toward, queue, tail, c, W, base);
     });
 }
 
@@ -325,10 +334,14 @@ bool flood_past(const MpGrid& g, MpGrid::GoalFlood& f, int start) {
 // on a shortest route, with its true distance from the start, and it stamps
 // every such cell as a full search would. Returns whether the goal was
 // reached; leaves `base` above the stamps it wrote.
+template <bool Diag>
 bool stamp_toward(MpGrid& g, const MpGrid::GoalFlood& f, int* queue, int start, int goal) {
     std::uint32_t* cell = g.cells.data();
     const std::uint8_t* toward = f.toward.data();
-    const std::array<Move, 8> step = moves(g.hc + 2);
+    const std::uint32_t* dist = f.to_goal.data();
+    const int W = g.hc + 2;
+    const bool kept = f.keeps_toward;
+    const std::array<Move, 8> step = moves(W);
     const std::uint32_t base = g.base;
     std::uint32_t top_stamp = base;
     cell[start] = base;
@@ -339,7 +352,7 @@ bool stamp_toward(MpGrid& g, const MpGrid::GoalFlood& f, int* queue, int start, 
         const int c = queue[head];
         const std::uint32_t stamp = cell[c] + 1;
         top_stamp = stamp;
-        for (unsigned bits = toward[c]; bits; bits &= bits - 1) {
+        for (unsigned bits = kept ? toward[c] : steps_nearer<Diag>(dist, c, W, f.base); bits; bits &= bits - 1) {
             const int n = c + step[static_cast<unsigned>(std::countr_zero(bits))].d;
             const bool fresh = cell[n] < base;
             cell[n] = fresh ? stamp : cell[n];
@@ -352,6 +365,112 @@ bool stamp_toward(MpGrid& g, const MpGrid::GoalFlood& f, int* queue, int start, 
     return found;
 }
 
+// The route from a flood, read back from the goal without searching out from
+// the start. A full search from the start over the flood's steps nearer would
+// stamp exactly the cells whose steps from the start and to the goal add up
+// to the start's own steps to the goal, each with its steps from the start;
+// the read-back steps from each cell to the first neighbour, in its order,
+// that is one nearer the start and such a cell. Whether a neighbour is one is
+// asked alone: it is when some neighbour one farther from the goal is (the
+// start being the first), which is looked for back toward the start, each
+// cell's answer kept in `cell` for the rest of the read-back. A cell farther
+// from the start as the crow flies than its steps from it allow is none (a
+// wall only ever lengthens a route), so the look stays close to the routes.
+// Gives up (false, `cells` left empty) when the look grows past `budget`
+// cells, leaving the search to the caller.
+template <bool Diag>
+bool read_back_over(MpGrid& g, const MpGrid::GoalFlood& f, int start, int goal, std::vector<int>& cells,
+                    std::size_t budget) {
+    const int W = g.hc + 2;
+    std::uint32_t* cell = g.cells.data();
+    const std::uint32_t* dist = f.to_goal.data();
+    const std::uint32_t far = dist[start];  // a cell at the start's steps from the goal: the start alone is on a route
+    const std::uint32_t base = g.base, layers = far - f.base;
+    // A cell on a route holds base plus its steps from the start; one on none holds `none`.
+    const std::uint32_t none = base + layers + 1;
+    g.base = none + 1;
+    cell[start] = base;
+    const int sh = start % W, sv = start / W;
+    struct Move2 {
+        int d, dh, dv;
+    };
+    // The search's order back from a cell: W, E, N, S, SW, SE, NW, NE.
+    const Move2 back[8] = {{-1, -1, 0},     {1, 1, 0},      {-W, 0, -1},     {W, 0, 1},
+                           {W - 1, -1, 1},  {W + 1, 1, 1},  {-W - 1, -1, -1}, {-W + 1, 1, -1}};
+    constexpr int steps = Diag ? 8 : 4;
+    auto open = [&](int c, const Move2& m) {
+        return (m.dh == 0 || m.dv == 0) || (cell[c + m.dh] != MpGrid::kWall && cell[c + m.dv * W] != MpGrid::kWall);
+    };
+    // Steps from the start at the least: a king's walk with diagonals, else a rook's.
+    auto least = [&](int h, int v) {
+        const int dh = std::abs(h - sh), dv = std::abs(v - sv);
+        return static_cast<std::uint32_t>(Diag ? std::max(dh, dv) : dh + dv);
+    };
+    struct Look {
+        int c, h, v, k;
+    };
+    // Scratch kept between searches: as deep as the longest look so far.
+    static thread_local std::vector<Look> stack;
+    std::size_t looked = 0;
+    // Whether n (at `h`, `v`, one farther from the goal than a cell on a route) is on a route.
+    auto on_route = [&](int n, int h, int v) {
+        if (cell[n] >= base) return cell[n] != none;
+        stack.clear();
+        stack.push_back({n, h, v, 0});
+        bool found = false;
+        while (!stack.empty()) {
+            Look& t = stack.back();
+            if (found) {
+                cell[t.c] = base + (far - dist[t.c]);
+                stack.pop_back();
+                continue;
+            }
+            if (t.k == 0) {
+                if (++looked > budget) return false;
+                if (dist[t.c] >= far || least(t.h, t.v) > far - dist[t.c]) {
+                    cell[t.c] = none;
+                    stack.pop_back();
+                    continue;
+                }
+            }
+            if (t.k == steps) {
+                cell[t.c] = none;
+                stack.pop_back();
+                continue;
+            }
+            const Move2& m = back[t.k++];
+            const int p = t.c + m.d;
+            if (dist[p] != dist[t.c] + 1 || !open(t.c, m)) continue;
+            if (cell[p] >= base) {
+                found = cell[p] != none;
+                continue;
+            }
+            const Look next{p, t.h + m.dh, t.v + m.dv, 0};
+            stack.push_back(next);
+        }
+        return found;
+    };
+    cells.clear();
+    for (int c = goal, h = goal % W, v = goal / W; c != start;) {
+        int next = -1, nh = 0, nv = 0;
+        for (int k = 0; k < steps && next < 0; ++k) {
+            const Move2& m = back[k];
+            const int n = c + m.d;
+            if (dist[n] != dist[c] + 1 || !open(c, m)) continue;
+            if (on_route(n, h + m.dh, v + m.dv)) next = n, nh = h + m.dh, nv = v + m.dv;
+            else if (looked > budget) {
+                cells.clear();
+                return false;
+            }
+        }
+        if (next < 0) return false;  // cannot happen: the goal is on a route and each cell on one has a step back
+        c = next, h = nh, v = nv;
+        if (c != start) cells.push_back(c);
+    }
+    std::reverse(cells.begin(), cells.end());
+    return true;
+}
+
 int route_slot(int start, int goal) {
     const std::uint32_t h = std::uint32_t(start) * 2654435761u ^ std::uint32_t(goal) * 40503u;
     return static_cast<int>((h ^ h >> 16) % MpGrid::kRoutes);
@@ -362,13 +481,15 @@ void write_route(const MpGrid& g, PathData& p, const std::vector<int>& cells, do
                  double xgoal, double ygoal) {
     const int W = g.hc + 2;
     PathInfo& info = p.info;
-    info.points.clear();
-    info.points.push_back({xstart, ystart, 100});
+    // Written in place: a chaser's path is rewritten most ticks, its room kept.
+    info.points.resize(cells.size() + 2);
+    PathPoint* at = info.points.data();
+    *at++ = {xstart, ystart, 100};
     for (int c : cells) {
         int h = c % W - 1, v = c / W - 1;
-        info.points.push_back({std::trunc(g.left + h * g.cellw + g.cellw / 2), std::trunc(g.top + v * g.cellh + g.cellh / 2), 100});
+        *at++ = {std::trunc(g.left + h * g.cellw + g.cellw / 2), std::trunc(g.top + v * g.cellh + g.cellh / 2), 100};
     }
-    info.points.push_back({xgoal, ygoal, 100});
+    *at = {xgoal, ygoal, 100};
     info.closed = false;
     info.smooth = false;
     p.dirty = true;
@@ -544,8 +665,24 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     bool found;
     if (flood) {
         flood->used = g->searches;
-        if (!(allowdiag ? flood_past<true>(*g, *flood, start) : flood_past<false>(*g, *flood, start))) return false;
-        found = stamp_toward(*g, *flood, queue, start, goal);
+        const bool grown = flood->keeps_toward
+                               ? (allowdiag ? flood_past<true, true>(*g, *flood, start) : flood_past<false, true>(*g, *flood, start))
+                               : (allowdiag ? flood_past<true, false>(*g, *flood, start) : flood_past<false, false>(*g, *flood, start));
+        if (!grown) return false;
+        // A look back toward the start of some twice the route's length in
+        // cells, else the search over the routes' cells.
+        const std::size_t budget = 2 * std::size_t(flood->to_goal[start] - flood->base) + 32;
+        const bool look = g->searches >= g->looks_resume;
+        if (look && (allowdiag ? read_back_over<true>(*g, *flood, start, goal, kept.cells, budget)
+                               : read_back_over<false>(*g, *flood, start, goal, kept.cells, budget))) {
+            kept.found = true;
+            if (walked) *walked = slot;
+            write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+            return true;
+        }
+        if (look) g->looks_resume = g->searches + kLooksResting;
+        found = allowdiag ? stamp_toward<true>(*g, *flood, queue, start, goal)
+                          : stamp_toward<false>(*g, *flood, queue, start, goal);
     } else {
         g->asked = key;
         found = stamp_from(*g, queue, start, goal, allowdiag);
