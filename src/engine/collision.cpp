@@ -96,7 +96,10 @@ void geometry_changed(Instance& inst) {
     int s = inst.grid_slot;
     if (s < 0 || static_cast<std::size_t>(s) >= g_owners.size()) return;
     const Owner& o = g_owners[s];
-    if (o.inst == &inst && o.world) o.world->note_moved(s, inst.object_index);
+    if (o.inst == &inst && o.world) {
+        o.world->note_moved(s, inst.object_index);
+        if (!inst.active) o.world->sleepy.push_back(s);
+    }
 }
 
 bool alive(const Instance* i) { return i && i->active && !i->destroyed; }
@@ -165,6 +168,7 @@ void CollisionWorld::add(Instance& inst) {
     if (entry_of(this, inst)) {  // a persistent traveller joining a kept room again
         inst.geometry_dirty = true;
         note_moved(inst.grid_slot, inst.object_index);
+        if (!inst.active) sleepy.push_back(inst.grid_slot);
         return;
     }
     int s;
@@ -185,6 +189,7 @@ void CollisionWorld::add(Instance& inst) {
     inst.grid_slot = s;
     inst.geometry_dirty = true;
     note_moved(s, inst.object_index);
+    if (!inst.active) sleepy.push_back(s);
 }
 
 void CollisionWorld::remove(Instance& inst) {
@@ -248,6 +253,7 @@ void CollisionWorld::rebuild() {
         e.in_cells = false;
         e.asleep = false;
         note_moved(static_cast<int>(s), e.inst->object_index);
+        if (!e.inst->active) sleepy.push_back(static_cast<int>(s));
     }
 }
 
@@ -503,6 +509,7 @@ void CollisionWorld::flush() {
         update(dirty[k].slot);
     }
     dirty.clear();
+    sleepy.clear();
     std::fill(moved_under.begin(), moved_under.end(), 0);
     type_changes_seen = runner.type_changes;
 }
@@ -589,7 +596,10 @@ void CollisionWorld::sleepers_in(std::span<const Box> regions, std::vector<Insta
         e.stamp = mark;
         if (wakes_in(e, regions)) out.push_back(&i);
     };
-    for (const Moved& m : dirty) consider(m.slot);
+    if (sleepy.size() < dirty.size())
+        for (int s : sleepy) consider(s);
+    else
+        for (const Moved& m : dirty) consider(m.slot);
     for (std::size_t n = 0; n < regions.size(); ++n) {
         const Box& g = regions[n];
         int c0 = clamp_cell(g.left, cell, cols), c1 = clamp_cell(g.right, cell, cols);

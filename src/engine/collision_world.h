@@ -136,6 +136,10 @@ struct CollisionWorld {
         if (type >= 0 && type < ntypes)
             for (int a : ancestors[type]) ++moved_under[a];
     }
+    // The slots among those on the list that may hold an instance switched off
+    // (switched off, or moved or added while off) since the list was last
+    // emptied: the wake looks for moved sleepers there, not over every moved one.
+    std::vector<int> sleepy;
     std::uint64_t type_changes_seen = 0;  // the runner's count when the list was last flushed whole
     std::vector<int> population;          // per exact type: instances in the grid
     int in_grid = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/collision_world.h"
 #include "engine/geometry.h"
 
 namespace eng {
@@ -481,6 +482,8 @@ void Runner::set_active(Instance& inst, bool active) {
     inst.active = active;
     count_live(inst, 1);
     inst.touch_switched();
+    // On the grid's moved list now, if it was not already: the wake looks there.
+    if (!active && collision && inst.grid_slot >= 0) collision->sleepy.push_back(inst.grid_slot);
 }
 
 Instance* Runner::find_id(double id) const {
