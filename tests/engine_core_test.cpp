@@ -157,6 +157,30 @@ TEST_F(Core, FrameRunsTheStagesInOrder) {
     EXPECT_EQ(trace(), want);
 }
 
+// A step handler given what must hold for it to change anything is left out
+// of its stage while that is false, and run as ever once it holds; only the
+// three step events take one.
+TEST_F(Core, AStepHandlerThatWouldChangeNothingIsLeftOut) {
+    int a = cat.object("a");
+    auto& rm = cat.room("r");
+    cat.place(rm, a, 10, 10);
+    cat.place(rm, a, 20, 10);
+    Runner r(cat);
+    for (Event e : {ev_begin_step, ev_step, ev_end_step})
+        r.on_step(a, e, [&r](Instance& s) { note(r, s, "step"); },
+                  [](const Instance& s) { return s.x > 15; });
+    EXPECT_THROW(r.on_step(a, ev_draw, [](Instance&) {}, [](const Instance&) { return true; }), RuntimeError);
+    EXPECT_THROW(r.on_step(a, ev_alarm(0), [](Instance&) {}, nullptr), RuntimeError);
+    r.start(0);
+    r.frame();
+    ASSERT_EQ(trace().size(), 3u);
+    for (const std::string& t : trace()) EXPECT_NE(t.find(":a:step"), std::string::npos) << t;
+    trace().clear();
+    r.first(a)->x = 30;  // both stir now
+    r.frame();
+    EXPECT_EQ(trace().size(), 6u);
+}
+
 TEST_F(Core, AnimationEndRunsWhenTheFramesWrapEitherWay) {
     int spr = cat.sprite("three", 8, 8, 0, 0, 3);
     int a = cat.object("a", -1, spr), b = cat.object("b", -1, spr);

@@ -5,7 +5,10 @@
 
 #include <random>
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <functional>
 
 #include "engine/api.h"
 #include "fixture.h"
@@ -32,6 +35,41 @@ struct Field {
         r->with(i.id, [&](Instance&) { fn(); });
     }
 };
+
+// speed_set_changes_nothing answers for set_speed itself: true exactly when the
+// call leaves every part of the motion bit for bit and lists nothing new, over
+// stops reached by each setter, a signed zero, a turn while stopped, a pull.
+TEST(Motion, ASpeedSetThatChangesNothingIsKnownBeforehand) {
+    struct Case {
+        const char* what;
+        std::function<void(Instance&)> reach;
+        double set;
+    };
+    const Case cases[] = {
+        {"stopped by set_speed", [](Instance& i) { i.set_direction(200); i.set_speed(3); i.set_speed(0); }, 0},
+        {"stopped by its parts", [](Instance& i) { i.set_direction(200); i.set_speed(3); i.set_hspeed(0); i.set_vspeed(0); }, 0},
+        {"stopped by both parts at once", [](Instance& i) { i.set_speed(2); i.set_hvspeed(0, 0); }, 0},
+        {"a negative zero asked", [](Instance& i) { i.set_speed(0); }, -0.0},
+        {"turned while stopped", [](Instance& i) { i.set_speed(0); i.set_direction(135); }, 0},
+        {"moving", [](Instance& i) { i.set_speed(2); }, 0},
+        {"the same speed again", [](Instance& i) { i.set_direction(33); i.set_speed(2); }, 2},
+        {"stopped under a pull", [](Instance& i) { i.set_speed(0); i.gravity = 0.5; }, 0},
+    };
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Instance i;
+        c.reach(i);
+        auto& moving = Instance::moving();
+        const auto listed = [&] { return std::count(moving.begin(), moving.end(), &i); };
+        const auto before = std::array{bits(i.speed()), bits(i.hspeed()), bits(i.vspeed()), bits(i.direction())};
+        const auto was_listed = listed();
+        const bool said = i.speed_set_changes_nothing(c.set);
+        i.set_speed(c.set);
+        const auto after = std::array{bits(i.speed()), bits(i.hspeed()), bits(i.vspeed()), bits(i.direction())};
+        EXPECT_EQ(said, before == after && was_listed == listed());
+    }
+}
 
 TEST(Motion, SpeedFrictionAndGravity) {
     Field f;

@@ -374,8 +374,8 @@ const Mask& placed_mask(Entry& e) {
 // mask is made from has changed; its corners wait for placed_mask.
 void refresh(Entry& e) {
     const Instance& i = *e.inst;
-    Shape& k = shape(e);
     if (!i.geometry_moved && e.cached) return;
+    Shape& k = shape(e);
     const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
     const double sprite = i.sprite_index, mask = i.mask_index;
     const float angle = i.image_angle;
@@ -1010,7 +1010,9 @@ Box current_box_of(Runner& r, Instance& inst) {
         Mask m = mask_of(r.catalogue(), inst);
         return m.valid ? m.bbox : Box{inst.x, inst.y, inst.x, inst.y};
     }
-    const Box* b = current_box(*e);
+    // Kept and not moved since: the box as it stands, without the refresh's call
+    // (the stains on view ask for theirs every step).
+    const Box* b = !inst.geometry_moved && e->cached ? (e->valid ? &e->box : nullptr) : current_box(*e);
     return b ? *b : Box{inst.x, inst.y, inst.x, inst.y};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -95,6 +96,13 @@ public:
     // Both parts at once, leaving what set_hspeed then set_vspeed would.
     void set_hvspeed(double h, double v);
 
+    // Whether set_speed(s) would leave every part of the motion as it is, bit
+    // for bit, and list nothing new for the motion stage.
+    bool speed_set_changes_nothing(double s) const {
+        const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+        return same(speed_, s) && same(turned_for_, direction_) && same(hspeed_, s * turned_cos_) &&
+               same(vspeed_, -s * turned_sin_) && (motion_slot_ >= 0 || !moves());
+    }
     // Whether the motion stage has anything to do with it (friction alone slows nothing).
     bool moves() const {
         return speed_ != 0 || hspeed_ != 0 || vspeed_ != 0 || gravity.get() != 0 || path_index.get() >= 0;

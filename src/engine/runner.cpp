@@ -154,6 +154,14 @@ void Runner::on(int object, Event e, Handler h, Guard guard) {
     types_[object].own_guard[key(e)] = guard;
 }
 
+void Runner::on_step(int object, Event e, Handler h, Guard changes) {
+    const bool step = e.kind == EventKind::Fixed &&
+                      (e.num == fixed::BeginStep || e.num == fixed::Step || e.num == fixed::EndStep);
+    if (!step || !changes) throw RuntimeError("on_step takes a step handler and what must hold for it to change anything");
+    on(object, e, std::move(h));
+    types_[object].own_guard[key(e)] = changes;
+}
+
 bool Runner::is_ancestor(int ancestor, int object) const {
     for (int t = object; t >= 0 && t < type_count(); t = types_[t].info.parent)
         if (t == ancestor) return true;
@@ -797,6 +805,7 @@ void Runner::stage(Event e) {
             ctx_.defined_in = h.defined_in;
             for (Instance* inst : *snap) {
                 if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
+                if (h.guard && !h.guard(*inst)) continue;  // the call would change nothing
                 ctx_.self = inst;
                 ctx_.other = outer.self ? outer.self : inst;
                 call(*inst, h, e);

@@ -106,6 +106,9 @@ public:
     // handler that, while its guard is false, only draws the instance itself
     // (draw_self), so that the draw stage draws it without running the handler.
     void on(int object, Event e, Handler h, Guard guard);
+    // A begin, step or end step handler that changes nothing while `changes` is
+    // false: the stage leaves such a call out.
+    void on_step(int object, Event e, Handler h, Guard changes);
     // Resolves inheritance and per-stage type lists; called once all handlers are in.
     void finalise();
     const ObjectType& type(int object) const { return types_.at(object); }
