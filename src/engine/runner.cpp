@@ -410,49 +410,83 @@ void Runner::destroy(Instance& inst, bool run_destroy) {
     if (inst.destroyed) return;  // its Destroy handler destroyed it already
     count_live(inst, -1);
     inst.destroyed = true;
-    dirty_types_.push_back(inst.object_index);
-    oldest_destroyed_ = std::min(oldest_destroyed_, inst.serial);
+    destroyed_.push_back(&inst);
     std::size_t slot = static_cast<std::size_t>(inst.id - kFirstId);
     if (slot < by_id_.size() && by_id_[slot] == &inst) by_id_[slot] = nullptr;
     dirty_ = true;
 }
 
+namespace {
+
+bool older(const Instance* a, const Instance* b) { return a->serial < b->serial; }
+
+// Where each of `gone` (serial order) sits in `list` (serial order): a search
+// from the last place found, so only a few entries are read rather than all.
+// False when one of them is not where its serial says.
+bool places_of(const std::vector<Instance*>& list, const Instance* const* gone, std::size_t n,
+               std::vector<std::size_t>& at) {
+    at.clear();
+    auto from = list.begin();
+    for (std::size_t j = 0; j < n; ++j) {
+        from = std::lower_bound(from, list.end(), gone[j], older);
+        if (from == list.end() || *from != gone[j]) return false;
+        at.push_back(static_cast<std::size_t>(from - list.begin()));
+        ++from;
+    }
+    return true;
+}
+
+// Closes up the places `at` (ascending) of `v`, keeping the rest in order.
+template <class V>
+void squeeze(V& v, const std::vector<std::size_t>& at) {
+    if (at.empty()) return;
+    auto kept = v.begin() + static_cast<std::ptrdiff_t>(at[0]);
+    for (std::size_t j = 0; j < at.size(); ++j) {
+        auto from = v.begin() + static_cast<std::ptrdiff_t>(at[j] + 1);
+        auto to = j + 1 < at.size() ? v.begin() + static_cast<std::ptrdiff_t>(at[j + 1]) : v.end();
+        kept = std::move(from, to, kept);
+    }
+    v.erase(kept, v.end());
+}
+
+}  // namespace
+
 void Runner::compact() {
     if (!dirty_) return;
     dirty_ = false;
-    auto gone = [](const Instance* i) { return i->destroyed; };
-    // A type with several destroyed needs one pass, not one for each.
-    std::sort(dirty_types_.begin(), dirty_types_.end());
-    dirty_types_.erase(std::unique(dirty_types_.begin(), dirty_types_.end()), dirty_types_.end());
-    for (int t : dirty_types_) {
-        auto& list = by_type_[t];
-        list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    // The lists are in serial order and the destroyed are known: their places
+    // are searched for, so the instances kept are never read (each a cache miss).
+    std::vector<Instance*>& gone = destroyed_;
+    std::sort(gone.begin(), gone.end(), older);
+    std::vector<std::size_t>& at = places_;
+    std::vector<Instance*>& of_type = gone_of_type_;
+    of_type = gone;
+    std::sort(of_type.begin(), of_type.end(), [](const Instance* a, const Instance* b) {
+        return a->object_index != b->object_index ? a->object_index < b->object_index : a->serial < b->serial;
+    });
+    for (std::size_t b = 0; b < of_type.size();) {
+        std::size_t e = b + 1;
+        while (e < of_type.size() && of_type[e]->object_index == of_type[b]->object_index) ++e;
+        auto& list = by_type_[of_type[b]->object_index];
+        if (places_of(list, of_type.data() + b, e - b, at)) squeeze(list, at);
+        else list.erase(std::remove_if(list.begin(), list.end(), [](const Instance* i) { return i->destroyed; }), list.end());
+        b = e;
     }
-    dirty_types_.clear();
-    // `order_` holds `owned_`'s instances in the same places, oldest first: one
-    // pass thins both, from the oldest destroyed on, as those before it stay put.
-    std::uint64_t oldest = oldest_destroyed_;
-    oldest_destroyed_ = std::numeric_limits<std::uint64_t>::max();
-    std::size_t kept = static_cast<std::size_t>(
-        std::lower_bound(order_.begin(), order_.end(), oldest,
-                         [](const Instance* i, std::uint64_t serial) { return i->serial < serial; }) -
-        order_.begin());
-    for (std::size_t k = kept; k < owned_.size(); ++k) {
+    // `order_` holds `owned_`'s instances in the same places, oldest first.
+    if (!places_of(order_, gone.data(), gone.size(), at)) {
+        at.clear();
+        for (std::size_t k = 0; k < order_.size(); ++k)
+            if (order_[k]->destroyed) at.push_back(k);
+    }
+    for (std::size_t k : at) {
         Instance* i = order_[k];
-        if (i->destroyed) {
-            if (on_remove) on_remove(*i);
-            note_vars(*i);
-            graveyard_.push_back(std::move(owned_[k]));
-            continue;
-        }
-        if (kept != k) {
-            owned_[kept] = std::move(owned_[k]);
-            order_[kept] = i;
-        }
-        ++kept;
+        if (on_remove) on_remove(*i);
+        note_vars(*i);
+        graveyard_.push_back(std::move(owned_[k]));
     }
-    owned_.resize(kept);
-    order_.resize(kept);
+    squeeze(owned_, at);
+    squeeze(order_, at);
+    gone.clear();
 }
 
 void Runner::change(Instance& inst, int object, bool perf) {
@@ -640,8 +674,7 @@ void Runner::leave_room() {
     }
     recount();
     dirty_ = false;
-    dirty_types_.clear();
-    oldest_destroyed_ = std::numeric_limits<std::uint64_t>::max();
+    destroyed_.clear();
 }
 
 void Runner::forget_room(int room) {

@@ -332,8 +332,9 @@ private:
     void note_vars(const Instance& inst);
     std::vector<std::unique_ptr<Instance>> graveyard_;  // destroyed, freed when the frame ends
     bool dirty_ = false;
-    std::vector<int> dirty_types_;  // types with a destroyed instance since the last compact
-    std::uint64_t oldest_destroyed_ = std::numeric_limits<std::uint64_t>::max();  // serial of the oldest destroyed since the last compact
+    std::vector<Instance*> destroyed_;     // since the last compact
+    std::vector<Instance*> gone_of_type_;  // compact's scratch: the destroyed by type
+    std::vector<std::size_t> places_;      // compact's scratch: their places in a list
     std::uint64_t next_serial_ = 1;
     double next_id_ = kFirstId;
     std::deque<std::vector<Instance*>> snapshots_;  // per nesting level; a deque, so a deeper loop's buffer never moves an outer one
