@@ -367,8 +367,8 @@ Instance& Runner::make(double x, double y, int object) {
     inst->visible = info.visible;
     inst->persistent = info.persistent;
     inst->reserve_vars(vars_seen_[object]);
-    owned_.push_back(std::move(owned));
     order_.push_back(inst);
+    owned.release();
     draw_join_.push_back(inst);
     by_type_[object].push_back(inst);  // the newest serial of all: its list's end is its place
     count_live(*inst, 1);
@@ -472,7 +472,6 @@ void Runner::compact() {
         else list.erase(std::remove_if(list.begin(), list.end(), [](const Instance* i) { return i->destroyed; }), list.end());
         b = e;
     }
-    // `order_` holds `owned_`'s instances in the same places, oldest first.
     if (!places_of(order_, gone.data(), gone.size(), at)) {
         at.clear();
         for (std::size_t k = 0; k < order_.size(); ++k)
@@ -482,9 +481,8 @@ void Runner::compact() {
         Instance* i = order_[k];
         if (on_remove) on_remove(*i);
         note_vars(*i);
-        graveyard_.push_back(std::move(owned_[k]));
+        graveyard_.emplace_back(i);
     }
-    squeeze(owned_, at);
     squeeze(order_, at);
     gone.clear();
 }
@@ -645,33 +643,29 @@ void Runner::leave_room() {
     draw_list_.clear();
     draw_join_.clear();
     draw_rescan_ = true;
-    std::vector<std::unique_ptr<Instance>> travellers;
-    if (std::none_of(owned_.begin(), owned_.end(), [](const auto& p) { return p && p->persistent && !p->destroyed; }))
+    if (std::none_of(order_.begin(), order_.end(), [](const Instance* p) { return p->persistent && !p->destroyed; }))
         clear_grid(*this);
-    for (auto& p : owned_) {
-        if (!p) continue;
+    // The travellers stay in the list, closed up at its front in their order.
+    std::size_t travellers = 0;
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+        Instance* p = order_[k];
         if (p->persistent && !p->destroyed) {
-            travellers.push_back(std::move(p));
+            order_[travellers++] = p;
             continue;
         }
         if (on_remove) on_remove(*p);
         note_vars(*p);
         std::size_t slot = static_cast<std::size_t>(p->id - kFirstId);
-        if (slot < by_id_.size() && by_id_[slot] == p.get()) by_id_[slot] = nullptr;
-        if (keep && !p->destroyed) st.instances.push_back(std::move(p));
-        else graveyard_.push_back(std::move(p));
+        if (slot < by_id_.size() && by_id_[slot] == p) by_id_[slot] = nullptr;
+        if (keep && !p->destroyed) st.instances.emplace_back(p);
+        else graveyard_.emplace_back(p);
     }
     st.kept = keep;
     st.speed = room_speed;
     st.views = views;
-    owned_.clear();  // keeps its room for the next room's instances
-    for (auto& p : travellers) owned_.push_back(std::move(p));
-    order_.clear();
+    order_.resize(travellers);  // keeps its room for the next room's instances
     for (auto& list : by_type_) list.clear();
-    for (auto& p : owned_) {
-        order_.push_back(p.get());
-        insert_ordered(p.get());
-    }
+    for (Instance* p : order_) insert_ordered(p);
     recount();
     dirty_ = false;
     destroyed_.clear();
@@ -706,16 +700,14 @@ void Runner::enter_room(int room) {
             std::size_t slot = static_cast<std::size_t>(p->id - kFirstId);
             if (by_id_.size() <= slot) by_id_.resize(slot + 1, nullptr);
             by_id_[slot] = p.get();
-            owned_.push_back(std::move(p));
+            order_.push_back(p.release());
         }
         st.instances.clear();
         st.kept = false;
-        order_.clear();
         for (auto& list : by_type_) list.clear();
-        std::sort(owned_.begin(), owned_.end(), [](const auto& a, const auto& b) { return a->serial < b->serial; });
-        for (auto& p : owned_) {
-            order_.push_back(p.get());
-            insert_ordered(p.get());
+        std::sort(order_.begin(), order_.end(), [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
+        for (Instance* p : order_) {
+            insert_ordered(p);
             if (on_add) on_add(*p);
         }
         recount();

@@ -304,8 +304,15 @@ private:
     std::unordered_map<std::string, std::function<void(Instance&)>> routines_;
     std::unordered_map<std::string, std::function<void()>> room_routines_;
 
-    std::vector<std::unique_ptr<Instance>> owned_;  // this room's instances and persistent travellers
-    std::vector<Instance*> order_;                  // all instances, oldest first
+    // This room's instances and persistent travellers, oldest first; it owns
+    // them (a plain list closes up faster than one of owning pointers).
+    std::vector<Instance*> order_;
+    struct Owns {
+        std::vector<Instance*>& list;
+        ~Owns() {
+            for (Instance* i : list) delete i;
+        }
+    } owns_{order_};
     std::vector<std::vector<Instance*>> by_type_;   // per exact type, oldest first
     // Per exact type: its active instances not destroyed, kept as they change,
     // so that counting a type is a sum over its descendants and never a pass.
