@@ -2,6 +2,7 @@
 // instance_change, activation and rooms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/api.h"
@@ -375,6 +376,66 @@ TEST_F(Core, DestroyedInstanceIsFoundByNothing) {
     r.frame();
     r.frame();
     EXPECT_EQ(trace(), (std::vector<std::string>{"1:a:destroy", "1:a:after 3 0"}));
+}
+
+// The tidy after a stage takes out just the destroyed, wherever they stand,
+// and keeps the rest in creation order, in the whole and in each type's list.
+TEST_F(Core, TheTidyKeepsTheRestInCreationOrder) {
+    int a = cat.object("a"), b = cat.object("b"), c = cat.object("c");
+    auto& rm = cat.room("r");
+    const int types[] = {a, b, a, a, c, b, a, c, a, b};
+    for (int t : types) cat.place(rm, t);
+    struct Case {
+        const char* what;
+        std::vector<int> gone;  // places in the room's order
+        bool changed_first;     // the first one gone is made a c after it was destroyed
+    };
+    const Case cases[] = {
+        {"none", {}, false},
+        {"the oldest", {0}, false},
+        {"the newest", {9}, false},
+        {"every other", {0, 2, 4, 6, 8}, false},
+        {"a run of one type and a lone one", {2, 3, 6, 7}, false},
+        {"all of them", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false},
+        {"one changed once destroyed", {1, 5}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Runner r(cat);
+        int made = -1;
+        r.on(c, ev_step, [&](Instance&) {
+            // Made and destroyed in one stage: it leaves with the rest.
+            Instance& fresh = r.create(0, 0, a);
+            made = static_cast<int>(fresh.id);
+            r.destroy(fresh);
+        });
+        r.start(0);
+        std::vector<Instance*> placed;
+        r.collect(all, placed);
+        ASSERT_EQ(placed.size(), std::size(types));
+        std::vector<Instance*> kept;
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            if (std::find(k.gone.begin(), k.gone.end(), static_cast<int>(i)) == k.gone.end()) kept.push_back(placed[i]);
+        for (std::size_t j = 0; j < k.gone.size(); ++j) {
+            r.destroy(*placed[k.gone[j]]);
+            if (j == 0 && k.changed_first) r.change(*placed[k.gone[j]], c, false);
+        }
+        ASSERT_TRUE(r.frame()) << r.error();
+        EXPECT_EQ(r.find_id(made), nullptr);
+        std::vector<Instance*> now;
+        r.collect(all, now);
+        std::vector<Instance*> live;  // what the c made in its step is gone already
+        for (Instance* i : now)
+            if (!i->destroyed) live.push_back(i);
+        EXPECT_EQ(live, now);
+        EXPECT_EQ(now, kept);
+        for (int t : {a, b, c}) {
+            std::vector<Instance*> want;
+            for (Instance* i : kept)
+                if (i->object_index == t) want.push_back(i);
+            EXPECT_EQ(r.of_type(t), want) << "type " << t;
+        }
+    }
 }
 
 TEST_F(Core, RoomChangeEndsTheFrameAfterTheStage) {

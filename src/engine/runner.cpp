@@ -376,8 +376,8 @@ Instance& Runner::make(double x, double y, int object) {
     inst->visible = info.visible;
     inst->persistent = info.persistent;
     inst->reserve_vars(vars_seen_[object]);
-    owned_.push_back(std::move(owned));
     order_.push_back(inst);
+    owned.release();
     draw_join_.push_back(inst);
     by_type_[object].push_back(inst);  // the newest serial of all: its list's end is its place
     count_live(*inst, 1);
@@ -419,49 +419,81 @@ void Runner::destroy(Instance& inst, bool run_destroy) {
     if (inst.destroyed) return;  // its Destroy handler destroyed it already
     count_live(inst, -1);
     inst.destroyed = true;
-    dirty_types_.push_back(inst.object_index);
-    oldest_destroyed_ = std::min(oldest_destroyed_, inst.serial);
+    destroyed_.push_back(&inst);
     std::size_t slot = static_cast<std::size_t>(inst.id - kFirstId);
     if (slot < by_id_.size() && by_id_[slot] == &inst) by_id_[slot] = nullptr;
     dirty_ = true;
 }
 
+namespace {
+
+bool older(const Instance* a, const Instance* b) { return a->serial < b->serial; }
+
+// Where each of `gone` (serial order) sits in `list` (serial order): a search
+// from the last place found, so only a few entries are read rather than all.
+// False when one of them is not where its serial says.
+bool places_of(const std::vector<Instance*>& list, const Instance* const* gone, std::size_t n,
+               std::vector<std::size_t>& at) {
+    at.clear();
+    auto from = list.begin();
+    for (std::size_t j = 0; j < n; ++j) {
+        from = std::lower_bound(from, list.end(), gone[j], older);
+        if (from == list.end() || *from != gone[j]) return false;
+        at.push_back(static_cast<std::size_t>(from - list.begin()));
+        ++from;
+    }
+    return true;
+}
+
+// Closes up the places `at` (ascending) of `v`, keeping the rest in order.
+template <class V>
+void squeeze(V& v, const std::vector<std::size_t>& at) {
+    if (at.empty()) return;
+    auto kept = v.begin() + static_cast<std::ptrdiff_t>(at[0]);
+    for (std::size_t j = 0; j < at.size(); ++j) {
+        auto from = v.begin() + static_cast<std::ptrdiff_t>(at[j] + 1);
+        auto to = j + 1 < at.size() ? v.begin() + static_cast<std::ptrdiff_t>(at[j + 1]) : v.end();
+        kept = std::move(from, to, kept);
+    }
+    v.erase(kept, v.end());
+}
+
+}  // namespace
+
 void Runner::compact() {
     if (!dirty_) return;
     dirty_ = false;
-    auto gone = [](const Instance* i) { return i->destroyed; };
-    // A type with several destroyed needs one pass, not one for each.
-    std::sort(dirty_types_.begin(), dirty_types_.end());
-    dirty_types_.erase(std::unique(dirty_types_.begin(), dirty_types_.end()), dirty_types_.end());
-    for (int t : dirty_types_) {
-        auto& list = by_type_[t];
-        list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    // The lists are in serial order and the destroyed are known: their places
+    // are searched for, so the instances kept are never read (each a cache miss).
+    std::vector<Instance*>& gone = destroyed_;
+    std::sort(gone.begin(), gone.end(), older);
+    std::vector<std::size_t>& at = places_;
+    std::vector<Instance*>& of_type = gone_of_type_;
+    of_type = gone;
+    std::sort(of_type.begin(), of_type.end(), [](const Instance* a, const Instance* b) {
+        return a->object_index != b->object_index ? a->object_index < b->object_index : a->serial < b->serial;
+    });
+    for (std::size_t b = 0; b < of_type.size();) {
+        std::size_t e = b + 1;
+        while (e < of_type.size() && of_type[e]->object_index == of_type[b]->object_index) ++e;
+        auto& list = by_type_[of_type[b]->object_index];
+        if (places_of(list, of_type.data() + b, e - b, at)) squeeze(list, at);
+        else list.erase(std::remove_if(list.begin(), list.end(), [](const Instance* i) { return i->destroyed; }), list.end());
+        b = e;
     }
-    dirty_types_.clear();
-    // `order_` holds `owned_`'s instances in the same places, oldest first: one
-    // pass thins both, from the oldest destroyed on, as those before it stay put.
-    std::uint64_t oldest = oldest_destroyed_;
-    oldest_destroyed_ = std::numeric_limits<std::uint64_t>::max();
-    std::size_t kept = static_cast<std::size_t>(
-        std::lower_bound(order_.begin(), order_.end(), oldest,
-                         [](const Instance* i, std::uint64_t serial) { return i->serial < serial; }) -
-        order_.begin());
-    for (std::size_t k = kept; k < owned_.size(); ++k) {
+    if (!places_of(order_, gone.data(), gone.size(), at)) {
+        at.clear();
+        for (std::size_t k = 0; k < order_.size(); ++k)
+            if (order_[k]->destroyed) at.push_back(k);
+    }
+    for (std::size_t k : at) {
         Instance* i = order_[k];
-        if (i->destroyed) {
-            if (on_remove) on_remove(*i);
-            note_vars(*i);
-            graveyard_.push_back(std::move(owned_[k]));
-            continue;
-        }
-        if (kept != k) {
-            owned_[kept] = std::move(owned_[k]);
-            order_[kept] = i;
-        }
-        ++kept;
+        if (on_remove) on_remove(*i);
+        note_vars(*i);
+        graveyard_.emplace_back(i);
     }
-    owned_.resize(kept);
-    order_.resize(kept);
+    squeeze(order_, at);
+    gone.clear();
 }
 
 void Runner::change(Instance& inst, int object, bool perf) {
@@ -622,37 +654,32 @@ void Runner::leave_room() {
     draw_list_.clear();
     draw_join_.clear();
     draw_rescan_ = true;
-    std::vector<std::unique_ptr<Instance>> travellers;
-    if (std::none_of(owned_.begin(), owned_.end(), [](const auto& p) { return p && p->persistent && !p->destroyed; }))
+    if (std::none_of(order_.begin(), order_.end(), [](const Instance* p) { return p->persistent && !p->destroyed; }))
         clear_grid(*this);
-    for (auto& p : owned_) {
-        if (!p) continue;
+    // The travellers stay in the list, closed up at its front in their order.
+    std::size_t travellers = 0;
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+        Instance* p = order_[k];
         if (p->persistent && !p->destroyed) {
-            travellers.push_back(std::move(p));
+            order_[travellers++] = p;
             continue;
         }
         if (on_remove) on_remove(*p);
         note_vars(*p);
         std::size_t slot = static_cast<std::size_t>(p->id - kFirstId);
-        if (slot < by_id_.size() && by_id_[slot] == p.get()) by_id_[slot] = nullptr;
-        if (keep && !p->destroyed) st.instances.push_back(std::move(p));
-        else graveyard_.push_back(std::move(p));
+        if (slot < by_id_.size() && by_id_[slot] == p) by_id_[slot] = nullptr;
+        if (keep && !p->destroyed) st.instances.emplace_back(p);
+        else graveyard_.emplace_back(p);
     }
     st.kept = keep;
     st.speed = room_speed;
     st.views = views;
-    owned_.clear();  // keeps its room for the next room's instances
-    for (auto& p : travellers) owned_.push_back(std::move(p));
-    order_.clear();
+    order_.resize(travellers);  // keeps its room for the next room's instances
     for (auto& list : by_type_) list.clear();
-    for (auto& p : owned_) {
-        order_.push_back(p.get());
-        insert_ordered(p.get());
-    }
+    for (Instance* p : order_) insert_ordered(p);
     recount();
     dirty_ = false;
-    dirty_types_.clear();
-    oldest_destroyed_ = std::numeric_limits<std::uint64_t>::max();
+    destroyed_.clear();
 }
 
 void Runner::forget_room(int room) {
@@ -684,16 +711,14 @@ void Runner::enter_room(int room) {
             std::size_t slot = static_cast<std::size_t>(p->id - kFirstId);
             if (by_id_.size() <= slot) by_id_.resize(slot + 1, nullptr);
             by_id_[slot] = p.get();
-            owned_.push_back(std::move(p));
+            order_.push_back(p.release());
         }
         st.instances.clear();
         st.kept = false;
-        order_.clear();
         for (auto& list : by_type_) list.clear();
-        std::sort(owned_.begin(), owned_.end(), [](const auto& a, const auto& b) { return a->serial < b->serial; });
-        for (auto& p : owned_) {
-            order_.push_back(p.get());
-            insert_ordered(p.get());
+        std::sort(order_.begin(), order_.end(), [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
+        for (Instance* p : order_) {
+            insert_ordered(p);
             if (on_add) on_add(*p);
         }
         recount();

@@ -307,8 +307,15 @@ private:
     std::unordered_map<std::string, std::function<void(Instance&)>> routines_;
     std::unordered_map<std::string, std::function<void()>> room_routines_;
 
-    std::vector<std::unique_ptr<Instance>> owned_;  // this room's instances and persistent travellers
-    std::vector<Instance*> order_;                  // all instances, oldest first
+    // This room's instances and persistent travellers, oldest first; it owns
+    // them (a plain list closes up faster than one of owning pointers).
+    std::vector<Instance*> order_;
+    struct Owns {
+        std::vector<Instance*>& list;
+        ~Owns() {
+            for (Instance* i : list) delete i;
+        }
+    } owns_{order_};
     std::vector<std::vector<Instance*>> by_type_;   // per exact type, oldest first
     // Per exact type: its active instances not destroyed, kept as they change,
     // so that counting a type is a sum over its descendants and never a pass.
@@ -335,8 +342,9 @@ private:
     void note_vars(const Instance& inst);
     std::vector<std::unique_ptr<Instance>> graveyard_;  // destroyed, freed when the frame ends
     bool dirty_ = false;
-    std::vector<int> dirty_types_;  // types with a destroyed instance since the last compact
-    std::uint64_t oldest_destroyed_ = std::numeric_limits<std::uint64_t>::max();  // serial of the oldest destroyed since the last compact
+    std::vector<Instance*> destroyed_;     // since the last compact
+    std::vector<Instance*> gone_of_type_;  // compact's scratch: the destroyed by type
+    std::vector<std::size_t> places_;      // compact's scratch: their places in a list
     std::uint64_t next_serial_ = 1;
     double next_id_ = kFirstId;
     std::deque<std::vector<Instance*>> snapshots_;  // per nesting level; a deque, so a deeper loop's buffer never moves an outer one
