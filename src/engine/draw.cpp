@@ -398,6 +398,19 @@ void draw_frame_end(Runner& r) {
 }
 
 void draw_self_of(Instance& inst) {
+    // Nearly every instance drawn by itself is a plain sprite: its entry is made
+    // straight from its fields, which passed to sprite_cmd went through the stack.
+    Runner& r = R();
+    DrawState& d = state(r);
+    const SpriteInfo* s = d.in_frame ? r.catalogue().sprite(inst.sprite_index) : nullptr;
+    if (s && inst.image_index != -1 &&
+        !(static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index])) {
+        d.building.entries.emplace_back(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle,
+                                        clamp01(inst.image_alpha), s->index,
+                                        wrap_frame(inst.image_index, s->frames), to_colour(inst.image_blend),
+                                        d.gui);
+        return;
+    }
     sprite_cmd(inst.sprite_index, inst.image_index, inst.x, inst.y, inst.image_xscale, inst.image_yscale,
                inst.image_angle, inst.image_blend, inst.image_alpha);
 }

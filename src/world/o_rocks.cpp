@@ -18,10 +18,13 @@ void o_rocks_create(Instance& self) {
 
 void o_rocks_draw(Instance&) { draw_self(); }
 
+// A pebble never draws more than itself, so the stage draws it without a run.
+bool draws_more(const Instance&) { return false; }
+
 void register_o_rocks(Runner& r) {
     r.on(o_rocks, ev_create, o_rocks_create);
     r.on(o_rocks, ev_step, nothing);
-    r.on(o_rocks, ev_draw, o_rocks_draw);
+    r.on(o_rocks, ev_draw, o_rocks_draw, draws_more);
 }
 FRONTIER_REGISTER(register_o_rocks);
 
