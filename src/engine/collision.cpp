@@ -212,7 +212,7 @@ void CollisionWorld::clear_cells() {
                 for (int c = e.c0; c <= e.c1; ++c) {
                     cell_at(e.layer, c, r).clear();
                     const std::uint8_t g = watch_group(e.type);
-                    if (g != kUnwatched) changed_at[(std::size_t(g) * rows + r) * cols + c] = now;
+                    if (g != kUnwatched) changed_at[(std::size_t(g) * rows + r) * cols + c] = group_at[g] = now;
                 }
             e.in_cells = false;
         }
@@ -282,6 +282,7 @@ void CollisionWorld::mark_changed(int type, int c0, int r0, int c1, int r1) {
     const std::uint8_t g = watch_group(type);
     if (g == kUnwatched) return;  // only what a keeping seeker finds is remembered as met
     const std::uint64_t now = ++changes;
+    group_at[g] = now;
     std::uint64_t* at = &changed_at[std::size_t(g) * rows * cols];
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) at[std::size_t(r) * cols + c] = now;
