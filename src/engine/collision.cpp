@@ -776,6 +776,16 @@ void visit(CollisionWorld& w, const Probe& p, unsigned layers, Fn&& fn) {
     }
     int c0 = clamp_cell(p.bounds.left, w.cell, w.cols), c1 = clamp_cell(p.bounds.right, w.cell, w.cols);
     int r0 = clamp_cell(p.bounds.top, w.cell, w.rows), r1 = clamp_cell(p.bounds.bottom, w.cell, w.rows);
+    if (c0 == c1 && r0 == r1) {
+        // One cell holds each slot once (an entry lies in one layer): no stamps
+        // to read or write, and the entries passed stay clean.
+        for (int l = 0; l < CollisionWorld::kLayers; ++l) {
+            if (!(layers >> l & 1)) continue;
+            for (int s : w.cell_at(l, c0, r0))
+                if (fn(s)) return;
+        }
+        return;
+    }
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             if (cell_slots(c, r)) return;
