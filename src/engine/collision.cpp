@@ -217,7 +217,7 @@ void CollisionWorld::clear_cells() {
                 for (int c = e.c0; c <= e.c1; ++c) {
                     cell_at(e.layer, c, r).clear();
                     const std::uint8_t g = watch_group(e.type);
-                    if (g != kUnwatched) changed_at[(std::size_t(g) * rows + r) * cols + c] = now;
+                    if (g != kUnwatched) changed_at[(std::size_t(g) * rows + r) * cols + c] = group_at[g] = now;
                 }
             e.in_cells = false;
         }
@@ -288,6 +288,7 @@ void CollisionWorld::mark_changed(int type, int c0, int r0, int c1, int r1) {
     const std::uint8_t g = watch_group(type);
     if (g == kUnwatched) return;  // only what a keeping seeker finds is remembered as met
     const std::uint64_t now = ++changes;
+    group_at[g] = now;
     std::uint64_t* at = &changed_at[std::size_t(g) * rows * cols];
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) at[std::size_t(r) * cols + c] = now;
@@ -785,6 +786,16 @@ void visit(CollisionWorld& w, const Probe& p, unsigned layers, Fn&& fn) {
     }
     int c0 = clamp_cell(p.bounds.left, w.cell, w.cols), c1 = clamp_cell(p.bounds.right, w.cell, w.cols);
     int r0 = clamp_cell(p.bounds.top, w.cell, w.rows), r1 = clamp_cell(p.bounds.bottom, w.cell, w.rows);
+    if (c0 == c1 && r0 == r1) {
+        // One cell holds each slot once (an entry lies in one layer): no stamps
+        // to read or write, and the entries passed stay clean.
+        for (int l = 0; l < CollisionWorld::kLayers; ++l) {
+            if (!(layers >> l & 1)) continue;
+            for (int s : w.cell_at(l, c0, r0))
+                if (fn(s)) return;
+        }
+        return;
+    }
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             if (cell_slots(c, r)) return;

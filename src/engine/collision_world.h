@@ -3,6 +3,7 @@
 // pathfinding grids. Internal to the engine.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -186,10 +187,14 @@ struct CollisionWorld {
         return watch_of[type];
     }
     std::vector<std::uint64_t> changed_at;  // watch_groups x rows x cols
+    // Each group's latest change anywhere: the walls a resting case finds seldom
+    // change at all, so its cells need no look.
+    std::uint64_t group_at[kWatches] = {};
     std::uint64_t changes = 0, rebuilt_at = 0;
     bool unchanged_since(std::uint64_t t, unsigned groups, int c0, int r0, int c1, int r1) const {
-        for (int g = 0; groups; ++g, groups >>= 1) {
-            if (!(groups & 1)) continue;
+        for (; groups; groups &= groups - 1) {
+            const int g = std::countr_zero(groups);
+            if (group_at[g] < t) continue;
             const std::uint64_t* at = &changed_at[std::size_t(g) * rows * cols];
             for (int r = r0; r <= r1; ++r)
                 for (int c = c0; c <= c1; ++c)

@@ -201,6 +201,7 @@ void Runner::finalise() {
     collision_types_.clear();
     alarm_types_.clear();
     collision_targets_.assign(n, {});
+    answers_.assign(n, {});
     for (int t = 0; t < n; ++t) {
         bool alarms = false;
         for (int e = 0; e < fixed::Count; ++e) {
@@ -212,6 +213,13 @@ void Runner::finalise() {
         if (!keyed_[t].empty()) keyboard_types_.push_back(t);
         if (!coll_[t].empty()) {
             collision_types_.push_back(t);
+            answers_[t].assign(n, {});
+            for (int u = 0; u < n; ++u)
+                for (int v = u, steps = 0; v >= 0 && v < n && steps <= n; v = types_[v].info.parent, ++steps)
+                    if (auto it = coll_[t].find(v); it != coll_[t].end()) {
+                        answers_[t][u] = {it->second, v};
+                        break;
+                    }
             for (auto& [target, r] : coll_[t]) collision_targets_[t].push_back(target);
             std::sort(collision_targets_[t].begin(), collision_targets_[t].end());
         }
@@ -325,14 +333,14 @@ void Runner::perform_inherited() {
 
 bool Runner::collide(Instance& a, Instance& b, int as_type) {
     if (!alive(&a) || !alive(&b)) return false;
-    const auto& handlers = coll_[a.object_index];
-    if (handlers.empty()) return false;  // the side that only is found: no handler to look for
-    for (int t = as_type >= 0 ? as_type : b.object_index; t >= 0 && t < type_count(); t = types_[t].info.parent)
-        if (auto it = handlers.find(t); it != handlers.end()) {
-            run(a, it->second, ev_collision(t), &b);
-            return true;
-        }
-    return false;
+    const auto& answers = answers_[a.object_index];
+    if (answers.empty()) return false;  // the side that only is found: no handler to look for
+    const int t = as_type >= 0 ? as_type : b.object_index;
+    if (t < 0 || static_cast<std::size_t>(t) >= answers.size()) return false;
+    const Answer& h = answers[t];
+    if (h.target < 0) return false;
+    run(a, h.r, ev_collision(h.target), &b);
+    return true;
 }
 
 void Runner::with(double ref, const std::function<void(Instance&)>& fn) {

@@ -301,6 +301,13 @@ private:
     std::vector<int> keyboard_types_;
     std::vector<int> collision_types_;
     std::vector<std::unordered_map<int, Resolved>> coll_;  // per type: target -> handler
+    // What a contact runs, found once: per type with collision handlers, for
+    // every other type, the handler its nearest ancestor-or-self target has.
+    struct Answer {
+        Resolved r;
+        int target = -1;  // none
+    };
+    std::vector<std::vector<Answer>> answers_;
     std::vector<int> alarm_types_;
     std::vector<bool> room_persistent_;
     std::vector<std::vector<int>> collision_targets_;
