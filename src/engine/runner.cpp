@@ -272,14 +272,7 @@ void Runner::set_room(int index, RoomInfo info) {
 void Runner::fail(const std::string& message) const { throw RuntimeError(message); }
 
 void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
-    // Saved and set field by field: copied whole, the context is read back in
-    // wider loads than it was written with, which stalls every handler call.
-    Context saved;
-    saved.self = ctx_.self;
-    saved.other = ctx_.other;
-    saved.event.kind = ctx_.event.kind;
-    saved.event.num = ctx_.event.num;
-    saved.defined_in = ctx_.defined_in;
+    const Context saved = context_now();
     ctx_.self = &inst;
     ctx_.other = other ? other : (saved.self ? saved.self : &inst);
     ctx_.event.kind = e.kind;
@@ -291,11 +284,7 @@ void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
         ctx_ = saved;
         throw;
     }
-    ctx_.self = saved.self;
-    ctx_.other = saved.other;
-    ctx_.event.kind = saved.event.kind;
-    ctx_.event.num = saved.event.num;
-    ctx_.defined_in = saved.defined_in;
+    put_back(saved);
 }
 
 inline void Runner::call(Instance& inst, const Resolved& r, Event e) {
@@ -825,7 +814,7 @@ void Runner::stage(Event e) {
     std::uint64_t limit = next_serial_;  // instances made during the stage miss it
     // The context as run would set it for each call; a handler leaves it as it
     // found it, so between calls only self and other change.
-    const Context outer{ctx_.self, ctx_.other, ctx_.event, ctx_.defined_in};
+    const Context outer = context_now();
     try {
         for (int t : stage_types_[e.num]) {
             if (by_type_[t].empty()) continue;
@@ -848,11 +837,7 @@ void Runner::stage(Event e) {
         ctx_ = outer;
         throw;
     }
-    ctx_.self = outer.self;
-    ctx_.other = outer.other;
-    ctx_.event.kind = outer.event.kind;
-    ctx_.event.num = outer.event.num;
-    ctx_.defined_in = outer.defined_in;
+    put_back(outer);
 }
 
 void Runner::stage_alarms() {

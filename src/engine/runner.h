@@ -263,6 +263,24 @@ private:
         Event event{};
         int defined_in = -1;
     };
+    // Saved and put back field by field: copied whole, the context is read back
+    // in wider loads than it was written with, which stalls every handler call.
+    Context context_now() const {
+        Context c;
+        c.self = ctx_.self;
+        c.other = ctx_.other;
+        c.event.kind = ctx_.event.kind;
+        c.event.num = ctx_.event.num;
+        c.defined_in = ctx_.defined_in;
+        return c;
+    }
+    void put_back(const Context& c) {
+        ctx_.self = c.self;
+        ctx_.other = c.other;
+        ctx_.event.kind = c.event.kind;
+        ctx_.event.num = c.event.num;
+        ctx_.defined_in = c.defined_in;
+    }
     struct RoomState {  // a persistent room as it was left
         bool kept = false;
         std::vector<std::unique_ptr<Instance>> instances;
