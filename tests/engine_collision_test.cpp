@@ -916,11 +916,12 @@ TEST(CollisionStage, AGuardThatCannotBeReadLeavesTheErrorToItsHandler) {
     EXPECT_EQ(errors[1], errors[0]);
 }
 
-TEST(CollisionStage, OnlyACollisionHandlerTakesAGuard) {
+TEST(CollisionStage, OnlyAGuardedEventsHandlerTakesAGuard) {
     fixture::Catalogue cat;
     int o = cat.object("o", -1, cat.sprite("s", 4, 4));
     Runner r(cat);
-    EXPECT_THROW(r.on(o, ev_step, [](Instance&) {}, fuses), RuntimeError);
+    EXPECT_THROW(r.on(o, ev_create, [](Instance&) {}, fuses), RuntimeError);
+    EXPECT_THROW(r.on(o, ev_alarm(0), [](Instance&) {}, fuses), RuntimeError);
     EXPECT_THROW(r.on(o, ev_collision(o), [](Instance&) {}, nullptr), RuntimeError);
     EXPECT_NO_THROW(r.on(o, ev_collision(o), [](Instance&) {}, fuses));
 }

@@ -159,8 +159,8 @@ TEST_F(Core, FrameRunsTheStagesInOrder) {
 }
 
 // A step handler given what must hold for it to change anything is left out
-// of its stage while that is false, and run as ever once it holds; only the
-// three step events take one.
+// of its stage while that is false, and run as ever once it holds; a pass no
+// stage leaves a call out of takes no guard, and a guard must be given.
 TEST_F(Core, AStepHandlerThatWouldChangeNothingIsLeftOut) {
     int a = cat.object("a");
     auto& rm = cat.room("r");
@@ -168,10 +168,9 @@ TEST_F(Core, AStepHandlerThatWouldChangeNothingIsLeftOut) {
     cat.place(rm, a, 20, 10);
     Runner r(cat);
     for (Event e : {ev_begin_step, ev_step, ev_end_step})
-        r.on_step(a, e, [&r](Instance& s) { note(r, s, "step"); },
-                  [](const Instance& s) { return s.x > 15; });
-    EXPECT_THROW(r.on_step(a, ev_draw, [](Instance&) {}, [](const Instance&) { return true; }), RuntimeError);
-    EXPECT_THROW(r.on_step(a, ev_alarm(0), [](Instance&) {}, nullptr), RuntimeError);
+        r.on(a, e, [&r](Instance& s) { note(r, s, "step"); }, [](const Instance& s) { return s.x > 15; });
+    EXPECT_THROW(r.on(a, ev_draw_end, [](Instance&) {}, [](const Instance&) { return true; }), RuntimeError);
+    EXPECT_THROW(r.on(a, ev_step, [](Instance&) {}, nullptr), RuntimeError);
     r.start(0);
     r.frame();
     ASSERT_EQ(trace().size(), 3u);

@@ -443,6 +443,6 @@ TEST(EngineDraw, AGuardedDrawHandlerHeldOffDrawsAsTheHandlerWould) {
     }
     Room room;
     eng::Runner r(room.cat);
-    EXPECT_THROW(r.on(room.o_front, eng::ev_step, [](eng::Instance&) {}, [](const eng::Instance&) { return true; }),
+    EXPECT_THROW(r.on(room.o_front, eng::ev_draw_end, [](eng::Instance&) {}, [](const eng::Instance&) { return true; }),
                  eng::RuntimeError);
 }

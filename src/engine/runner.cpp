@@ -147,19 +147,12 @@ void Runner::on(int object, Event e, Handler h) {
 }
 
 void Runner::on(int object, Event e, Handler h, Guard guard) {
-    const bool draw = e.kind == EventKind::Fixed && e.num == fixed::Draw;
-    if ((e.kind != EventKind::Collision && !draw) || !guard)
-        throw RuntimeError("only a collision or Draw handler takes a guard, and it must be given");
+    const bool fixed_guarded = e.kind == EventKind::Fixed && (e.num == fixed::Draw || e.num == fixed::BeginStep ||
+                                                              e.num == fixed::Step || e.num == fixed::EndStep);
+    if ((e.kind != EventKind::Collision && !fixed_guarded) || !guard)
+        throw RuntimeError("only a collision, Draw or step handler takes a guard, and it must be given");
     on(object, e, std::move(h));
     types_[object].own_guard[key(e)] = guard;
-}
-
-void Runner::on_step(int object, Event e, Handler h, Guard changes) {
-    const bool step = e.kind == EventKind::Fixed &&
-                      (e.num == fixed::BeginStep || e.num == fixed::Step || e.num == fixed::EndStep);
-    if (!step || !changes) throw RuntimeError("on_step takes a step handler and what must hold for it to change anything");
-    on(object, e, std::move(h));
-    types_[object].own_guard[key(e)] = changes;
 }
 
 bool Runner::is_ancestor(int ancestor, int object) const {

@@ -28,11 +28,12 @@ using Handler = std::function<void(Instance& self)>;
 // no test at all.
 void nothing(Instance& self);
 
-// What must hold for a collision handler to do anything at all: the handler
-// tests it first and returns while it is false. Registered beside the handler,
-// it lets the collision stage leave out a contact whose handlers on both sides
-// are held off. The game promises it reads the instance only and does not
-// change while the collision stage runs.
+// What must hold for a handler to do anything beyond the default: a collision
+// or step handler does nothing while it is false, a Draw handler only draws the
+// instance itself. Registered beside the handler, it lets a stage leave the call
+// out (the collision stage, a contact whose handlers on both sides are held
+// off). The game promises it reads the instance only and does not change while
+// the stage runs.
 using Guard = bool (*)(const Instance& self);
 
 constexpr double noone = -4;
@@ -68,7 +69,7 @@ struct ObjectType {
     std::vector<int> descendants;  // itself and every type below it
     std::unordered_map<std::uint64_t, Handler> own;  // handlers written for this type
     std::unordered_map<std::uint64_t, bool> own_nothing;  // which of them are `nothing`
-    std::unordered_map<std::uint64_t, Guard> own_guard;   // collision handlers' guards
+    std::unordered_map<std::uint64_t, Guard> own_guard;   // handlers' guards
 };
 
 // A handler found for a type, possibly inherited from an ancestor.
@@ -76,7 +77,7 @@ struct Resolved {
     const Handler* fn = nullptr;
     int defined_in = -1;
     bool does_nothing = false;  // the handler found is `nothing`
-    Guard guard = nullptr;      // while false, the collision handler found does nothing
+    Guard guard = nullptr;      // while false, the handler found does nothing beyond the default (see Guard)
     void (*plain)(Instance&) = nullptr;  // the same handler when it is a plain function: called directly
 };
 
@@ -102,13 +103,9 @@ public:
     // --- Types and handlers -------------------------------------------------
     // A second handler for the same object and event is an error (RuntimeError).
     void on(int object, Event e, Handler h);
-    // A collision handler with the guard it tests first (see Guard); or a Draw
-    // handler that, while its guard is false, only draws the instance itself
-    // (draw_self), so that the draw stage draws it without running the handler.
+    // A collision, Draw, begin, step or end step handler with its guard (see
+    // Guard): while the guard is false its stage leaves the call out.
     void on(int object, Event e, Handler h, Guard guard);
-    // A begin, step or end step handler that changes nothing while `changes` is
-    // false: the stage leaves such a call out.
-    void on_step(int object, Event e, Handler h, Guard changes);
     // Resolves inheritance and per-stage type lists; called once all handlers are in.
     void finalise();
     const ObjectType& type(int object) const { return types_.at(object); }
