@@ -436,10 +436,9 @@ TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAPlainSearch) {
 }
 
 TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
-    // Chasers of one to seven goals ask in turn (more goals than the grid keeps
-    // floods for, so floods are given up and made again), with cells changed
-    // now and then under them; every route must be the one a fresh search of
-    // the whole grid gives.
+    // Chasers of one to seven goals ask in turn, with cells changed now and
+    // then under them (every kept flood out of date, so floods are made again);
+    // every route must be the one a fresh search of the whole grid gives.
     std::mt19937 rng(23);
     int compared = 0, unreachable = 0;
     for (int map = 0; map < 8; ++map) {
@@ -473,6 +472,42 @@ TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
     }
     EXPECT_GT(compared, 1000);  // both outcomes exercised
     EXPECT_GT(unreachable, 50);
+}
+
+TEST(GridPaths, ChasersComingBackToManyEarlierGoalsGetTheRoutesOfAPlainSearch) {
+    // A hunted point walked over every free cell in turn, lap after lap, each
+    // goal asked for twice running so each is flooded: more goals than the
+    // grid keeps floods for, so the oldest are given up and their cells
+    // flooded again on the next lap; a cell changes under the second lap.
+    std::mt19937 rng(61);
+    const int hc = 30, vc = 20;
+    Map m(scattered_blocks(rng, hc, vc, 10));
+    std::vector<std::pair<int, int>> lane;
+    for (int v = 0; v < vc; ++v)
+        for (int h = 0; h < hc; ++h)
+            if (m.rows[v][h] == '.') lane.emplace_back(h * 32 + 5, v * 32 + 27);
+    ASSERT_GT(lane.size(), 300u);
+    auto pick = [&] {
+        for (;;) {
+            int h = int(rng() % hc), v = int(rng() % vc);
+            if (m.rows[v][h] == '.') return std::pair{h * 32 + 1 + int(rng() % 30), v * 32 + 1 + int(rng() % 30)};
+        }
+    };
+    for (int lap = 0; lap < 3; ++lap) {
+        if (lap == 1) m.flip(hc / 2, vc / 2);
+        for (std::size_t k = 0; k < lane.size(); ++k) {
+            auto [gx, gy] = lane[k];
+            for (int chaser = 0; chaser < 2; ++chaser) {
+                auto [sx, sy] = pick();
+                const std::vector<double> want = m.rows[gy / 32][gx / 32] == '.'
+                                                     ? plain_route(m.rows, sx, sy, gx, gy, true)
+                                                     : std::vector<double>{};
+                const std::vector<double> got =
+                    mp_grid_path(m.grid, m.path, sx, sy, gx, gy, true) ? path_points(m.path) : std::vector<double>{};
+                ASSERT_EQ(got, want) << "lap " << lap << " goal " << k << " chaser " << chaser;
+            }
+        }
+    }
 }
 
 TEST(GridPaths, ChasersOnGridsOnlyACellOrFewAcrossGetTheRoutesOfAPlainSearch) {

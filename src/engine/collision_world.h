@@ -38,10 +38,11 @@ struct MpGrid {
     int hc = 0, vc = 0;
     std::vector<std::uint32_t> cells;
     std::uint32_t base = 1;  // stamps below it are from earlier searches
-    // Floods from the goals of the last searches, each grown only as far as
-    // the searches for it have needed, kept while the cells stay as they are,
-    // for the many chasers that hunt the same point (some of them an older
-    // point: several are kept, the one used longest ago given up for a new one).
+    // Floods from the goals of the searches, each grown only as far as the
+    // searches for it have needed, kept while the cells stay as they are, for
+    // the many chasers that hunt the same point: one a goal cell, as many as
+    // a bounded room holds (a hero walking to and fro brings the chase back
+    // to the cells it hunted before), the one used longest ago given up for a new one.
     // Every cell a flood has taken out of `queue` holds in `to_goal` its
     // `base` plus its steps to the goal and, in `toward`, one bit per step (in
     // the search's order) that leads one nearer; a blocked cell holds kWall,
@@ -65,8 +66,9 @@ struct MpGrid {
         std::vector<int> queue;
         std::size_t head = 0, tail = 0;
     };
-    static constexpr int kFloods = 4;
-    GoalFlood floods[kFloods];
+    static constexpr int kFloods = 4;  // searches with no kept flood after which goals are searched for from the start
+    std::vector<GoalFlood> floods;
+    std::vector<int> flood_at;  // per goal cell, the flood last begun from it, -1 for none
     std::uint64_t searches = 0;
     std::uint64_t last_kept = 0;  // the last search that found its goal's flood kept
     GoalKey asked;                // the last goal searched for without a flood

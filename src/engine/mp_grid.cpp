@@ -26,6 +26,8 @@ MpGrid* grid_of(double id) {
 
 constexpr double kMaxCells = 1 << 24;
 constexpr std::size_t kManyFloodsCells = 1 << 20;
+constexpr std::size_t kKeptFloodCells = 1 << 20;  // cells of all the floods a grid keeps: some 9 MB
+constexpr std::size_t kMostFloods = 256;
 constexpr std::uint64_t kLooksResting = 64;  // searches without a look after one gave up: a few percent of their cost
 constexpr double kMaxWalked = 1 << 16;  // paths whose last route is remembered: far more than any room makes
 
@@ -103,23 +105,34 @@ std::array<Move, 8> moves(int W) {
 
 // The flood kept for `key`, or none.
 MpGrid::GoalFlood* kept_flood(MpGrid& g, const MpGrid::GoalKey& key) {
-    for (MpGrid::GoalFlood& f : g.floods)
-        if (f.key == key) return &f;
-    return nullptr;
+    if (g.flood_at.size() <= std::size_t(key.goal)) return nullptr;
+    const int k = g.flood_at[std::size_t(key.goal)];
+    return k >= 0 && g.floods[std::size_t(k)].key == key ? &g.floods[std::size_t(k)] : nullptr;
 }
 
-// Gives the flood used longest ago to `key`. It holds the blocked cells as
-// the grid does (kWall), so taking a cell out reads one array; it copies them
+// Gives a flood to `key`: a new one while the grid keeps fewer than its room
+// allows, else the one used longest ago. It holds the blocked cells as the
+// grid does (kWall), so taking a cell out reads one array; it copies them
 // again only when they have changed. Its new base lies above every word the
 // old flood wrote (the last cell it queued is its farthest), so nothing is
 // cleared but once in some hundred thousand floods.
 MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
     const std::size_t size = g.cells.size();
-    // A grid far beyond any room's keeps one flood, not four of its size.
-    const int floods = size <= kManyFloodsCells ? MpGrid::kFloods : 1;
-    MpGrid::GoalFlood* f = &g.floods[0];
-    for (int k = 1; k < floods; ++k)
-        if (g.floods[k].used < f->used) f = &g.floods[k];
+    // Some nine bytes a cell a flood: a grid far beyond any room's keeps one.
+    const std::size_t most =
+        std::max<std::size_t>(size <= kManyFloodsCells ? MpGrid::kFloods : 1, std::min(kMostFloods, kKeptFloodCells / size));
+    if (g.flood_at.size() != size) g.flood_at.assign(size, -1);
+    MpGrid::GoalFlood* f = nullptr;
+    if (g.floods.size() < most) {
+        f = &g.floods.emplace_back();
+    } else {
+        f = &g.floods[0];
+        for (MpGrid::GoalFlood& o : g.floods)
+            if (o.used < f->used) f = &o;
+        int& at = g.flood_at[std::size_t(f->key.goal)];
+        if (at == static_cast<int>(f - g.floods.data())) at = -1;
+    }
+    g.flood_at[std::size_t(key.goal)] = static_cast<int>(f - g.floods.data());
     auto clear = [&](bool copy_walls) {
         for (std::size_t i = 0; i < size; ++i)
             f->to_goal[i] = (copy_walls ? g.cells[i] : f->to_goal[i]) == MpGrid::kWall ? MpGrid::kWall : 0;
