@@ -125,7 +125,7 @@ void BM_MpGridPath(benchmark::State& state) {
     };
     std::vector<Trip> trips;
     // More trips than the grid keeps routes for: each is searched, never handed back.
-    while (trips.size() < 4096) {
+    while (trips.size() < 65536) {
         int h1 = uh(rng), v1 = uvv(rng), h2 = uh(rng), v2 = uvv(rng);
         if (eng::mp_grid_get_cell(grid, h1, v1) < 0 || eng::mp_grid_get_cell(grid, h2, v2) < 0) continue;
         trips.push_back({h1 * 32 + 16.0, v1 * 32 + 16.0, h2 * 32 + 16.0, v2 * 32 + 16.0});
@@ -133,7 +133,7 @@ void BM_MpGridPath(benchmark::State& state) {
     std::size_t k = 0;
     double found = 0;
     for (auto _ : state) {
-        const Trip& t = trips[k++ & 4095];
+        const Trip& t = trips[k++ & 65535];
         bool ok = eng::mp_grid_path(grid, path, t.x1, t.y1, t.x2, t.y2, true);
         found += ok;
         benchmark::DoNotOptimize(ok);

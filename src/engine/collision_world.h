@@ -75,14 +75,16 @@ struct MpGrid {
     // The routes last found (or not) from a start cell to a goal cell over
     // these very cells: a route is the same for the same two cells, so an
     // enemy who asks again before he leaves his cell, or before the hunted
-    // point leaves its own, is given the one found before.
+    // point leaves its own, is given the one found before; and a chase that
+    // comes back over the cells of an earlier one (the hunted point walking
+    // to and fro) is given those found then.
     struct KeptRoute {
         int start = -1;
         GoalKey goal;
         bool found = false;
         std::vector<int> cells;  // the cells between the start's and the goal's
     };
-    static constexpr int kRoutes = 256;
+    static constexpr int kRoutes = 4096;
     std::vector<KeptRoute> routes;  // kRoutes, made at the first search
     // Per path: the slot of the route last written into it. A chaser who has
     // walked on along his route to the same goal asks from one of its cells.
