@@ -214,47 +214,61 @@ TEST(Motion, MoveOutsideAllStepCounts) {
 }
 
 TEST(Motion, MoveOutsideAllEndsWhereSteppingAPixelAtATimeEnds) {
-    // A turned mover among a crowd of turned boxes and ellipses with gaps
-    // between them, pushed every way and every distance (up to 1000 steps
-    // over many of them): it must end exactly where testing each pixel's
-    // place in turn ends, whether a gap stops it early or the steps run out.
-    fixture::Catalogue cat;
-    int box = cat.sprite("box", 40, 28, 20, 14);
-    int egg = cat.sprite("egg", 56, 30, 28, 15);
-    cat.sprites[std::size_t(egg)].mask = MaskShape::Ellipse;
-    int o_box = cat.object("o_box", -1, box), o_egg = cat.object("o_egg", -1, egg);
-    int o_mover = cat.object("o_mover", -1, egg);
-    cat.room("rm", 1600, 1600);
-    Runner r(cat);
-    r.finalise();
-    r.start(0);
-    std::mt19937 rng(5);
-    for (int k = 0; k < 160; ++k) {
-        Instance& o = r.create(500 + rng() % 600, 500 + rng() % 600, k % 3 ? o_box : o_egg);
-        o.image_angle = float(rng() % 360);
-        o.image_xscale = 0.6 + (rng() % 10) / 10.0;
+    // A turned mover (an egg, and a round one, which the boxes settle by
+    // distance) among a crowd of turned boxes and ellipses with gaps between
+    // them, pushed every way and every distance (up to 1000 steps over many
+    // of them): it must end exactly where testing each pixel's place in turn
+    // ends, whether a gap stops it early or the steps run out.
+    for (bool round : {false, true}) {
+        fixture::Catalogue cat;
+        int box = cat.sprite("box", 40, 28, 20, 14);
+        int egg = cat.sprite("egg", 56, 30, 28, 15);
+        int disc = cat.sprite("disc", 34, 34, 17, 17);
+        cat.sprites[std::size_t(egg)].mask = MaskShape::Ellipse;
+        cat.sprites[std::size_t(disc)].mask = MaskShape::Ellipse;
+        int o_box = cat.object("o_box", -1, box), o_egg = cat.object("o_egg", -1, egg);
+        int o_mover = cat.object("o_mover", -1, round ? disc : egg);
+        cat.room("rm", 1600, 1600);
+        Runner r(cat);
+        r.finalise();
+        r.start(0);
+        std::mt19937 rng(5);
+        for (int k = 0; k < 160; ++k) {
+            Instance& o = r.create(500 + rng() % 600, 500 + rng() % 600, k % 3 ? o_box : o_egg);
+            o.image_angle = float(rng() % 360);
+            o.image_xscale = 0.6 + (rng() % 10) / 10.0;
+        }
+        Instance& m = r.create(0, 0, o_mover);
+        m.image_angle = 33;
+        int stopped = 0, ran_out = 0;
+        for (int trial = 0; trial < 240; ++trial) {
+            const double x0 = 480 + rng() % 640 + 0.37, y0 = 480 + rng() % 640 + 0.61;
+            const double dir = (rng() % 3600) / 10.0;
+            const double maxdist = std::array{3.0, 8.5, 13.0, 45.0, 0.0}[trial % 5];
+            m.x = x0, m.y = y0;
+            double x = x0, y = y0;
+            int steps = 0;
+            const int count = maxdist <= 0 ? 1000 : int(round_even(maxdist));
+            r.with(m.id, [&](Instance&) {
+                while (steps < count && place_meeting(x, y, all)) x += lengthdir_x(1, dir), y += lengthdir_y(1, dir), ++steps;
+                move_outside_all(dir, maxdist);
+            });
+            ASSERT_EQ(double(m.x), x) << "round " << round << " trial " << trial;
+            ASSERT_EQ(double(m.y), y) << "round " << round << " trial " << trial;
+            if (steps > 0) ++(steps < count ? stopped : ran_out);
+            // The same push again from a little on: the box met last is tried first.
+            m.x = x0 + 1.5, m.y = y0 + 0.5;
+            x = m.x, y = m.y, steps = 0;
+            r.with(m.id, [&](Instance&) {
+                while (steps < count && place_meeting(x, y, all)) x += lengthdir_x(1, dir), y += lengthdir_y(1, dir), ++steps;
+                move_outside_all(dir, maxdist);
+            });
+            ASSERT_EQ(double(m.x), x) << "round " << round << " trial " << trial << " again";
+            ASSERT_EQ(double(m.y), y) << "round " << round << " trial " << trial << " again";
+        }
+        EXPECT_GT(stopped, 30) << round;  // both ends exercised, pushes that did move
+        EXPECT_GT(ran_out, 10) << round;
     }
-    Instance& m = r.create(0, 0, o_mover);
-    m.image_angle = 33;
-    int stopped = 0, ran_out = 0;
-    for (int trial = 0; trial < 240; ++trial) {
-        const double x0 = 480 + rng() % 640 + 0.37, y0 = 480 + rng() % 640 + 0.61;
-        const double dir = (rng() % 3600) / 10.0;
-        const double maxdist = std::array{3.0, 8.5, 13.0, 45.0, 0.0}[trial % 5];
-        m.x = x0, m.y = y0;
-        double x = x0, y = y0;
-        int steps = 0;
-        const int count = maxdist <= 0 ? 1000 : int(round_even(maxdist));
-        r.with(m.id, [&](Instance&) {
-            while (steps < count && place_meeting(x, y, all)) x += lengthdir_x(1, dir), y += lengthdir_y(1, dir), ++steps;
-            move_outside_all(dir, maxdist);
-        });
-        ASSERT_EQ(double(m.x), x) << "trial " << trial;
-        ASSERT_EQ(double(m.y), y) << "trial " << trial;
-        if (steps > 0) ++(steps < count ? stopped : ran_out);
-    }
-    EXPECT_GT(stopped, 30);  // both ends exercised, pushes that did move
-    EXPECT_GT(ran_out, 10);
 }
 
 TEST(Motion, MoveContactSolidGoesTheFullWayUnlessSomethingIsSolid) {

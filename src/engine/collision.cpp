@@ -928,6 +928,15 @@ bool slot_meets(const CollisionWorld& w, int s, const Probe& p, const Instance* 
     return push_meets(p, e);
 }
 
+// Whether slot s holds an instance the push may meet whose box the mask at p
+// lies inside by more than rounding: settled by distance alone, no exact test.
+bool slot_holds(const CollisionWorld& w, int s, const Probe& p, const Instance* exclude) {
+    if (s < 0 || static_cast<std::size_t>(s) >= g_entries.size()) return false;
+    Entry& e = g_entries[s];
+    if (e.world != &w || !e.in_cells || !e.inst || e.inst == exclude || e.inst->destroyed) return false;
+    return boxes_touch(p.bounds, e.box) && disc_and_box_by_distance(p.mask, placed_mask(e)) > 0;
+}
+
 }  // namespace
 
 int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double dx, double dy, int count,
@@ -957,6 +966,18 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
     };
     int start = 0;
     if (last_met && *last_met >= 0) {
+        // A disc and a box that both ends of the push meet by distance meet
+        // all along it: the distance between two convex shapes, one moved
+        // along a line, grows no larger between the ends than at them (and
+        // the margin lies far above the places' rounding), and each side of
+        // a box placed by additions moves one way only, so boxes that touch
+        // at both ends touch between.
+        if (count > 1) {
+            double lx = x, ly = y;
+            for (int j = 1; j < count; ++j) lx += dx, ly += dy;
+            if (slot_holds(w, *last_met, probe_at(lx, ly), exclude) && slot_holds(w, *last_met, probe_at(x, y), exclude))
+                return count;
+        }
         while (start < count && slot_meets(w, *last_met, probe_at(x, y), exclude)) {
             ++start;
             x += dx, y += dy;
