@@ -93,6 +93,9 @@ struct MpGrid {
     // routes' cells: a look back from the goal that gave up (walls winding
     // between the two ends) will likely give up again on the same level.
     std::uint64_t looks_resume = 0;
+    // Per column and per row of the padded cells, the room point a route
+    // passes at a cell's centre (whole px), worked out once.
+    std::vector<double> centre_x, centre_y;
     int at(int h, int v) const { return (v + 1) * (hc + 2) + (h + 1); }
     bool blocked(int i) const { return cells[i] == kWall; }
     void set_blocked(int i, bool b) {

@@ -498,10 +498,9 @@ void write_route(const MpGrid& g, PathData& p, const std::vector<int>& cells, do
     info.points.resize(cells.size() + 2);
     PathPoint* at = info.points.data();
     *at++ = {xstart, ystart, 100};
-    for (int c : cells) {
-        int h = c % W - 1, v = c / W - 1;
-        *at++ = {std::trunc(g.left + h * g.cellw + g.cellw / 2), std::trunc(g.top + v * g.cellh + g.cellh / 2), 100};
-    }
+    const double* cx = g.centre_x.data();
+    const double* cy = g.centre_y.data();
+    for (int c : cells) *at++ = {cx[c % W], cy[c / W], 100};
     *at = {xgoal, ygoal, 100};
     info.closed = false;
     info.smooth = false;
@@ -522,6 +521,10 @@ double mp_grid_create(double left, double top, double hcells, double vcells, dou
     // A cell of no size would hold nothing; one pixel is the least a cell can be.
     g.cellw = cellw >= 1 ? cellw : 1, g.cellh = cellh >= 1 ? cellh : 1;
     g.cells.assign(std::size_t(g.hc + 2) * (g.vc + 2), MpGrid::kWall);
+    g.centre_x.resize(std::size_t(g.hc + 2));
+    g.centre_y.resize(std::size_t(g.vc + 2));
+    for (int h = -1; h <= g.hc; ++h) g.centre_x[std::size_t(h + 1)] = std::trunc(g.left + h * g.cellw + g.cellw / 2);
+    for (int v = -1; v <= g.vc; ++v) g.centre_y[std::size_t(v + 1)] = std::trunc(g.top + v * g.cellh + g.cellh / 2);
     for (int v = 0; v < g.vc; ++v)
         for (int h = 0; h < g.hc; ++h) g.set_blocked(g.at(h, v), false);
     g.owner = R().take_owner();
