@@ -40,9 +40,12 @@ struct MpGrid {
     std::uint32_t base = 1;  // stamps below it are from earlier searches
     // Floods from the goals of the searches, each grown only as far as the
     // searches for it have needed, kept while the cells stay as they are, for
-    // the many chasers that hunt the same point: one a goal cell, as many as
-    // a bounded room holds (a hero walking to and fro brings the chase back
-    // to the cells it hunted before), the one used longest ago given up for a new one.
+    // the many chasers that hunt the same point (some of them an older point:
+    // several are kept, the one used longest ago given up for a new one). A
+    // goal flooded once before is likely to come back again (a hero walking to
+    // and fro brings the chase back to the cells it hunted), so its flood is
+    // kept apart, among as many as a bounded room holds; the rest share a few
+    // that stay warm in the cache.
     // Every cell a flood has taken out of `queue` holds in `to_goal` its
     // `base` plus its steps to the goal and, in `toward`, one bit per step (in
     // the search's order) that leads one nearer; a blocked cell holds kWall,
@@ -65,10 +68,12 @@ struct MpGrid {
         bool keeps_toward = true;
         std::vector<int> queue;
         std::size_t head = 0, tail = 0;
+        bool lasting = false;  // one of those kept apart for goals that come back
     };
     static constexpr int kFloods = 4;  // searches with no kept flood after which goals are searched for from the start
     std::vector<GoalFlood> floods;
     std::vector<int> flood_at;  // per goal cell, the flood last begun from it, -1 for none
+    std::vector<std::uint8_t> flooded;  // per goal cell, whether a flood has been begun from it
     std::uint64_t searches = 0;
     std::uint64_t last_kept = 0;  // the last search that found its goal's flood kept
     GoalKey asked;                // the last goal searched for without a flood

@@ -110,25 +110,32 @@ MpGrid::GoalFlood* kept_flood(MpGrid& g, const MpGrid::GoalKey& key) {
     return k >= 0 && g.floods[std::size_t(k)].key == key ? &g.floods[std::size_t(k)] : nullptr;
 }
 
-// Gives a flood to `key`: a new one while the grid keeps fewer than its room
-// allows, else the one used longest ago. It holds the blocked cells as the
-// grid does (kWall), so taking a cell out reads one array; it copies them
+// Gives a flood to `key`: a new one while the grid keeps fewer than it
+// allows, else the one used longest ago, among those kept apart for goals
+// flooded before or among the few for the rest. It holds the blocked cells as
+// the grid does (kWall), so taking a cell out reads one array; it copies them
 // again only when they have changed. Its new base lies above every word the
 // old flood wrote (the last cell it queued is its farthest), so nothing is
 // cleared but once in some hundred thousand floods.
 MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
     const std::size_t size = g.cells.size();
     // Some nine bytes a cell a flood: a grid far beyond any room's keeps one.
-    const std::size_t most =
-        std::max<std::size_t>(size <= kManyFloodsCells ? MpGrid::kFloods : 1, std::min(kMostFloods, kKeptFloodCells / size));
-    if (g.flood_at.size() != size) g.flood_at.assign(size, -1);
+    const std::size_t few = size <= kManyFloodsCells ? MpGrid::kFloods : 1;
+    const std::size_t lasting = std::min(kMostFloods, kKeptFloodCells / size);
+    if (g.flood_at.size() != size) g.flood_at.assign(size, -1), g.flooded.assign(size, 0);
+    const bool again = g.flooded[std::size_t(key.goal)] != 0 && lasting > 0;
+    g.flooded[std::size_t(key.goal)] = 1;
     MpGrid::GoalFlood* f = nullptr;
-    if (g.floods.size() < most) {
+    std::size_t kind = 0;
+    for (MpGrid::GoalFlood& o : g.floods) {
+        if (o.lasting != again) continue;
+        ++kind;
+        if (!f || o.used < f->used) f = &o;
+    }
+    if (kind < (again ? lasting : few)) {
         f = &g.floods.emplace_back();
+        f->lasting = again;
     } else {
-        f = &g.floods[0];
-        for (MpGrid::GoalFlood& o : g.floods)
-            if (o.used < f->used) f = &o;
         int& at = g.flood_at[std::size_t(f->key.goal)];
         if (at == static_cast<int>(f - g.floods.data())) at = -1;
     }
