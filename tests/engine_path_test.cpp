@@ -379,6 +379,17 @@ std::vector<double> path_points(double path) {
     return out;
 }
 
+// The route a fresh search of the whole map gives, empty for none (a blocked goal has none).
+std::vector<double> fresh_route(const Map& m, double sx, double sy, double gx, double gy, bool diag) {
+    if (m.rows[std::size_t(gy / 32)][std::size_t(gx / 32)] != '.') return {};
+    return plain_route(m.rows, sx, sy, gx, gy, diag);
+}
+
+// The route the grid writes, empty when it finds none.
+std::vector<double> grid_route(Map& m, double sx, double sy, double gx, double gy, bool diag) {
+    return mp_grid_path(m.grid, m.path, sx, sy, gx, gy, diag) ? path_points(m.path) : std::vector<double>{};
+}
+
 TEST(GridPaths, ManyChasersOfOneGoalGetTheRoutesOfAPlainSearch) {
     // Searches that share a goal over unchanged cells reuse what the first ones
     // learnt; each must read back exactly the route the rule gives, searched
@@ -460,12 +471,8 @@ TEST(GridPaths, ChasersOfGoalsInTurnGetTheRoutesOfAPlainSearch) {
                 auto [gx, gy] = goal[rng() % goal.size()];
                 auto [sx, sy] = pick();
                 const bool diag = rng() % 4 != 0;
-                const std::vector<double> want = m.rows[gy / 32][gx / 32] == '.'
-                                                     ? plain_route(m.rows, sx, sy, gx, gy, diag)
-                                                     : std::vector<double>{};
-                const std::vector<double> got =
-                    mp_grid_path(m.grid, m.path, sx, sy, gx, gy, diag) ? path_points(m.path) : std::vector<double>{};
-                EXPECT_EQ(got, want) << "map " << map << " goals " << goals << " ask " << ask;
+                const std::vector<double> want = fresh_route(m, sx, sy, gx, gy, diag);
+                EXPECT_EQ(grid_route(m, sx, sy, gx, gy, diag), want) << "map " << map << " goals " << goals << " ask " << ask;
                 ++(want.empty() ? unreachable : compared);
             }
         }
@@ -499,12 +506,8 @@ TEST(GridPaths, ChasersComingBackToManyEarlierGoalsGetTheRoutesOfAPlainSearch) {
             auto [gx, gy] = lane[k];
             for (int chaser = 0; chaser < 2; ++chaser) {
                 auto [sx, sy] = pick();
-                const std::vector<double> want = m.rows[gy / 32][gx / 32] == '.'
-                                                     ? plain_route(m.rows, sx, sy, gx, gy, true)
-                                                     : std::vector<double>{};
-                const std::vector<double> got =
-                    mp_grid_path(m.grid, m.path, sx, sy, gx, gy, true) ? path_points(m.path) : std::vector<double>{};
-                ASSERT_EQ(got, want) << "lap " << lap << " goal " << k << " chaser " << chaser;
+                ASSERT_EQ(grid_route(m, sx, sy, gx, gy, true), fresh_route(m, sx, sy, gx, gy, true))
+                    << "lap " << lap << " goal " << k << " chaser " << chaser;
             }
         }
     }
