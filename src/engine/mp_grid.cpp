@@ -103,6 +103,22 @@ std::array<Move, 8> moves(int W) {
              {W - 1, -1, W}, {-W - 1, -1, -W}, {W + 1, 1, W}, {-W + 1, 1, -W}}};
 }
 
+// Each word of `from` that is a wall stays one in `to`, the rest become 0:
+// a flood's cells before anything is taken out. Four words at a time, as a
+// grid that is made again on every restart (the crowded room's) is cleared
+// for each of its first floods.
+void walls_only(const std::uint32_t* from, std::uint32_t* to, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i wall = _mm_set1_epi32(-1);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_cmpeq_epi32(v, wall));
+    }
+#endif
+    for (; i < n; ++i) to[i] = from[i] == MpGrid::kWall ? MpGrid::kWall : 0;
+}
+
 // The flood kept for `key`, or none.
 MpGrid::GoalFlood* kept_flood(MpGrid& g, const MpGrid::GoalKey& key) {
     if (g.flood_at.size() <= std::size_t(key.goal)) return nullptr;
@@ -141,8 +157,7 @@ MpGrid::GoalFlood& start_flood(MpGrid& g, const MpGrid::GoalKey& key) {
     }
     g.flood_at[std::size_t(key.goal)] = static_cast<int>(f - g.floods.data());
     auto clear = [&](bool copy_walls) {
-        for (std::size_t i = 0; i < size; ++i)
-            f->to_goal[i] = (copy_walls ? g.cells[i] : f->to_goal[i]) == MpGrid::kWall ? MpGrid::kWall : 0;
+        walls_only(copy_walls ? g.cells.data() : f->to_goal.data(), f->to_goal.data(), size);
         f->base = 1;
     };
     if (f->to_goal.size() != size + 1 || f->walls != g.version) {
