@@ -111,7 +111,9 @@ public:
     // moving and stays until the motion stage finds it stopped, so that stage
     // need not look at the rest. Entries of freed instances read null.
     static std::vector<Instance*>& moving();
-    static void strike_off(std::size_t k);  // moving()[k] leaves the list
+    // The motion stage's tidy: what has stopped or was freed leaves the list,
+    // the rest stay in creation order (serial), those listed since put in their places.
+    static void tidy_moving();
     void note_motion() {
         if (motion_slot_ < 0 && moves()) list_moving();
     }
@@ -171,6 +173,7 @@ private:
     double turned_for_ = 0, turned_cos_ = 1, turned_sin_ = 0;  // the heading's, taken last
     std::vector<std::pair<std::uint32_t, Value>> vars_;
     std::int64_t motion_slot_ = -1;  // its place in moving(), or -1
+    static inline thread_local std::size_t tidied_ = 0;  // moving()'s first entries, in order at the last tidy
     // A bit for each name's id modulo 128 that vars_ holds: a clear bit means
     // the name is not there, so a first write or a read of a name never
     // written skips the walk.
