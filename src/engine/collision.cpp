@@ -809,6 +809,9 @@ namespace {
 // for the tests that only ask whether there is one.
 Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only,
                   bool any) {
+    // With nothing ever made solid, a look for solids meets nothing: the grid
+    // need not be brought up to date for it.
+    if (solid_only && !SolidFlag::ever()) return nullptr;
     CollisionWorld& w = world(r);
     w.flush(target);
     int type = -1;

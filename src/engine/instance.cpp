@@ -192,7 +192,7 @@ Value Instance::get(Var v) const {
         case b_depth: return depth;
         case b_visible: return visible;
         case b_persistent: return persistent;
-        case b_solid: return solid;
+        case b_solid: return bool(solid);
         case b_object_index: return object_index;
         case b_id: return id;
         case b_path_index: return path_index.get();

@@ -35,6 +35,24 @@ inline std::atomic<std::uint16_t>& of(std::uint32_t id, int type) {
 }
 }  // namespace var_hints
 
+// An instance's `solid`. No object is solid unless the game makes one so;
+// whether any instance ever was (on any thread) lets a test after solid
+// instances alone answer at once while none can be.
+class SolidFlag {
+public:
+    static bool ever() { return ever_.load(std::memory_order_relaxed); }
+    operator bool() const { return on_; }
+    SolidFlag& operator=(bool v) {
+        if (v) ever_.store(true, std::memory_order_relaxed);
+        on_ = v;
+        return *this;
+    }
+
+private:
+    bool on_ = false;
+    static inline std::atomic<bool> ever_{false};
+};
+
 class Instance {
 public:
     Instance() = default;
@@ -74,7 +92,8 @@ public:
     double image_alpha = 1, image_blend = 16777215;
     Tracked<double> image_xscale{this, 1.0}, image_yscale{this, 1.0};
     Tracked<double> sprite_index{this, -1.0}, mask_index{this, -1.0};
-    bool persistent = false, solid = false;
+    bool persistent = false;
+    SolidFlag solid;
     int alarm[kAlarms] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
     // Path state (the motion stage moves the instance along it).
