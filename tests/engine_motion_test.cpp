@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <functional>
+#include <memory>
 
 #include "engine/api.h"
 #include "fixture.h"
@@ -69,6 +70,53 @@ TEST(Motion, ASpeedSetThatChangesNothingIsKnownBeforehand) {
         const auto after = std::array{bits(i.speed()), bits(i.hspeed()), bits(i.vspeed()), bits(i.direction())};
         EXPECT_EQ(said, before == after && was_listed == listed());
     }
+}
+
+// The motion stage's list stays oldest first whatever order instances start
+// moving in, and each keeps its place in it: one freed after the list was put
+// in order takes its own entry out, not another's.
+TEST(Motion, TheMovingListKeepsCreationOrderAndEachItsPlace) {
+    std::array<std::unique_ptr<Instance>, 6> p;
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        p[k] = std::make_unique<Instance>();
+        p[k]->serial = 1000 + k;
+    }
+    const auto listed = [&] {
+        std::vector<std::uintptr_t> mine;
+        for (Instance* i : Instance::moving())
+            for (auto& q : p)
+                if (q && i == q.get()) mine.push_back(reinterpret_cast<std::uintptr_t>(i));
+        return mine;
+    };
+    const auto of = [&](std::initializer_list<int> ks) {
+        std::vector<std::uintptr_t> v;
+        for (int k : ks) v.push_back(reinterpret_cast<std::uintptr_t>(p[static_cast<std::size_t>(k)].get()));
+        return v;
+    };
+    p[4]->set_speed(1);
+    p[2]->set_speed(1);
+    Instance::tidy_moving();
+    EXPECT_EQ(listed(), of({2, 4}));
+    p[5]->set_speed(1);
+    p[0]->set_speed(1);
+    p[3]->set_speed(1);
+    p[1]->set_speed(1);
+    Instance::tidy_moving();  // older ones joined among the kept
+    EXPECT_EQ(listed(), of({0, 1, 2, 3, 4, 5}));
+    const auto free_one = [&](int k) {
+        const auto freed = reinterpret_cast<std::uintptr_t>(p[static_cast<std::size_t>(k)].get());
+        p[static_cast<std::size_t>(k)].reset();
+        for (Instance* i : Instance::moving()) ASSERT_NE(reinterpret_cast<std::uintptr_t>(i), freed);
+    };
+    p[2]->set_speed(0);
+    free_one(3);
+    Instance::tidy_moving();
+    EXPECT_EQ(listed(), of({0, 1, 4, 5}));
+    free_one(1);
+    p[2]->set_speed(2);  // the stopped one moves again, between the kept
+    Instance::tidy_moving();
+    EXPECT_EQ(listed(), of({0, 2, 4, 5}));
+    for (auto& q : p) q.reset();
 }
 
 TEST(Motion, SpeedFrictionAndGravity) {

@@ -809,6 +809,9 @@ namespace {
 // for the tests that only ask whether there is one.
 Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Instance* exclude, bool solid_only,
                   bool any) {
+    // With nothing ever made solid, a look for solids meets nothing: the grid
+    // need not be brought up to date for it.
+    if (solid_only && !SolidFlag::ever()) return nullptr;
     CollisionWorld& w = world(r);
     w.flush(target);
     int type = -1;
@@ -824,13 +827,15 @@ Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Ins
     }
     // A large probe after a rare type (the hero, seen along a long look) is
     // cheaper tested against that type's few instances than cell by cell.
-    int people = 0;
-    if (type < 0) people = w.in_grid;
-    else for (int d : r.type(type).descendants) people += w.population[d];
-    if (people == 0) return nullptr;
     double span_c = (p.bounds.right - p.bounds.left) / w.cell + 1, span_r = (p.bounds.bottom - p.bounds.top) / w.cell + 1;
     double reach = p.kind == ProbeKind::Segment ? span_c + span_r : span_c * span_r;
-    if (people < 8 || people < reach) {
+    // Fewer than eight, or than the cells it would walk; counted only as far as that decides.
+    const double few = std::max(8.0, reach);
+    int people = 0;
+    if (type < 0) people = w.in_grid;
+    else for (int d : r.type(type).descendants) if ((people += w.population[d]) >= few) break;
+    if (people == 0) return nullptr;
+    if (people < few) {
         r.collect(type < 0 ? all : double(type), w.scratch);
         for (Instance* i : w.scratch) {  // oldest first
             if (i == exclude || (solid_only && !i->solid)) continue;

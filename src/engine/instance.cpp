@@ -1,5 +1,6 @@
 #include "engine/instance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -76,15 +77,37 @@ void Instance::list_moving() {
     list.push_back(this);
 }
 
-void Instance::strike_off(std::size_t k) {
+void Instance::tidy_moving() {
     std::vector<Instance*>& list = moving();
-    if (k >= list.size()) return;
-    if (list[k]) list[k]->motion_slot_ = -1;
-    Instance* last = list.back();
-    list.pop_back();
-    if (k == list.size()) return;
-    list[k] = last;
-    if (last) last->motion_slot_ = static_cast<std::int64_t>(k);
+    // Those left in order by the last tidy come first; what joined since follows.
+    std::size_t w = 0, kept = 0;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        Instance* i = list[k];
+        if (k == tidied_) kept = w;
+        if (!i) continue;
+        if (!i->moves()) {
+            i->motion_slot_ = -1;
+            continue;
+        }
+        i->motion_slot_ = static_cast<std::int64_t>(w);
+        list[w++] = i;
+    }
+    if (list.size() <= tidied_) kept = w;
+    list.resize(w);
+    const auto older = [](const Instance* a, const Instance* b) { return a->serial < b->serial; };
+    const auto joined = list.begin() + static_cast<std::ptrdiff_t>(kept);
+    // Mostly made this step, so already newest last.
+    auto moved = list.end();
+    if (!std::is_sorted(joined, list.end(), older)) {
+        std::sort(joined, list.end(), older);
+        moved = joined;
+    }
+    if (joined != list.begin() && joined != list.end() && older(*joined, *(joined - 1))) {
+        moved = std::upper_bound(list.begin(), joined, *joined, older);
+        std::inplace_merge(moved, joined, list.end(), older);
+    }
+    for (auto it = moved; it != list.end(); ++it) (*it)->motion_slot_ = it - list.begin();
+    tidied_ = w;
 }
 
 Instance::~Instance() {
@@ -169,7 +192,7 @@ Value Instance::get(Var v) const {
         case b_depth: return depth;
         case b_visible: return visible;
         case b_persistent: return persistent;
-        case b_solid: return solid;
+        case b_solid: return bool(solid);
         case b_object_index: return object_index;
         case b_id: return id;
         case b_path_index: return path_index.get();

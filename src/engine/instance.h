@@ -35,6 +35,24 @@ inline std::atomic<std::uint16_t>& of(std::uint32_t id, int type) {
 }
 }  // namespace var_hints
 
+// An instance's `solid`. No object is solid unless the game makes one so;
+// whether any instance ever was (on any thread) lets a test after solid
+// instances alone answer at once while none can be.
+class SolidFlag {
+public:
+    static bool ever() { return ever_.load(std::memory_order_relaxed); }
+    operator bool() const { return on_; }
+    SolidFlag& operator=(bool v) {
+        if (v) ever_.store(true, std::memory_order_relaxed);
+        on_ = v;
+        return *this;
+    }
+
+private:
+    bool on_ = false;
+    static inline std::atomic<bool> ever_{false};
+};
+
 class Instance {
 public:
     Instance() = default;
@@ -74,7 +92,8 @@ public:
     double image_alpha = 1, image_blend = 16777215;
     Tracked<double> image_xscale{this, 1.0}, image_yscale{this, 1.0};
     Tracked<double> sprite_index{this, -1.0}, mask_index{this, -1.0};
-    bool persistent = false, solid = false;
+    bool persistent = false;
+    SolidFlag solid;
     int alarm[kAlarms] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
     // Path state (the motion stage moves the instance along it).
@@ -111,7 +130,9 @@ public:
     // moving and stays until the motion stage finds it stopped, so that stage
     // need not look at the rest. Entries of freed instances read null.
     static std::vector<Instance*>& moving();
-    static void strike_off(std::size_t k);  // moving()[k] leaves the list
+    // The motion stage's tidy: what has stopped or was freed leaves the list,
+    // the rest stay in creation order (serial), those listed since put in their places.
+    static void tidy_moving();
     void note_motion() {
         if (motion_slot_ < 0 && moves()) list_moving();
     }
@@ -171,6 +192,7 @@ private:
     double turned_for_ = 0, turned_cos_ = 1, turned_sin_ = 0;  // the heading's, taken last
     std::vector<std::pair<std::uint32_t, Value>> vars_;
     std::int64_t motion_slot_ = -1;  // its place in moving(), or -1
+    static inline thread_local std::size_t tidied_ = 0;  // moving()'s first entries, in order at the last tidy
     // A bit for each name's id modulo 128 that vars_ holds: a clear bit means
     // the name is not there, so a first write or a read of a name never
     // written skips the walk.

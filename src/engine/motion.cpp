@@ -68,8 +68,8 @@ void move_contact_solid(double dir, double maxdist) {
     if (maxdist <= 0) maxdist = 1000;
     double dx = lengthdir_x(1, dir), dy = lengthdir_y(1, dir);
     double ex = i.x + dx * maxdist, ey = i.y + dy * maxdist;
-    Mask from = mask_of(r.catalogue(), i);
-    if (!from.valid) {
+    Mask from = SolidFlag::ever() ? mask_of(r.catalogue(), i) : Mask{};
+    if (!from.valid) {  // no mask, or nothing solid: nothing stops it
         i.x = ex;
         i.y = ey;
         return;

@@ -939,27 +939,20 @@ void Runner::stage_mouse() {
 }
 
 void Runner::stage_motion() {
-    // Only what may move is looked at (Instance::moving); what has stopped is
-    // struck off, as the pass would leave it alone until a write sets it
+    // Only what may move is looked at (Instance::moving); what has stopped
+    // leaves the list, as the pass would leave it alone until a write sets it
     // moving again. The motion of one instance touches no other, and the rest
-    // are taken in the room's order, oldest first, as a pass over it meets them.
+    // are taken in the room's order, oldest first, as a pass over it meets them:
+    // the list is kept in that order.
     Snapshot snap(snapshots_, snapshot_depth_);
-    std::vector<Instance*>& list = Instance::moving();
-    const auto older = [](const Instance* a, const Instance* b) { return a->serial < b->serial; };
-    for (std::size_t k = 0; k < list.size();) {
-        Instance* i = list[k];
-        if (!i || !i->moves()) {
-            Instance::strike_off(k);
-            continue;
-        }
-        ++k;
+    Instance::tidy_moving();
+    for (Instance* i : Instance::moving()) {
         if (!alive(i)) continue;
         // Another runner's, or a room's kept while the game is elsewhere: not this room's.
         const double slot = i->id - kFirstId;
         if (slot >= 0 && slot < static_cast<double>(by_id_.size()) && by_id_[static_cast<std::size_t>(slot)] == i)
             snap->push_back(i);
     }
-    std::sort(snap->begin(), snap->end(), older);
     run_motion(*this, *snap);
 }
 
