@@ -248,6 +248,13 @@ TEST(CollisionTests, TurnedMasksMeetAsTheirExactShapesSay) {
                 const double ey = side ? (across ? m.vy : m.uy) : m.hw * m.uy + m.hh * m.vy;
                 const double len = std::hypot(ex, ey), reach = (side ? 2 * std::min(m.hw, m.hh) : 2 * len) * (1 + uniform(-hair, hair));
                 a.x = b.x + reach * ex / len, a.y = b.y + reach * ey / len;
+            } else if (k % 4 == 1) {
+                // b's centre as far from a's side as b's inner or outer disc reaches, give or take a hair.
+                b.image_angle = a.image_angle + (k % 16 == 1 ? 0.0f : 90.0f);
+                const Mask m = mask_of(cat, a), n = mask_of(cat, b);
+                const double reach = (k % 8 == 1 ? std::min(n.hw, n.hh) : std::max(n.hw, n.hh)) * (1 + uniform(-hair, hair));
+                const double lx = std::clamp(uniform(-1.2, 1.2), -1.0, 1.0) * m.hw, ly = (rng() % 2 ? 1 : -1) * (m.hh + reach);
+                b.x = m.mx + lx * m.ux + ly * m.vx, b.y = m.my + lx * m.uy + ly * m.vy;
             } else {
                 // Out from b's centre to where their inner or outer discs just touch, give or take a hair.
                 const Mask m = mask_of(cat, b), n = mask_of(cat, a);

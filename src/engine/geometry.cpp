@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/maths.h"
 
@@ -473,6 +474,18 @@ int masks_by_distance(const Mask& a, const Mask& b) {
     const double apart = oa + ob + margin, inside = ia + ib - margin;
     if (!(d2 <= apart * apart)) return -1;
     if (inside > 0 && d2 < inside * inside) return 1;
+    // Nearer: the distance from one's centre to the other's box, when it is a box.
+    for (const auto& [m, box] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        if (box->shape != MaskShape::Box) continue;
+        const double ox = std::fabs((m->mx - box->mx) * box->ux + (m->my - box->my) * box->uy) - box->hw;
+        const double oy = std::fabs((m->mx - box->mx) * box->vx + (m->my - box->my) * box->vy) - box->hh;
+        const double qx = ox > 0 ? ox : 0, qy = oy > 0 ? oy : 0, q2 = qx * qx + qy * qy;
+        if (!std::isfinite(q2)) return 0;
+        const double mi = m == &a ? ia : ib, mo = m == &a ? oa : ob;
+        const double far = mo + margin, near = mi - margin;
+        if (q2 > far * far) return -1;
+        if (near > 0 && q2 < near * near) return 1;
+    }
     return 0;
 }
 
