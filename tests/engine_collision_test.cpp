@@ -186,7 +186,7 @@ TEST(CollisionTests, ARoundMaskAgainstABoxSettledByDistanceAsTheExactTestSays) {
             disc.x = b.mx + px * b.ux + py * b.vx, disc.y = b.my + px * b.uy + py * b.vy;
         }
         const Mask a = mask_of(cat, disc);
-        const bool exact = masks_meet(a, b, true);
+        const bool exact = masks_meet_exactly(a, b);
         for (int settled : {disc_and_box_by_distance(a, b), disc_and_box_by_distance(b, a)}) {
             if (settled == 0) continue;
             ASSERT_EQ(settled > 0, exact) << "case " << k;
@@ -199,6 +199,85 @@ TEST(CollisionTests, ARoundMaskAgainstABoxSettledByDistanceAsTheExactTestSays) {
     disc.image_yscale = disc.image_xscale / 2;
     EXPECT_EQ(disc_and_box_by_distance(mask_of(cat, disc), mask_of(cat, box)), 0);
     EXPECT_EQ(disc_and_box_by_distance(mask_of(cat, box), mask_of(cat, box)), 0);
+}
+
+TEST(CollisionTests, TurnedMasksMeetAsTheirExactShapesSay) {
+    // Boxes and ellipses, round or not, turned, stretched and mirrored, their
+    // centres from on top of each other to apart, many a hair from touching:
+    // whatever settles a test early must give the answer of the shapes themselves.
+    fixture::Catalogue cat;
+    const int s_box = cat.sprite("s_box", 64, 16, 20, 8), s_oval = cat.sprite("s_oval", 50, 30, 25, 15);
+    const int s_disc = cat.sprite("s_disc", 40, 40, 20, 20);
+    cat.sprites[s_oval].mask = cat.sprites[s_disc].mask = MaskShape::Ellipse;
+    const int o_box = cat.object("o_box", -1, s_box), o_oval = cat.object("o_oval", -1, s_oval);
+    const int o_disc = cat.object("o_disc", -1, s_disc);
+    cat.room("rm", 1000, 1000);
+    Runner r(cat);
+    r.finalise();
+    r.start(0);
+    struct Pair {
+        const char* what;
+        int a, b;
+        bool round;  // the first kept round, its two scales alike
+    };
+    const Pair pairs[] = {{"box and box", o_box, o_box, false},
+                          {"box and ellipse", o_box, o_oval, false},
+                          {"ellipse and ellipse", o_oval, o_oval, false},
+                          {"a disc and a box", o_disc, o_box, true}};
+    std::mt19937 rng(11);
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * double(rng() % 100001) / 100000; };
+    for (const Pair& pr : pairs) {
+        Instance& a = r.create(0, 0, pr.a);
+        Instance& b = r.create(0, 0, pr.b);
+        int met = 0, missed = 0;
+        for (int k = 0; k < 20000; ++k) {
+            for (Instance* i : {&a, &b}) {
+                i->image_xscale = uniform(-2, 2);
+                i->image_yscale = pr.round && i == &a ? std::fabs(i->image_xscale) : uniform(0.05, 2);
+                i->image_angle = static_cast<float>(k % 5 == 0 ? 90.0 * (rng() % 4) : uniform(0, 360));
+            }
+            b.x = uniform(-500, 500), b.y = uniform(-500, 500);
+            const double hair = k % 3 ? 1e-3 : 1e-9;
+            if (k % 4 == 1 && pr.a == pr.b) {
+                // Two alike and aligned, side to side along their shorter axis or
+                // corner to corner along their diagonal: where the discs' bounds are tight.
+                b.image_xscale = a.image_xscale, b.image_yscale = a.image_yscale, b.image_angle = a.image_angle;
+                const Mask m = mask_of(cat, b);
+                const bool side = k % 8 == 1, across = m.hh <= m.hw;
+                const double ex = side ? (across ? m.vx : m.ux) : m.hw * m.ux + m.hh * m.vx;
+                const double ey = side ? (across ? m.vy : m.uy) : m.hw * m.uy + m.hh * m.vy;
+                const double len = std::hypot(ex, ey), reach = (side ? 2 * std::min(m.hw, m.hh) : 2 * len) * (1 + uniform(-hair, hair));
+                a.x = b.x + reach * ex / len, a.y = b.y + reach * ey / len;
+            } else if (k % 4 == 1) {
+                // b's centre as far from a's side as b's inner or outer disc reaches, give or take a hair.
+                b.image_angle = a.image_angle + (k % 16 == 1 ? 0.0f : 90.0f);
+                const Mask m = mask_of(cat, a), n = mask_of(cat, b);
+                const double reach = (k % 8 == 1 ? std::min(n.hw, n.hh) : std::max(n.hw, n.hh)) * (1 + uniform(-hair, hair));
+                const double lx = std::clamp(uniform(-1.2, 1.2), -1.0, 1.0) * m.hw, ly = (rng() % 2 ? 1 : -1) * (m.hh + reach);
+                b.x = m.mx + lx * m.ux + ly * m.vx, b.y = m.my + lx * m.uy + ly * m.vy;
+            } else {
+                // Out from b's centre to where their inner or outer discs just touch, give or take a hair.
+                const Mask m = mask_of(cat, b), n = mask_of(cat, a);
+                const double inner = std::min(n.hw, n.hh) + std::min(m.hw, m.hh);
+                const double outer = std::hypot(n.hw, n.hh) + std::hypot(m.hw, m.hh);
+                const double reach = k % 4 == 0 ? uniform(0, outer * 1.1) : (k % 2 ? inner : outer) * (1 + uniform(-hair, hair));
+                const double dir = uniform(0, 360);
+                a.x = b.x + lengthdir_x(reach, dir), a.y = b.y + lengthdir_y(reach, dir);
+            }
+            const Mask ma = mask_of(cat, a), mb = mask_of(cat, b);
+            if (!ma.valid || !mb.valid || !boxes_touch(ma.bbox, mb.bbox)) continue;
+            auto upright = [](const Mask& m) { return m.shape == MaskShape::Box && m.uy == 0 && m.vx == 0; };
+            if (upright(ma) && upright(mb)) continue;  // their boxes are their shapes
+            const bool exact = masks_meet_exactly(ma, mb);
+            ASSERT_EQ(masks_meet(ma, mb, true), exact) << pr.what << ", case " << k;
+            ASSERT_EQ(masks_meet(mb, ma, true), exact) << pr.what << ", case " << k;
+            ++(exact ? met : missed);
+        }
+        EXPECT_GT(met, 100) << pr.what;
+        EXPECT_GT(missed, 100) << pr.what;
+        r.destroy(a);
+        r.destroy(b);
+    }
 }
 
 TEST(CollisionTests, NotmeAndPlaceTestsUseTheCaller) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/maths.h"
 
@@ -449,35 +450,57 @@ Probe probe_mask(const Mask& m) {
 
 namespace {
 
-// Two ellipses settled by their centres' distance alone, whatever their turns:
-// each lies in the disc of its longer half-axis and holds the disc of its
-// shorter. 1 when they meet, -1 when they miss, 0 when the exact test must
-// say. The margin lies far above the rounding of the exact test, so the answer
-// is the one it would give; ellipses flatter than 1:100 are left to it.
-int ellipses_by_distance(const Mask& a, const Mask& b) {
-    if (a.shape != MaskShape::Ellipse || b.shape != MaskShape::Ellipse) return 0;
-    const double la = std::max(a.hw, a.hh), sa = std::min(a.hw, a.hh);
-    const double lb = std::max(b.hw, b.hh), sb = std::min(b.hw, b.hh);
-    constexpr double kRound = 1e-2;  // the flattest ellipse settled here
-    if (!(sa > 0 && sb > 0 && sa >= kRound * la && sb >= kRound * lb)) return 0;
+// Two masks settled by their centres' distance alone, whatever their turns:
+// an ellipse lies in the disc of its longer half-axis and holds the disc of
+// its shorter, a box lies in the disc of its half-diagonal and holds the disc
+// of its shorter half-side. 1 when they meet, -1 when they miss, 0 when the
+// exact test must say. The margin lies far above the rounding of the exact
+// test, so the answer is the one it would give; shapes flatter than 1:100 are
+// left to it.
+int masks_by_distance(const Mask& a, const Mask& b) {
+    constexpr double kRound = 1e-2;  // the flattest shape settled here
+    auto discs = [](const Mask& m, double& in, double& out) {
+        const double lo = std::min(m.hw, m.hh), hi = std::max(m.hw, m.hh);
+        if (!(lo > 0 && lo >= kRound * hi)) return false;
+        in = lo;
+        out = m.shape == MaskShape::Ellipse ? hi : std::sqrt(m.hw * m.hw + m.hh * m.hh);
+        return true;
+    };
+    double ia, oa, ib, ob;
+    if (!discs(a, ia, oa) || !discs(b, ib, ob)) return 0;
     const double dx = a.mx - b.mx, dy = a.my - b.my, d2 = dx * dx + dy * dy;
-    if (!std::isfinite(d2) || !std::isfinite(la + lb)) return 0;
-    const double margin = 1e-6 * (la + lb) + 1e-9 * (std::fabs(a.mx) + std::fabs(a.my) + std::fabs(b.mx) + std::fabs(b.my));
-    const double apart = la + lb + margin, inside = sa + sb - margin;
+    if (!std::isfinite(d2) || !std::isfinite(oa + ob)) return 0;
+    const double margin = 1e-6 * (oa + ob) + 1e-9 * (std::fabs(a.mx) + std::fabs(a.my) + std::fabs(b.mx) + std::fabs(b.my));
+    const double apart = oa + ob + margin, inside = ia + ib - margin;
     if (!(d2 <= apart * apart)) return -1;
     if (inside > 0 && d2 < inside * inside) return 1;
+    // Nearer: the distance from one's centre to the other's box, when it is a box.
+    for (const auto& [m, box] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        if (box->shape != MaskShape::Box) continue;
+        const double ox = std::fabs((m->mx - box->mx) * box->ux + (m->my - box->my) * box->uy) - box->hw;
+        const double oy = std::fabs((m->mx - box->mx) * box->vx + (m->my - box->my) * box->vy) - box->hh;
+        const double qx = ox > 0 ? ox : 0, qy = oy > 0 ? oy : 0, q2 = qx * qx + qy * qy;
+        if (!std::isfinite(q2)) return 0;
+        const double mi = m == &a ? ia : ib, mo = m == &a ? oa : ob;
+        const double far = mo + margin, near = mi - margin;
+        if (q2 > far * far) return -1;
+        if (near > 0 && q2 < near * near) return 1;
+    }
     return 0;
 }
 
 }  // namespace
+
+bool masks_meet_exactly(const Mask& a, const Mask& b) { return shapes_meet(shape_of(a, true), shape_of(b, true)); }
 
 bool masks_meet(const Mask& a, const Mask& b, bool precise) {
     if (!a.valid || !b.valid) return false;
     const Box &p = a.bbox, &q = b.bbox;
     if (!(p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom)) return false;
     if (!precise || (upright_box(a) && upright_box(b))) return true;
-    if (int settled = ellipses_by_distance(a, b)) return settled > 0;
-    return shapes_meet(shape_of(a, true), shape_of(b, true));
+    if (int settled = disc_and_box_by_distance(a, b)) return settled > 0;
+    if (int settled = masks_by_distance(a, b)) return settled > 0;
+    return masks_meet_exactly(a, b);
 }
 
 namespace {

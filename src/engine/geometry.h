@@ -82,6 +82,9 @@ Probe probe_mask(const Mask& m);
 // probe always uses its own shape when precise, its box otherwise.
 bool probe_meets(const Probe& p, const Mask& m, bool precise);
 bool masks_meet(const Mask& a, const Mask& b, bool precise);
+// The test of two masks' own shapes that masks_meet ends with, when their
+// boxes meet and neither their boxes nor their distance settle it.
+bool masks_meet_exactly(const Mask& a, const Mask& b);
 // A round mask (an ellipse with equal half-sizes) against a box, by the
 // distance from the disc's centre to the box: 1 when they meet, -1 when they
 // miss, 0 when masks_meet must say. The margin lies far above the rounding of
