@@ -446,3 +446,79 @@ TEST(EngineDraw, AGuardedDrawHandlerHeldOffDrawsAsTheHandlerWould) {
     EXPECT_THROW(r.on(room.o_front, eng::ev_draw_end, [](eng::Instance&) {}, [](const eng::Instance&) { return true; }),
                  eng::RuntimeError);
 }
+
+// Instances drawn by themselves are drawn as they stand when their turn comes:
+// a Draw handler run before them changes what they show, one run after them
+// does not; an origin set during a frame holds from the next draw on; an image
+// index of -1, one past the frames and no sprite draw as draw_self would.
+TEST(EngineDraw, AnInstanceDrawnByItselfShowsWhatTheHandlersBeforeItLeft) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Instance& before, eng::Instance& after, const Room& room)> change;
+    };
+    const Case cases[] = {
+        {"moved", [](eng::Instance& before, eng::Instance& after, const Room&) { before.x = 1, after.x = 2; }},
+        {"origin", [](eng::Instance&, eng::Instance&, const Room& room) { eng::sprite_set_offset(room.s_wall, 3, 4); }},
+        {"index -1", [](eng::Instance&, eng::Instance& after, const Room&) { after.image_index = -1; }},
+        {"past the frames",
+         [](eng::Instance& before, eng::Instance& after, const Room&) { before.image_index = after.image_index = 7.5; }},
+        {"no sprite", [](eng::Instance&, eng::Instance& after, const Room&) { after.sprite_index = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Drawn by default, and by a handler that only draws the instance itself: the same frames.
+        std::vector<std::vector<DrawCmd>> frames[2];
+        for (int by_handler = 0; by_handler < 2; ++by_handler) {
+            Room room;
+            const int o_top = room.cat.object("o_top", -1, room.s_wall, -10);  // drawn after the man
+            fixture::Catalogue::place(room.cat.rooms[0], o_top, 700, 800);
+            eng::Runner r(room.cat);
+            int frame = 0;
+            r.on(room.o_front, eng::ev_draw, [&](eng::Instance&) {
+                eng::draw_self();
+                if (++frame == 2) c.change(*r.of_type(room.o_back)[0], *r.first(o_top), room);
+            });
+            if (by_handler) {
+                r.on(room.o_back, eng::ev_draw, [](eng::Instance&) { eng::draw_self(); });
+                r.on(o_top, eng::ev_draw, [](eng::Instance&) { eng::draw_self(); });
+            }
+            r.finalise();
+            r.start(0);
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_TRUE(r.frame());
+                frames[by_handler].push_back(eng::last_frame(r)->cmds);
+            }
+        }
+        ASSERT_EQ(frames[0].size(), frames[1].size());
+        for (std::size_t f = 0; f < frames[0].size(); ++f) {
+            ASSERT_EQ(frames[0][f].size(), frames[1][f].size()) << "frame " << f;
+            for (std::size_t k = 0; k < frames[0][f].size(); ++k) {
+                const DrawCmd &a = frames[0][f][k], &b = frames[1][f][k];
+                EXPECT_EQ(a.sprite, b.sprite);
+                EXPECT_EQ(a.frame, b.frame);
+                EXPECT_EQ(a.x, b.x);
+                EXPECT_EQ(a.y, b.y);
+                EXPECT_EQ(a.xorigin, b.xorigin);
+                EXPECT_EQ(a.yorigin, b.yorigin);
+            }
+        }
+    }
+    // In the frame of the change, the wall drawn before the man keeps its place; the one after shows its move.
+    Room room;
+    const int o_top = room.cat.object("o_top", -1, room.s_wall, -10);
+    fixture::Catalogue::place(room.cat.rooms[0], o_top, 700, 800);
+    eng::Runner r(room.cat);
+    r.on(room.o_front, eng::ev_draw, [&](eng::Instance&) {
+        eng::draw_self();
+        r.of_type(room.o_back)[0]->x = 1;
+        r.first(o_top)->x = 2;
+        eng::sprite_set_offset(room.s_wall, 3, 4);
+    });
+    r.finalise();
+    r.start(0);
+    ASSERT_TRUE(r.frame());
+    std::vector<double> xs, origins;
+    for (const DrawCmd& c : eng::last_frame(r)->cmds) xs.push_back(c.x), origins.push_back(c.xorigin);
+    EXPECT_EQ(xs, (std::vector<double>{310, 300, 500, 2}));
+    EXPECT_EQ(origins, (std::vector<double>{16, 16, 32, 3}));
+}

@@ -1060,8 +1060,16 @@ void Runner::stage_draw() {
     // a Draw End or Draw GUI handler, so that those passes need not look at
     // every instance again; had any instance changed type since, they do.
     Snapshot ends(snapshots_, snapshot_depth_), guis(snapshots_, snapshot_depth_);
+    // Those drawn by themselves wait here, in order, until the next handler run
+    // (nothing runs between, so each is drawn as it stands when it is reached).
+    Snapshot selves(snapshots_, snapshot_depth_);
     const std::uint64_t changes = type_changes;
     bool picking = true;
+    auto draw_waiting = [&] {
+        if (selves->empty()) return;
+        draw_selves(*selves);
+        selves->clear();
+    };
     auto pass = [&](int ev, const std::vector<Instance*>& who) {
         for (Instance* inst : who) {
             const std::uint8_t late = draw_late_[inst->object_index];
@@ -1075,10 +1083,14 @@ void Runner::stage_draw() {
             const Resolved& h = fixed_[inst->object_index][ev];
             // A Draw handler held off by its guard only draws the instance itself: that
             // needs no handler run. An image index of -1 reads the running instance's.
-            if (h.fn && !(h.guard && ev == fixed::Draw && inst->image_index != -1 && !h.guard(*inst)))
+            if (h.fn && !(h.guard && ev == fixed::Draw && inst->image_index != -1 && !h.guard(*inst))) {
+                draw_waiting();
                 run(*inst, h, {EventKind::Fixed, ev}, nullptr);
-            else if (ev == fixed::Draw) draw_self_of(*inst);
+            } else if (ev == fixed::Draw) {
+                selves->push_back(inst);
+            }
         }
+        draw_waiting();
         picking = false;
         return after_stage();
     };
