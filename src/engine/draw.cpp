@@ -310,24 +310,33 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
     Runner& r = R();
     DrawState& d = state(r);
     if (!d.in_frame) return;  // the engine shows nothing drawn outside the draw events
-    const SpriteInfo* s = sprite_in_frame(d, sprite);
-    if (!s) return;
-    if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
-    const int frame = wrap_frame(subimage, s->frames);
-    if (!has_own_origin(d, s->index)) {
-        Recording& b = d.building;
-        if (copies <= 0) {
-            b.entries.emplace_back(x, y, xs, ys, angle, clamp01(alpha), s->index, frame, to_colour(colour), d.gui);
+    std::int32_t index, frame;
+    if (sprite >= 0 && sprite < d.sprite_count && subimage >= 0 &&
+        subimage < d.plain_frames[static_cast<std::uint32_t>(sprite)]) {
+        // Nearly every draw: a sprite with the catalogue's origin, within its frames (its own floor).
+        index = static_cast<std::int32_t>(sprite);
+        frame = static_cast<std::int32_t>(subimage);
+    } else {
+        const SpriteInfo* s = sprite_in_frame(d, sprite);
+        if (!s) return;
+        if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
+        frame = wrap_frame(subimage, s->frames);
+        if (has_own_origin(d, s->index)) {
+            sprite_whole(d, *s, frame, x, y, xs, ys, angle, colour, alpha, copies, dx, dy);
             return;
         }
-        // A trail with the catalogue's origin needs no whole command either: the props' shadows are most of a
-        // crowded frame.
-        b.entries.emplace_back(x, y, xs, ys, angle, alpha, Recording::kTrail,
-                               static_cast<std::int32_t>(b.trails.size()), to_colour(colour), d.gui);
-        b.trails.emplace_back(dx, dy, copies, s->index, frame);
+        index = s->index;
+    }
+    Recording& b = d.building;
+    if (copies <= 0) {
+        b.entries.emplace_back(x, y, xs, ys, angle, clamp01(alpha), index, frame, to_colour(colour), d.gui);
         return;
     }
-    sprite_whole(d, *s, frame, x, y, xs, ys, angle, colour, alpha, copies, dx, dy);
+    // A trail with the catalogue's origin needs no whole command either: the props' shadows are most of a
+    // crowded frame.
+    b.entries.emplace_back(x, y, xs, ys, angle, alpha, Recording::kTrail, static_cast<std::int32_t>(b.trails.size()),
+                           to_colour(colour), d.gui);
+    b.trails.emplace_back(dx, dy, copies, index, frame);
 }
 
 // Longer than any room, so a run's distances stay whole numbers without overflow.

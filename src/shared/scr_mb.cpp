@@ -1,5 +1,6 @@
 #include "shared/scr_mb.h"
 
+#include <cmath>
 #include <limits>
 
 #include "asset_ids.h"
@@ -31,6 +32,13 @@ void draw_copy(const Instance& s, double x, double y, double colour, double alph
 void draw_trail(const Instance& s, double alpha, int copies) {
     draw_sprite_trail(s.sprite_index, s.image_index, s.x, s.y, s.image_xscale, s.image_yscale, s.image_angle,
                       shadow_colour(), alpha, copies, 3, 3);
+}
+
+// global.graphics == 1, as the engine compares: a real within its epsilon of 1 (anything else the
+// whole comparison, which also stops the game on a never-written global).
+bool high_quality() {
+    const Value& g = global(gv::graphics);
+    return g.is_real() ? std::fabs(g.r() - 1.0) < kEpsilon : g == Value(1.0);
 }
 
 }  // namespace
@@ -78,7 +86,7 @@ void scr_mb(Instance& s) {
         return;
     }
 
-    if (global(gv::graphics) == Value(1.0)) {
+    if (high_quality()) {
         draw_trail(s, s.image_alpha * kShadowAlpha, layers + 1);
         s[mb_copy] = layers + 1;
     } else {
