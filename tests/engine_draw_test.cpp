@@ -522,3 +522,70 @@ TEST(EngineDraw, AnInstanceDrawnByItselfShowsWhatTheHandlersBeforeItLeft) {
     EXPECT_EQ(xs, (std::vector<double>{310, 300, 500, 2}));
     EXPECT_EQ(origins, (std::vector<double>{16, 16, 32, 3}));
 }
+
+// A trail of the instance's own sprite and then the instance itself, as one
+// call, records what draw_sprite_trail and draw_self would, whatever the
+// sprite, frame and origin.
+TEST(EngineDraw, ATrailThenTheInstanceItselfDrawsAsTheTwoCalls) {
+    struct Case {
+        const char* what;
+        double image_index;
+        int copies;
+        bool no_sprite, own_origin;
+    };
+    const Case cases[] = {
+        {"plain", 1.5, 4, false, false},          {"index -1", -1, 4, false, false},
+        {"past the frames", 7.2, 4, false, false}, {"below the frames", -2.5, 4, false, false},
+        {"no copies", 1, 0, false, false},         {"no sprite", 0, 4, true, false},
+        {"an origin of its own", 2, 4, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DrawCmd> frames[2];
+        for (int together = 0; together < 2; ++together) {
+            Room room;
+            eng::Runner r(room.cat);
+            const int copies = c.copies;
+            r.on(room.o_front, eng::ev_draw, [together, copies](eng::Instance& self) {
+                if (together) {
+                    eng::draw_trail_then_self(self, eng::c_red, 0.7, copies, 3, -2);
+                    return;
+                }
+                eng::draw_sprite_trail(self.sprite_index, self.image_index, self.x, self.y, self.image_xscale,
+                                       self.image_yscale, self.image_angle, eng::c_red, 0.7,
+                                       copies, 3, -2);
+                eng::draw_self();
+            });
+            r.finalise();
+            r.start(0);
+            eng::Instance* man = r.first(room.o_front);
+            ASSERT_NE(man, nullptr);
+            man->image_index = c.image_index;
+            man->image_speed = 0;
+            man->image_alpha = 0.4;
+            man->image_angle = 20;
+            man->image_xscale = 1.5;
+            if (c.no_sprite) man->sprite_index = -1;
+            if (c.own_origin) eng::sprite_set_offset(room.s_man, 7, 8);
+            ASSERT_TRUE(r.frame());
+            frames[together] = eng::last_frame_recorded(r)->cmds;
+        }
+        ASSERT_EQ(frames[0].size(), frames[1].size());
+        for (std::size_t k = 0; k < frames[0].size(); ++k) {
+            const DrawCmd &a = frames[0][k], &b = frames[1][k];
+            EXPECT_EQ(a.kind, b.kind);
+            EXPECT_EQ(a.sprite, b.sprite);
+            EXPECT_EQ(a.frame, b.frame);
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_EQ(a.xscale, b.xscale);
+            EXPECT_EQ(a.angle, b.angle);
+            EXPECT_EQ(a.alpha, b.alpha);
+            EXPECT_EQ(a.colour[0], b.colour[0]);
+            EXPECT_EQ(a.copies, b.copies);
+            EXPECT_EQ(a.dx, b.dx);
+            EXPECT_EQ(a.dy, b.dy);
+            EXPECT_EQ(a.xorigin, b.xorigin);
+        }
+    }
+}

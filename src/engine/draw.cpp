@@ -183,10 +183,11 @@ void PartDeleter::operator()(DrawState* p) const { delete p; }
 
 namespace {
 
-DrawState& state(Runner& r) {
-    if (!r.draw) r.draw.reset(new DrawState);
+[[gnu::noinline]] DrawState& new_state(Runner& r) {
+    r.draw.reset(new DrawState);
     return *r.draw;
 }
+DrawState& state(Runner& r) { return r.draw ? *r.draw : new_state(r); }
 DrawState& st() { return state(R()); }
 
 std::uint32_t to_colour(double c) {
@@ -460,15 +461,40 @@ namespace {
 }
 }  // namespace
 
-void draw_self_of(Instance& inst) {
+// Flattened, as are the two below: called from three places, the entry's
+// emplace_back goes out of line and its values through the stack.
+[[gnu::flatten]] void draw_self_of(Instance& inst) {
     DrawState& d = state(R());
     if (d.in_frame) self_entry(d, inst);
 }
 
-void draw_selves(const std::vector<Instance*>& who) {
+[[gnu::flatten]] void draw_selves(const std::vector<Instance*>& who) {
     DrawState& d = state(R());
     if (!d.in_frame) return;  // nothing drawn outside the draw events
     for (const Instance* inst : who) self_entry(d, *inst);
+}
+
+[[gnu::flatten]] void draw_trail_then_self(Instance& inst, double colour, double alpha, int copies, double dx,
+                                           double dy) {
+    DrawState& d = state(R());
+    if (!d.in_frame) return;  // neither draw records outside the draw events
+    const double sprite = inst.sprite_index, image = inst.image_index;
+    if (copies > 0 && sprite >= 0 && sprite < d.sprite_count && image >= 0 &&
+        image < d.plain_frames[static_cast<std::uint32_t>(sprite)]) {
+        // One lookup for both, each entry as sprite_cmd makes it.
+        const auto index = static_cast<std::int32_t>(sprite), frame = static_cast<std::int32_t>(image);
+        Recording& b = d.building;
+        b.entries.emplace_back(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle, alpha,
+                               Recording::kTrail, static_cast<std::int32_t>(b.trails.size()), to_colour(colour),
+                               d.gui);
+        b.trails.emplace_back(dx, dy, copies, index, frame);
+        b.entries.emplace_back(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle,
+                               clamp01(inst.image_alpha), index, frame, to_colour(inst.image_blend), d.gui);
+        return;
+    }
+    draw_sprite_trail(inst.sprite_index, inst.image_index, inst.x, inst.y, inst.image_xscale, inst.image_yscale,
+                      inst.image_angle, colour, alpha, copies, dx, dy);
+    self_entry(d, inst);
 }
 
 const FrameRecord* last_frame_recorded(const Runner& r) {
