@@ -28,6 +28,44 @@ std::vector<std::string> names(const eng::Runner& r, const eng::FrameRecord& f) 
     return out;
 }
 
+// Two recordings of what should be the same drawing, field by field.
+void expect_same_draws(const std::vector<DrawCmd>& got, const std::vector<DrawCmd>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        SCOPED_TRACE("draw " + std::to_string(k));
+        const DrawCmd &a = got[k], &b = want[k];
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.sprite, b.sprite);
+        EXPECT_EQ(a.frame, b.frame);
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.xscale, b.xscale);
+        EXPECT_EQ(a.yscale, b.yscale);
+        EXPECT_EQ(a.angle, b.angle);
+        EXPECT_EQ(a.alpha, b.alpha);
+        EXPECT_EQ(a.colour[0], b.colour[0]);
+        EXPECT_EQ(a.copies, b.copies);
+        EXPECT_EQ(a.dx, b.dx);
+        EXPECT_EQ(a.dy, b.dy);
+        EXPECT_EQ(a.xorigin, b.xorigin);
+        EXPECT_EQ(a.yorigin, b.yorigin);
+    }
+}
+
+// The room started, its man held at one frame, at an alpha and angle of his own.
+eng::Instance* start_with_the_man_still(eng::Runner& r, const Room& room, double image_index, double alpha,
+                                        double angle) {
+    r.finalise();
+    r.start(0);
+    eng::Instance* man = r.first(room.o_front);
+    if (!man) return nullptr;
+    man->image_index = image_index;
+    man->image_speed = 0;
+    man->image_alpha = alpha;
+    man->image_angle = angle;
+    return man;
+}
+
 TEST(EngineDraw, StageOrderDefaultDrawAndStateCarriedOver) {
     Room room;
     eng::Runner r(room.cat);
@@ -413,14 +451,8 @@ TEST(EngineDraw, AGuardedDrawHandlerHeldOffDrawsAsTheHandlerWould) {
             };
             if (guarded) r.on(room.o_front, eng::ev_draw, draw, [](const eng::Instance& s) { return s.speed() > 0; });
             else r.on(room.o_front, eng::ev_draw, draw);
-            r.finalise();
-            r.start(0);
-            eng::Instance* man = r.first(room.o_front);
+            eng::Instance* man = start_with_the_man_still(r, room, c.image_index, 0.6, 30);
             ASSERT_NE(man, nullptr);
-            man->image_index = c.image_index;
-            man->image_speed = 0;
-            man->image_alpha = 0.6;
-            man->image_angle = 30;
             man->set_speed(c.speed);
             r.frame();
             frames.push_back(*eng::last_frame(r));
@@ -429,17 +461,7 @@ TEST(EngineDraw, AGuardedDrawHandlerHeldOffDrawsAsTheHandlerWould) {
         // Held off, only an index that reads the running instance's needs the handler run.
         EXPECT_EQ(runs[0], 1);
         EXPECT_EQ(runs[1], c.speed > 0 || c.image_index == -1 ? 1 : 0);
-        ASSERT_EQ(frames[0].cmds.size(), frames[1].cmds.size());
-        for (std::size_t k = 0; k < frames[0].cmds.size(); ++k) {
-            const DrawCmd &a = frames[0].cmds[k], &b = frames[1].cmds[k];
-            EXPECT_EQ(a.sprite, b.sprite);
-            EXPECT_EQ(a.frame, b.frame);
-            EXPECT_EQ(a.x, b.x);
-            EXPECT_EQ(a.y, b.y);
-            EXPECT_EQ(a.angle, b.angle);
-            EXPECT_EQ(a.alpha, b.alpha);
-            EXPECT_EQ(a.xorigin, b.xorigin);
-        }
+        expect_same_draws(frames[1].cmds, frames[0].cmds);
     }
     Room room;
     eng::Runner r(room.cat);
@@ -491,16 +513,8 @@ TEST(EngineDraw, AnInstanceDrawnByItselfShowsWhatTheHandlersBeforeItLeft) {
         }
         ASSERT_EQ(frames[0].size(), frames[1].size());
         for (std::size_t f = 0; f < frames[0].size(); ++f) {
-            ASSERT_EQ(frames[0][f].size(), frames[1][f].size()) << "frame " << f;
-            for (std::size_t k = 0; k < frames[0][f].size(); ++k) {
-                const DrawCmd &a = frames[0][f][k], &b = frames[1][f][k];
-                EXPECT_EQ(a.sprite, b.sprite);
-                EXPECT_EQ(a.frame, b.frame);
-                EXPECT_EQ(a.x, b.x);
-                EXPECT_EQ(a.y, b.y);
-                EXPECT_EQ(a.xorigin, b.xorigin);
-                EXPECT_EQ(a.yorigin, b.yorigin);
-            }
+            SCOPED_TRACE("frame " + std::to_string(f));
+            expect_same_draws(frames[0][f], frames[1][f]);
         }
     }
     // In the frame of the change, the wall drawn before the man keeps its place; the one after shows its move.
@@ -552,40 +566,17 @@ TEST(EngineDraw, ATrailThenTheInstanceItselfDrawsAsTheTwoCalls) {
                     return;
                 }
                 eng::draw_sprite_trail(self.sprite_index, self.image_index, self.x, self.y, self.image_xscale,
-                                       self.image_yscale, self.image_angle, eng::c_red, 0.7,
-                                       copies, 3, -2);
+                                       self.image_yscale, self.image_angle, eng::c_red, 0.7, copies, 3, -2);
                 eng::draw_self();
             });
-            r.finalise();
-            r.start(0);
-            eng::Instance* man = r.first(room.o_front);
+            eng::Instance* man = start_with_the_man_still(r, room, c.image_index, 0.4, 20);
             ASSERT_NE(man, nullptr);
-            man->image_index = c.image_index;
-            man->image_speed = 0;
-            man->image_alpha = 0.4;
-            man->image_angle = 20;
             man->image_xscale = 1.5;
             if (c.no_sprite) man->sprite_index = -1;
             if (c.own_origin) eng::sprite_set_offset(room.s_man, 7, 8);
             ASSERT_TRUE(r.frame());
             frames[together] = eng::last_frame_recorded(r)->cmds;
         }
-        ASSERT_EQ(frames[0].size(), frames[1].size());
-        for (std::size_t k = 0; k < frames[0].size(); ++k) {
-            const DrawCmd &a = frames[0][k], &b = frames[1][k];
-            EXPECT_EQ(a.kind, b.kind);
-            EXPECT_EQ(a.sprite, b.sprite);
-            EXPECT_EQ(a.frame, b.frame);
-            EXPECT_EQ(a.x, b.x);
-            EXPECT_EQ(a.y, b.y);
-            EXPECT_EQ(a.xscale, b.xscale);
-            EXPECT_EQ(a.angle, b.angle);
-            EXPECT_EQ(a.alpha, b.alpha);
-            EXPECT_EQ(a.colour[0], b.colour[0]);
-            EXPECT_EQ(a.copies, b.copies);
-            EXPECT_EQ(a.dx, b.dx);
-            EXPECT_EQ(a.dy, b.dy);
-            EXPECT_EQ(a.xorigin, b.xorigin);
-        }
+        expect_same_draws(frames[1], frames[0]);
     }
 }
