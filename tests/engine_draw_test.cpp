@@ -580,3 +580,36 @@ TEST(EngineDraw, ATrailThenTheInstanceItselfDrawsAsTheTwoCalls) {
         expect_same_draws(frames[1], frames[0]);
     }
 }
+
+// Draw Begin runs for those of a type with the handler, in drawing order, and
+// for those whose type a Draw Begin handler changed into one with it, after
+// that handler; one changed out of it before its turn is passed over.
+TEST(EngineDraw, DrawBeginFollowsTheTypesItsHandlersChange) {
+    for (bool change : {false, true}) {
+        SCOPED_TRACE(change ? "types changed" : "types kept");
+        Room room;
+        const int o_plain = room.cat.object("o_plain", -1, room.s_wall, -20);  // no Draw Begin
+        const int o_begun = room.cat.object("o_begun", -1, room.s_wall, -30);
+        eng::RoomInfo& rm = room.cat.rooms[0];
+        fixture::Catalogue::place(rm, o_plain, 10, 10);  // drawn after the man
+        fixture::Catalogue::place(rm, o_begun, 20, 20);  // these two after the plain one
+        fixture::Catalogue::place(rm, o_begun, 30, 30);
+        eng::Runner r(room.cat);
+        std::vector<double> ran;
+        auto note = [&ran](eng::Instance& self) { ran.push_back(self.x); };
+        r.on(o_begun, eng::ev_draw_begin, note);
+        // The walls, drawn first, change the plain one into one with the handler and the last one out of it.
+        r.on(room.o_back, eng::ev_draw_begin, [&, change](eng::Instance& self) {
+            note(self);
+            if (!change || self.x != 300) return;
+            const double plain = r.first(o_plain)->id, newest = r.of_type(o_begun).back()->id;
+            eng::with(plain, [&](eng::Instance&) { eng::instance_change(o_begun, false); });
+            eng::with(newest, [&](eng::Instance&) { eng::instance_change(o_plain, false); });
+        });
+        r.finalise();
+        r.start(0);
+        ASSERT_TRUE(r.frame());
+        // Highest depth first, the newer first at equal depth: the walls at 310 and 300, then 10, 30, 20.
+        EXPECT_EQ(ran, change ? (std::vector<double>{310, 300, 10, 20}) : (std::vector<double>{310, 300, 30, 20}));
+    }
+}

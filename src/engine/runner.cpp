@@ -1097,7 +1097,30 @@ void Runner::stage_draw() {
     auto late = [&](const std::vector<Instance*>& picked) -> const std::vector<Instance*>& {
         return type_changes == changes ? picked : *snap;
     };
-    if (!stage_types_[fixed::DrawBegin].empty() && pass(fixed::DrawBegin, *snap)) return;
+    // Draw Begin: in a room of thousands a few have the handler. They are taken
+    // from their types' lists and put in drawing order (the order is total while
+    // no depth is NaN); the Draw pass picks for the later ones then. Should a
+    // handler change any instance's type, the rest of the order after the one
+    // that ran is walked whole, as the pass over every instance would walk it.
+    auto begin_pass = [&] {
+        if (!ordered) return pass(fixed::DrawBegin, *snap);
+        Snapshot begins(snapshots_, snapshot_depth_);
+        for (int t : stage_types_[fixed::DrawBegin])
+            for (Instance* i : by_type_[t])
+                if (i->in_draw_list && alive(i)) begins->push_back(i);
+        std::sort(begins->begin(), begins->end(), before);
+        for (Instance* inst : *begins) {
+            if (!(draw_late_[inst->object_index] & 4) || !alive(inst) || !inst->visible) continue;
+            run(*inst, fixed_[inst->object_index][fixed::DrawBegin], {EventKind::Fixed, fixed::DrawBegin}, nullptr);
+            if (type_changes != changes) {
+                Snapshot rest(snapshots_, snapshot_depth_);
+                rest->assign(std::find(snap->begin(), snap->end(), inst) + 1, snap->end());
+                return pass(fixed::DrawBegin, *rest);
+            }
+        }
+        return after_stage();
+    };
+    if (!stage_types_[fixed::DrawBegin].empty() && begin_pass()) return;
     if (pass(fixed::Draw, *snap)) return;
     if (!stage_types_[fixed::DrawEnd].empty() && pass(fixed::DrawEnd, late(*ends))) return;
     draw_gui_begin(*this);
