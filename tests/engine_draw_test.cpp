@@ -28,6 +28,44 @@ std::vector<std::string> names(const eng::Runner& r, const eng::FrameRecord& f) 
     return out;
 }
 
+// Two recordings of what should be the same drawing, field by field.
+void expect_same_draws(const std::vector<DrawCmd>& got, const std::vector<DrawCmd>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        SCOPED_TRACE("draw " + std::to_string(k));
+        const DrawCmd &a = got[k], &b = want[k];
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.sprite, b.sprite);
+        EXPECT_EQ(a.frame, b.frame);
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.xscale, b.xscale);
+        EXPECT_EQ(a.yscale, b.yscale);
+        EXPECT_EQ(a.angle, b.angle);
+        EXPECT_EQ(a.alpha, b.alpha);
+        EXPECT_EQ(a.colour[0], b.colour[0]);
+        EXPECT_EQ(a.copies, b.copies);
+        EXPECT_EQ(a.dx, b.dx);
+        EXPECT_EQ(a.dy, b.dy);
+        EXPECT_EQ(a.xorigin, b.xorigin);
+        EXPECT_EQ(a.yorigin, b.yorigin);
+    }
+}
+
+// The room started, its man held at one frame, at an alpha and angle of his own.
+eng::Instance* start_with_the_man_still(eng::Runner& r, const Room& room, double image_index, double alpha,
+                                        double angle) {
+    r.finalise();
+    r.start(0);
+    eng::Instance* man = r.first(room.o_front);
+    if (!man) return nullptr;
+    man->image_index = image_index;
+    man->image_speed = 0;
+    man->image_alpha = alpha;
+    man->image_angle = angle;
+    return man;
+}
+
 TEST(EngineDraw, StageOrderDefaultDrawAndStateCarriedOver) {
     Room room;
     eng::Runner r(room.cat);
@@ -413,14 +451,8 @@ TEST(EngineDraw, AGuardedDrawHandlerHeldOffDrawsAsTheHandlerWould) {
             };
             if (guarded) r.on(room.o_front, eng::ev_draw, draw, [](const eng::Instance& s) { return s.speed() > 0; });
             else r.on(room.o_front, eng::ev_draw, draw);
-            r.finalise();
-            r.start(0);
-            eng::Instance* man = r.first(room.o_front);
+            eng::Instance* man = start_with_the_man_still(r, room, c.image_index, 0.6, 30);
             ASSERT_NE(man, nullptr);
-            man->image_index = c.image_index;
-            man->image_speed = 0;
-            man->image_alpha = 0.6;
-            man->image_angle = 30;
             man->set_speed(c.speed);
             r.frame();
             frames.push_back(*eng::last_frame(r));
@@ -429,20 +461,155 @@ TEST(EngineDraw, AGuardedDrawHandlerHeldOffDrawsAsTheHandlerWould) {
         // Held off, only an index that reads the running instance's needs the handler run.
         EXPECT_EQ(runs[0], 1);
         EXPECT_EQ(runs[1], c.speed > 0 || c.image_index == -1 ? 1 : 0);
-        ASSERT_EQ(frames[0].cmds.size(), frames[1].cmds.size());
-        for (std::size_t k = 0; k < frames[0].cmds.size(); ++k) {
-            const DrawCmd &a = frames[0].cmds[k], &b = frames[1].cmds[k];
-            EXPECT_EQ(a.sprite, b.sprite);
-            EXPECT_EQ(a.frame, b.frame);
-            EXPECT_EQ(a.x, b.x);
-            EXPECT_EQ(a.y, b.y);
-            EXPECT_EQ(a.angle, b.angle);
-            EXPECT_EQ(a.alpha, b.alpha);
-            EXPECT_EQ(a.xorigin, b.xorigin);
-        }
+        expect_same_draws(frames[1].cmds, frames[0].cmds);
     }
     Room room;
     eng::Runner r(room.cat);
     EXPECT_THROW(r.on(room.o_front, eng::ev_draw_end, [](eng::Instance&) {}, [](const eng::Instance&) { return true; }),
                  eng::RuntimeError);
+}
+
+// Instances drawn by themselves are drawn as they stand when their turn comes:
+// a Draw handler run before them changes what they show, one run after them
+// does not; an origin set during a frame holds from the next draw on; an image
+// index of -1, one past the frames and no sprite draw as draw_self would.
+TEST(EngineDraw, AnInstanceDrawnByItselfShowsWhatTheHandlersBeforeItLeft) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Instance& before, eng::Instance& after, const Room& room)> change;
+    };
+    const Case cases[] = {
+        {"moved", [](eng::Instance& before, eng::Instance& after, const Room&) { before.x = 1, after.x = 2; }},
+        {"origin", [](eng::Instance&, eng::Instance&, const Room& room) { eng::sprite_set_offset(room.s_wall, 3, 4); }},
+        {"index -1", [](eng::Instance&, eng::Instance& after, const Room&) { after.image_index = -1; }},
+        {"past the frames",
+         [](eng::Instance& before, eng::Instance& after, const Room&) { before.image_index = after.image_index = 7.5; }},
+        {"no sprite", [](eng::Instance&, eng::Instance& after, const Room&) { after.sprite_index = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Drawn by default, and by a handler that only draws the instance itself: the same frames.
+        std::vector<std::vector<DrawCmd>> frames[2];
+        for (int by_handler = 0; by_handler < 2; ++by_handler) {
+            Room room;
+            const int o_top = room.cat.object("o_top", -1, room.s_wall, -10);  // drawn after the man
+            fixture::Catalogue::place(room.cat.rooms[0], o_top, 700, 800);
+            eng::Runner r(room.cat);
+            int frame = 0;
+            r.on(room.o_front, eng::ev_draw, [&](eng::Instance&) {
+                eng::draw_self();
+                if (++frame == 2) c.change(*r.of_type(room.o_back)[0], *r.first(o_top), room);
+            });
+            if (by_handler) {
+                r.on(room.o_back, eng::ev_draw, [](eng::Instance&) { eng::draw_self(); });
+                r.on(o_top, eng::ev_draw, [](eng::Instance&) { eng::draw_self(); });
+            }
+            r.finalise();
+            r.start(0);
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_TRUE(r.frame());
+                frames[by_handler].push_back(eng::last_frame(r)->cmds);
+            }
+        }
+        ASSERT_EQ(frames[0].size(), frames[1].size());
+        for (std::size_t f = 0; f < frames[0].size(); ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            expect_same_draws(frames[0][f], frames[1][f]);
+        }
+    }
+    // In the frame of the change, the wall drawn before the man keeps its place; the one after shows its move.
+    Room room;
+    const int o_top = room.cat.object("o_top", -1, room.s_wall, -10);
+    fixture::Catalogue::place(room.cat.rooms[0], o_top, 700, 800);
+    eng::Runner r(room.cat);
+    r.on(room.o_front, eng::ev_draw, [&](eng::Instance&) {
+        eng::draw_self();
+        r.of_type(room.o_back)[0]->x = 1;
+        r.first(o_top)->x = 2;
+        eng::sprite_set_offset(room.s_wall, 3, 4);
+    });
+    r.finalise();
+    r.start(0);
+    ASSERT_TRUE(r.frame());
+    std::vector<double> xs, origins;
+    for (const DrawCmd& c : eng::last_frame(r)->cmds) xs.push_back(c.x), origins.push_back(c.xorigin);
+    EXPECT_EQ(xs, (std::vector<double>{310, 300, 500, 2}));
+    EXPECT_EQ(origins, (std::vector<double>{16, 16, 32, 3}));
+}
+
+// A trail of the instance's own sprite and then the instance itself, as one
+// call, records what draw_sprite_trail and draw_self would, whatever the
+// sprite, frame and origin.
+TEST(EngineDraw, ATrailThenTheInstanceItselfDrawsAsTheTwoCalls) {
+    struct Case {
+        const char* what;
+        double image_index;
+        int copies;
+        bool no_sprite, own_origin;
+    };
+    const Case cases[] = {
+        {"plain", 1.5, 4, false, false},          {"index -1", -1, 4, false, false},
+        {"past the frames", 7.2, 4, false, false}, {"below the frames", -2.5, 4, false, false},
+        {"no copies", 1, 0, false, false},         {"no sprite", 0, 4, true, false},
+        {"an origin of its own", 2, 4, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DrawCmd> frames[2];
+        for (int together = 0; together < 2; ++together) {
+            Room room;
+            eng::Runner r(room.cat);
+            const int copies = c.copies;
+            r.on(room.o_front, eng::ev_draw, [together, copies](eng::Instance& self) {
+                if (together) {
+                    eng::draw_trail_then_self(self, eng::c_red, 0.7, copies, 3, -2);
+                    return;
+                }
+                eng::draw_sprite_trail(self.sprite_index, self.image_index, self.x, self.y, self.image_xscale,
+                                       self.image_yscale, self.image_angle, eng::c_red, 0.7, copies, 3, -2);
+                eng::draw_self();
+            });
+            eng::Instance* man = start_with_the_man_still(r, room, c.image_index, 0.4, 20);
+            ASSERT_NE(man, nullptr);
+            man->image_xscale = 1.5;
+            if (c.no_sprite) man->sprite_index = -1;
+            if (c.own_origin) eng::sprite_set_offset(room.s_man, 7, 8);
+            ASSERT_TRUE(r.frame());
+            frames[together] = eng::last_frame_recorded(r)->cmds;
+        }
+        expect_same_draws(frames[1], frames[0]);
+    }
+}
+
+// Draw Begin runs for those of a type with the handler, in drawing order, and
+// for those whose type a Draw Begin handler changed into one with it, after
+// that handler; one changed out of it before its turn is passed over.
+TEST(EngineDraw, DrawBeginFollowsTheTypesItsHandlersChange) {
+    for (bool change : {false, true}) {
+        SCOPED_TRACE(change ? "types changed" : "types kept");
+        Room room;
+        const int o_plain = room.cat.object("o_plain", -1, room.s_wall, -20);  // no Draw Begin
+        const int o_begun = room.cat.object("o_begun", -1, room.s_wall, -30);
+        eng::RoomInfo& rm = room.cat.rooms[0];
+        fixture::Catalogue::place(rm, o_plain, 10, 10);  // drawn after the man
+        fixture::Catalogue::place(rm, o_begun, 20, 20);  // these two after the plain one
+        fixture::Catalogue::place(rm, o_begun, 30, 30);
+        eng::Runner r(room.cat);
+        std::vector<double> ran;
+        auto note = [&ran](eng::Instance& self) { ran.push_back(self.x); };
+        r.on(o_begun, eng::ev_draw_begin, note);
+        // The walls, drawn first, change the plain one into one with the handler and the last one out of it.
+        r.on(room.o_back, eng::ev_draw_begin, [&, change](eng::Instance& self) {
+            note(self);
+            if (!change || self.x != 300) return;
+            const double plain = r.first(o_plain)->id, newest = r.of_type(o_begun).back()->id;
+            eng::with(plain, [&](eng::Instance&) { eng::instance_change(o_begun, false); });
+            eng::with(newest, [&](eng::Instance&) { eng::instance_change(o_plain, false); });
+        });
+        r.finalise();
+        r.start(0);
+        ASSERT_TRUE(r.frame());
+        // Highest depth first, the newer first at equal depth: the walls at 310 and 300, then 10, 30, 20.
+        EXPECT_EQ(ran, change ? (std::vector<double>{310, 300, 10, 20}) : (std::vector<double>{310, 300, 30, 20}));
+    }
 }

@@ -149,6 +149,14 @@ struct DrawState {
 
     bool in_frame = false;
     bool gui = false;
+    // The catalogue's sprites, taken as a frame begins: a runner's catalogue never
+    // changes, and its count kept as a double spares each draw a division.
+    const SpriteInfo* sprites = nullptr;
+    double sprite_count = 0;
+    // By sprite: its frame count where an instance drawing itself with it needs
+    // no more than its entry (the sprite is there, has frames and keeps the
+    // catalogue's origin, and lies at its own index), 0 where it takes sprite_cmd's whole way.
+    std::vector<std::int32_t> plain_frames;
     Recording building;
     Recording last_recording;
     bool have_last = false;
@@ -175,10 +183,11 @@ void PartDeleter::operator()(DrawState* p) const { delete p; }
 
 namespace {
 
-DrawState& state(Runner& r) {
-    if (!r.draw) r.draw.reset(new DrawState);
+[[gnu::noinline]] DrawState& new_state(Runner& r) {
+    r.draw.reset(new DrawState);
     return *r.draw;
 }
+DrawState& state(Runner& r) { return r.draw ? *r.draw : new_state(r); }
 DrawState& st() { return state(R()); }
 
 std::uint32_t to_colour(double c) {
@@ -256,6 +265,17 @@ std::string_view laid_out(const FontFace& face, const std::string& text, double 
     return l->by_text.emplace(text, intern_text(std::move(joined))).first->second;
 }
 
+// The catalogue's sprite `index` as Catalogue::sprite gives it, within a frame.
+inline const SpriteInfo* sprite_in_frame(const DrawState& d, double index) {
+    if (index < 0 || index >= d.sprite_count) return nullptr;
+    const SpriteInfo& s = d.sprites[static_cast<std::size_t>(index)];
+    return s.index < 0 ? nullptr : &s;
+}
+
+inline bool has_own_origin(const DrawState& d, int sprite) {
+    return static_cast<std::size_t>(sprite) < d.moved.size() && d.moved[static_cast<std::size_t>(sprite)];
+}
+
 // A sprite drawn with an origin of its own (sprite_set_offset), kept whole.
 [[gnu::noinline]] void sprite_whole(DrawState& d, const SpriteInfo& sprite, int frame, double x, double y, double xs,
                                     double ys, double angle, double colour, double alpha, int copies, double dx,
@@ -291,25 +311,33 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
     Runner& r = R();
     DrawState& d = state(r);
     if (!d.in_frame) return;  // the engine shows nothing drawn outside the draw events
-    const SpriteInfo* s = r.catalogue().sprite(sprite);
-    if (!s) return;
-    if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
-    const int frame = wrap_frame(subimage, s->frames);
-    const bool moved = static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index];
-    if (!moved) {
-        Recording& b = d.building;
-        if (copies <= 0) {
-            b.entries.emplace_back(x, y, xs, ys, angle, clamp01(alpha), s->index, frame, to_colour(colour), d.gui);
+    std::int32_t index, frame;
+    if (sprite >= 0 && sprite < d.sprite_count && subimage >= 0 &&
+        subimage < d.plain_frames[static_cast<std::uint32_t>(sprite)]) {
+        // Nearly every draw: a sprite with the catalogue's origin, within its frames (its own floor).
+        index = static_cast<std::int32_t>(sprite);
+        frame = static_cast<std::int32_t>(subimage);
+    } else {
+        const SpriteInfo* s = sprite_in_frame(d, sprite);
+        if (!s) return;
+        if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
+        frame = wrap_frame(subimage, s->frames);
+        if (has_own_origin(d, s->index)) {
+            sprite_whole(d, *s, frame, x, y, xs, ys, angle, colour, alpha, copies, dx, dy);
             return;
         }
-        // A trail with the catalogue's origin needs no whole command either: the props' shadows are most of a
-        // crowded frame.
-        b.entries.emplace_back(x, y, xs, ys, angle, alpha, Recording::kTrail,
-                               static_cast<std::int32_t>(b.trails.size()), to_colour(colour), d.gui);
-        b.trails.emplace_back(dx, dy, copies, s->index, frame);
+        index = s->index;
+    }
+    Recording& b = d.building;
+    if (copies <= 0) {
+        b.entries.emplace_back(x, y, xs, ys, angle, clamp01(alpha), index, frame, to_colour(colour), d.gui);
         return;
     }
-    sprite_whole(d, *s, frame, x, y, xs, ys, angle, colour, alpha, copies, dx, dy);
+    // A trail with the catalogue's origin needs no whole command either: the props' shadows are most of a
+    // crowded frame.
+    b.entries.emplace_back(x, y, xs, ys, angle, alpha, Recording::kTrail, static_cast<std::int32_t>(b.trails.size()),
+                           to_colour(colour), d.gui);
+    b.trails.emplace_back(dx, dy, copies, index, frame);
 }
 
 // Longer than any room, so a run's distances stay whole numbers without overflow.
@@ -382,6 +410,15 @@ void draw_frame_begin(Runner& r) {
     // The view as it stands when the room is drawn; moves made later in the frame show next frame.
     s.building.screen = current_screen(r);
     s.building.clear_colour = to_colour(r.room_info().colour);
+    const std::vector<SpriteInfo>& sprites = r.catalogue().sprites;
+    s.sprites = sprites.data();
+    s.sprite_count = static_cast<double>(sprites.size());
+    if (s.plain_frames.size() != sprites.size()) {
+        s.plain_frames.assign(sprites.size(), 0);
+        for (std::size_t k = 0; k < sprites.size(); ++k)
+            if (sprites[k].index == static_cast<int>(k) && !has_own_origin(s, sprites[k].index))
+                s.plain_frames[k] = sprites[k].frames;
+    }
 }
 
 void draw_gui_begin(Runner& r) { state(r).gui = true; }
@@ -397,22 +434,67 @@ void draw_frame_end(Runner& r) {
     s.texts_now.clear();
 }
 
-void draw_self_of(Instance& inst) {
-    // Nearly every instance drawn by itself is a plain sprite: its entry is made
-    // straight from its fields, which passed to sprite_cmd went through the stack.
-    Runner& r = R();
-    DrawState& d = state(r);
-    const SpriteInfo* s = d.in_frame ? r.catalogue().sprite(inst.sprite_index) : nullptr;
-    if (s && inst.image_index != -1 &&
-        !(static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index])) {
-        d.building.entries.emplace_back(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle,
-                                        clamp01(inst.image_alpha), s->index,
-                                        wrap_frame(inst.image_index, s->frames), to_colour(inst.image_blend),
-                                        d.gui);
-        return;
-    }
+namespace {
+[[gnu::noinline, gnu::cold]] void self_cmd(const Instance& inst) {
     sprite_cmd(inst.sprite_index, inst.image_index, inst.x, inst.y, inst.image_xscale, inst.image_yscale,
                inst.image_angle, inst.image_blend, inst.image_alpha);
+}
+
+// Nearly every instance drawn by itself is a plain sprite within its frames:
+// its entry is made straight from its fields, with the values sprite_cmd would
+// give (an index within the frames is its own floor). Anything else (no
+// sprite, an origin of its own, an image index of -1 or past the frames) takes
+// sprite_cmd's way. Within a frame only.
+[[gnu::always_inline]] inline void self_entry(DrawState& d, const Instance& inst) {
+    const double sprite = inst.sprite_index, image = inst.image_index;
+    if (sprite >= 0 && sprite < d.sprite_count) {
+        const auto k = static_cast<std::uint32_t>(sprite);
+        const std::int32_t frames = d.plain_frames[k];
+        if (image >= 0 && image < frames) {
+            d.building.entries.emplace_back(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle,
+                                            clamp01(inst.image_alpha), static_cast<std::int32_t>(k),
+                                            static_cast<std::int32_t>(image), to_colour(inst.image_blend), d.gui);
+            return;
+        }
+    }
+    self_cmd(inst);
+}
+}  // namespace
+
+// Flattened, as are the two below: called from three places, the entry's
+// emplace_back goes out of line and its values through the stack.
+[[gnu::flatten]] void draw_self_of(Instance& inst) {
+    DrawState& d = state(R());
+    if (d.in_frame) self_entry(d, inst);
+}
+
+[[gnu::flatten]] void draw_selves(const std::vector<Instance*>& who) {
+    DrawState& d = state(R());
+    if (!d.in_frame) return;  // nothing drawn outside the draw events
+    for (const Instance* inst : who) self_entry(d, *inst);
+}
+
+[[gnu::flatten]] void draw_trail_then_self(Instance& inst, double colour, double alpha, int copies, double dx,
+                                           double dy) {
+    DrawState& d = state(R());
+    if (!d.in_frame) return;  // neither draw records outside the draw events
+    const double sprite = inst.sprite_index, image = inst.image_index;
+    if (copies > 0 && sprite >= 0 && sprite < d.sprite_count && image >= 0 &&
+        image < d.plain_frames[static_cast<std::uint32_t>(sprite)]) {
+        // One lookup for both, each entry as sprite_cmd makes it.
+        const auto index = static_cast<std::int32_t>(sprite), frame = static_cast<std::int32_t>(image);
+        Recording& b = d.building;
+        b.entries.emplace_back(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle, alpha,
+                               Recording::kTrail, static_cast<std::int32_t>(b.trails.size()), to_colour(colour),
+                               d.gui);
+        b.trails.emplace_back(dx, dy, copies, index, frame);
+        b.entries.emplace_back(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle,
+                               clamp01(inst.image_alpha), index, frame, to_colour(inst.image_blend), d.gui);
+        return;
+    }
+    draw_sprite_trail(inst.sprite_index, inst.image_index, inst.x, inst.y, inst.image_xscale, inst.image_yscale,
+                      inst.image_angle, colour, alpha, copies, dx, dy);
+    self_entry(d, inst);
 }
 
 const FrameRecord* last_frame_recorded(const Runner& r) {
@@ -469,11 +551,11 @@ int draw_sprite_run(double sprite, double subimage, double x, double y, double x
     Runner& r = R();
     DrawState& d = state(r);
     if (!d.in_frame || end == 0) return end;
-    const SpriteInfo* s = r.catalogue().sprite(sprite);
+    const SpriteInfo* s = sprite_in_frame(d, sprite);
     if (!s) return end;
     if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
     const int frame = wrap_frame(subimage, s->frames);
-    if (static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index]) {
+    if (has_own_origin(d, s->index)) {
         // An origin of its own is taken as it stands at each draw: one by one.
         for (int k = 0; k < length; k += step)
             sprite_cmd(sprite, subimage, x + lengthdir_x(k, dir), y + lengthdir_y(k, dir), xs, ys, angle, colour,
@@ -523,6 +605,7 @@ void sprite_set_offset(double sprite, double xoff, double yoff) {
     d.origins[s->index] = {xoff, yoff};
     if (d.moved.size() <= static_cast<std::size_t>(s->index)) d.moved.resize(s->index + 1, 0);
     d.moved[s->index] = 1;
+    if (static_cast<std::size_t>(s->index) < d.plain_frames.size()) d.plain_frames[s->index] = 0;
 }
 
 // --- Text ------------------------------------------------------------------------------

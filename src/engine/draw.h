@@ -35,6 +35,9 @@ void draw_sprite_ext(double sprite, double subimage, double x, double y, double 
 // each as draw_sprite_ext would draw it, recorded as one command (a layered shadow).
 void draw_sprite_trail(double sprite, double subimage, double x, double y, double xscale, double yscale,
                        double angle, double colour, double alpha, int copies, double dx, double dy);
+// The instance's own sprite as a trail (draw_sprite_trail of its sprite, frame,
+// place, scales and angle), then the instance itself as draw_self draws it.
+void draw_trail_then_self(Instance& inst, double colour, double alpha, int copies, double dx, double dy);
 // Copies of a sprite along a direction: for k = 0, step, 2 step ... while k < length,
 // one at (x + lengthdir_x(k, dir), y + lengthdir_y(k, dir)) with alpha
 // (alpha - k / spread) * gain, each as draw_sprite_ext would draw it, recorded

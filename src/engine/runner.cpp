@@ -1053,8 +1053,16 @@ void Runner::stage_draw() {
     // a Draw End or Draw GUI handler, so that those passes need not look at
     // every instance again; had any instance changed type since, they do.
     Snapshot ends(snapshots_, snapshot_depth_), guis(snapshots_, snapshot_depth_);
+    // Those drawn by themselves wait here, in order, until the next handler run
+    // (nothing runs between, so each is drawn as it stands when it is reached).
+    Snapshot selves(snapshots_, snapshot_depth_);
     const std::uint64_t changes = type_changes;
     bool picking = true;
+    auto draw_waiting = [&] {
+        if (selves->empty()) return;
+        draw_selves(*selves);
+        selves->clear();
+    };
     auto pass = [&](int ev, const std::vector<Instance*>& who) {
         for (Instance* inst : who) {
             const std::uint8_t late = draw_late_[inst->object_index];
@@ -1068,17 +1076,44 @@ void Runner::stage_draw() {
             const Resolved& h = fixed_[inst->object_index][ev];
             // A Draw handler held off by its guard only draws the instance itself: that
             // needs no handler run. An image index of -1 reads the running instance's.
-            if (h.fn && !(h.guard && ev == fixed::Draw && inst->image_index != -1 && !h.guard(*inst)))
+            if (h.fn && !(h.guard && ev == fixed::Draw && inst->image_index != -1 && !h.guard(*inst))) {
+                draw_waiting();
                 run(*inst, h, {EventKind::Fixed, ev}, nullptr);
-            else if (ev == fixed::Draw) draw_self_of(*inst);
+            } else if (ev == fixed::Draw) {
+                selves->push_back(inst);
+            }
         }
+        draw_waiting();
         picking = false;
         return after_stage();
     };
     auto late = [&](const std::vector<Instance*>& picked) -> const std::vector<Instance*>& {
         return type_changes == changes ? picked : *snap;
     };
-    if (!stage_types_[fixed::DrawBegin].empty() && pass(fixed::DrawBegin, *snap)) return;
+    // Draw Begin: in a room of thousands a few have the handler. They are taken
+    // from their types' lists and put in drawing order (the order is total while
+    // no depth is NaN); the Draw pass picks for the later ones then. Should a
+    // handler change any instance's type, the rest of the order after the one
+    // that ran is walked whole, as the pass over every instance would walk it.
+    auto begin_pass = [&] {
+        if (!ordered) return pass(fixed::DrawBegin, *snap);
+        Snapshot begins(snapshots_, snapshot_depth_);
+        for (int t : stage_types_[fixed::DrawBegin])
+            for (Instance* i : by_type_[t])
+                if (i->in_draw_list && alive(i)) begins->push_back(i);
+        std::sort(begins->begin(), begins->end(), before);
+        for (Instance* inst : *begins) {
+            if (!(draw_late_[inst->object_index] & 4) || !alive(inst) || !inst->visible) continue;
+            run(*inst, fixed_[inst->object_index][fixed::DrawBegin], {EventKind::Fixed, fixed::DrawBegin}, nullptr);
+            if (type_changes != changes) {
+                Snapshot rest(snapshots_, snapshot_depth_);
+                rest->assign(std::find(snap->begin(), snap->end(), inst) + 1, snap->end());
+                return pass(fixed::DrawBegin, *rest);
+            }
+        }
+        return after_stage();
+    };
+    if (!stage_types_[fixed::DrawBegin].empty() && begin_pass()) return;
     if (pass(fixed::Draw, *snap)) return;
     if (!stage_types_[fixed::DrawEnd].empty() && pass(fixed::DrawEnd, late(*ends))) return;
     draw_gui_begin(*this);

@@ -410,6 +410,8 @@ void draw_frame_begin(Runner& r);
 void draw_gui_begin(Runner& r);
 void draw_frame_end(Runner& r);
 void draw_self_of(Instance& inst);
+// Each drawn by itself, in turn, as draw_self_of would draw them.
+void draw_selves(const std::vector<Instance*>& who);
 // Frees the lists, grids and paths an instance owned, once it is gone for good.
 void release_owned(Runner& r, const Instance& inst);
 

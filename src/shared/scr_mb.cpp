@@ -1,5 +1,6 @@
 #include "shared/scr_mb.h"
 
+#include <cmath>
 #include <limits>
 
 #include "asset_ids.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int kDefaultLayers = 35;
 constexpr double kShadowAlpha = 0.3;
 constexpr double kLowShadowAlpha = 0.2;
+constexpr double kShadowStep = 3;  // px down and right from one shadow copy to the next
 
 double shadow_colour() { return make_colour_rgb(53, 43, 95); }
 
@@ -26,11 +28,18 @@ void draw_copy(const Instance& s, double x, double y, double colour, double alph
                     alpha);
 }
 
-// Copies 0 to n - 1 of the layered shadow, copy k 3 px further down and right
-// than the one before, at alpha / (k + 1).
+// Copies 0 to n - 1 of the layered shadow, each a step further down and right
+// than the one before, copy k at alpha / (k + 1).
 void draw_trail(const Instance& s, double alpha, int copies) {
     draw_sprite_trail(s.sprite_index, s.image_index, s.x, s.y, s.image_xscale, s.image_yscale, s.image_angle,
-                      shadow_colour(), alpha, copies, 3, 3);
+                      shadow_colour(), alpha, copies, kShadowStep, kShadowStep);
+}
+
+// global.graphics == 1, as the engine compares: a real within its epsilon of 1 (anything else the
+// whole comparison, which also stops the game on a never-written global).
+bool high_quality() {
+    const Value& g = global(gv::graphics);
+    return g.is_real() ? std::fabs(g.r() - 1.0) < kEpsilon : g == Value(1.0);
 }
 
 }  // namespace
@@ -78,12 +87,12 @@ void scr_mb(Instance& s) {
         return;
     }
 
-    if (global(gv::graphics) == Value(1.0)) {
-        draw_trail(s, s.image_alpha * kShadowAlpha, layers + 1);
+    if (high_quality()) {
         s[mb_copy] = layers + 1;
-    } else {
-        draw_copy(s, s.x - 6, s.y - 9, 0, s.image_alpha * kLowShadowAlpha);
+        draw_trail_then_self(s, shadow_colour(), s.image_alpha * kShadowAlpha, layers + 1, kShadowStep, kShadowStep);
+        return;
     }
+    draw_copy(s, s.x - 6, s.y - 9, 0, s.image_alpha * kLowShadowAlpha);
     draw_self_of(s);
 }
 
