@@ -578,10 +578,10 @@ void CollisionWorld::settle(const Box* reach, const std::uint8_t* row, bool soli
         if (solid_only && !g_entries[s].inst->solid) return;
         update(s);
     };
-    if (!reach) {
+    auto every = [&] {
         for (std::size_t k = waiting.size(); k-- > 0;) consider(static_cast<int>(k));
-        return;
-    }
+    };
+    if (!reach) return every();
     // A reach that meets the probe has its corner no farther up or left of
     // it than the widest and tallest reach listed.
     const double bucket_size = cell * kBucketCells;
@@ -589,6 +589,8 @@ void CollisionWorld::settle(const Box* reach, const std::uint8_t* row, bool soli
     const int c1 = clamp_cell(reach->right, bucket_size, bucket_cols);
     const int r0 = clamp_cell(reach->top - reach_h, bucket_size, bucket_rows);
     const int r1 = clamp_cell(reach->bottom, bucket_size, bucket_rows);
+    // A long look (a bullet's whole flight) spans more buckets than there are waiting.
+    if (std::size_t(c1 - c0 + 1) * std::size_t(r1 - r0 + 1) > waiting.size()) return every();
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
             const std::vector<int>& in = waiting_cells[std::size_t(r) * bucket_cols + c];
