@@ -56,6 +56,7 @@ static_assert(sizeof(Entry) == 128, "an entry is two cache lines");
 struct Shape {
     double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
     float kangle = 0;
+    int waits_at = -1;    // its place on its world's waiting list, on the line the flush asks for
     bool turned = false;  // kc and ks are the cosine and sine of kangle
     double kc = 1, ks = 0;
     Mask mask;  // cached at the last flush, once placed
@@ -65,7 +66,6 @@ struct Shape {
     std::vector<int> met;
     std::uint64_t met_at = 0;
     std::uint64_t remade_at = 0;  // on the same count: when the mask was last made
-    int waits_at = -1;            // its place on its world's waiting list
 };
 
 std::vector<Entry> g_entries;
@@ -385,7 +385,7 @@ const Mask& placed_mask(Entry& e) {
 // Brings the entry's cached box up to date, made again only when what the
 // mask is made from has changed; its corners wait for placed_mask.
 void refresh(Entry& e) {
-    const Instance& i = *e.inst;
+    Instance& i = *e.inst;
     if (!i.geometry_moved && e.cached) return;
     Shape& k = shape(e);
     const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
@@ -412,6 +412,10 @@ void refresh(Entry& e) {
         k.remade_at = ++e.world->changes;
         k.kx = x, k.ky = y;
     }
+    // The box is the instance's own until it moves again: a waiting puff asked
+    // for its box again and again (its boundary events, the camera's switching)
+    // is not looked at anew each time.
+    i.geometry_moved = false;
 }
 
 // The entry's mask, made again only when what it is made from has changed.
