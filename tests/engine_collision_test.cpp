@@ -478,6 +478,10 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
         const Instance& one = *puffs[rng() % puffs.size()];
         EXPECT_EQ(collision_rectangle(one.x - 10, one.y - 10, one.x + 10, one.y + 10, one.id, true, false),
                   looked(probe_rect(one.x - 10, one.y - 10, one.x + 10, one.y + 10), one.id, false, nullptr));
+        // Gathered once around an area for several looks, as the hero's are.
+        const Nearby near(r, Box{x - 100, y - 100, x + 100, y + 100}, o_puff);
+        const Probe ring = probe_circle(x + 20, y, 25);
+        EXPECT_EQ(near.meets(ring, true), looked(ring, o_puff, false, nullptr) != noone);
         // Only solid ones, as a bullet's look asks, across a long stretch.
         const Probe wide = probe_rect(x, y, x + 300, y + 40);
         EXPECT_EQ(meets_any(r, wide, all, false, nullptr, true), looked(wide, all, true, nullptr, false) != noone);
