@@ -491,6 +491,90 @@ TEST(CollisionTests, AQueryAfterOneTypeLeavesNoOtherMoveBehind) {
     EXPECT_EQ(at(700, 100, all), noone);
 }
 
+// What nothing seeks and the collision stage never reads (puffs that turn and
+// grow every step) is placed in the grid only when a query could find it. Every
+// query, by `all`, by a parent type or by one id, and every push out, must
+// still answer as a look at each instance's own mask would, however the puffs
+// have moved, turned, grown, shrunk to nothing, been switched or come and gone
+// since the grid last placed them.
+TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
+    fixture::Catalogue cat;
+    const int s_box = cat.sprite("s_box", 32, 32, 16, 16);
+    const int s_puff = cat.sprite("s_puff", 24, 10, 30, -6);  // its origin well outside the mask
+    const int o_puff = cat.object("o_puff", -1, s_puff);
+    const int o_wisp = cat.object("o_wisp", o_puff, s_puff);
+    const int o_prop = cat.object("o_prop", -1, s_box);
+    const int o_seeker = cat.object("o_seeker", -1, s_box);
+    cat.room("rm", 1200, 900);
+    Runner r(cat);
+    r.on(o_seeker, ev_collision(o_prop), [](Instance&) {});
+    r.finalise();
+    r.start(0);
+    std::mt19937 rng(7);
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int k = 0; k < 12; ++k) r.create(uni(0, 1200), uni(0, 900), k % 3 ? o_prop : o_seeker).solid = k % 2;
+    std::vector<Instance*> puffs;
+    for (int k = 0; k < 60; ++k) puffs.push_back(&r.create(uni(0, 1200), uni(0, 900), k % 4 ? o_puff : o_wisp));
+
+    // The oldest active instance of the target whose own mask meets the probe.
+    auto looked = [&](const Probe& p, double target, bool solid_only, const Instance* exclude, bool prec = true) {
+        std::vector<Instance*> all_of;
+        r.collect(target, all_of);
+        for (Instance* i : all_of)
+            if (i != exclude && !i->destroyed && i->active && (!solid_only || i->solid) &&
+                probe_meets(p, mask_of(cat, *i), prec))
+                return i->id;
+        return noone;
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int k = 0; k < 6; ++k) {
+            const std::size_t n = rng() % puffs.size();
+            Instance& i = *puffs[n];
+            switch (rng() % 8) {
+                case 0: i.x = i.x + uni(-40, 40), i.y = i.y + uni(-40, 40); break;
+                case 1: i.image_angle = uni(0, 360); break;
+                case 2: i.image_xscale = uni(-3, 3), i.image_yscale = uni(0.2, 4); break;
+                case 3: i.image_xscale = 0; break;
+                case 4: r.set_active(i, !i.active); break;
+                case 5:
+                    r.destroy(i);
+                    puffs[n] = puffs.back();
+                    puffs.pop_back();
+                    break;
+                case 6: puffs.push_back(&r.create(uni(0, 1200), uni(0, 900), o_puff)); break;
+                default: i.solid = !i.solid; break;
+            }
+        }
+        if (round % 10 == 9) {
+            ASSERT_TRUE(r.frame());  // the stage places what it reads and no more
+        }
+        const double x = uni(0, 1200), y = uni(0, 900);
+        EXPECT_EQ(collision_point(x, y, all, true, false), looked(probe_point(x, y), all, false, nullptr));
+        EXPECT_EQ(collision_circle(x, y, 30, o_puff, true, false), looked(probe_circle(x, y, 30), o_puff, false, nullptr));
+        EXPECT_EQ(collision_line(x, y, x + 150, y - 90, all, true, false),
+                  looked(probe_segment(x, y, x + 150, y - 90), all, false, nullptr));
+        const Instance& one = *puffs[rng() % puffs.size()];
+        EXPECT_EQ(collision_rectangle(one.x - 10, one.y - 10, one.x + 10, one.y + 10, one.id, true, false),
+                  looked(probe_rect(one.x - 10, one.y - 10, one.x + 10, one.y + 10), one.id, false, nullptr));
+        // Gathered once around an area for several looks, as the hero's are.
+        const Nearby near(r, Box{x - 100, y - 100, x + 100, y + 100}, o_puff);
+        const Probe ring = probe_circle(x + 20, y, 25);
+        EXPECT_EQ(near.meets(ring, true), looked(ring, o_puff, false, nullptr) != noone);
+        // Only solid ones, as a bullet's look asks, across a long stretch.
+        const Probe wide = probe_rect(x, y, x + 300, y + 40);
+        EXPECT_EQ(meets_any(r, wide, all, false, nullptr, true), looked(wide, all, true, nullptr, false) != noone);
+        // A push out along a line, place by place.
+        Instance& mover = *r.instances()[rng() % 12];
+        const MaskFrame f = mask_frame(cat, mover);
+        const double dx = uni(-1, 1), dy = uni(-1, 1);
+        int expected = 0;
+        for (double px = mover.x, py = mover.y; expected < 40; ++expected, px += dx, py += dy)
+            if (looked(probe_mask(place_mask(f, px, py)), all, false, &mover) == noone) break;
+        EXPECT_EQ(steps_until_clear(r, f, mover.x, mover.y, dx, dy, 40, &mover), expected);
+    }
+}
+
 TEST(CollisionTests, RunnersOneAfterAnotherKeepTheirOwnGrids) {
     Scene first;
     EXPECT_EQ(collision_point(100, 100, first.o_prop, true, false), first.a->id);

@@ -56,6 +56,7 @@ static_assert(sizeof(Entry) == 128, "an entry is two cache lines");
 struct Shape {
     double kx = 0, ky = 0, kxs = 0, kys = 0, ksprite = 0, kmask = 0;
     float kangle = 0;
+    int waits_at = -1;    // its place on its world's waiting list, on the line the flush asks for
     bool turned = false;  // kc and ks are the cosine and sine of kangle
     double kc = 1, ks = 0;
     Mask mask;  // cached at the last flush, once placed
@@ -87,6 +88,7 @@ Shape& shape(const Entry& e) { return g_shapes[static_cast<std::size_t>(&e - g_e
 // the stack and copied in, stalled on its own stores.
 void reuse(Shape& k) {
     k.turned = false;
+    k.waits_at = -1;
     k.met.clear();
     k.met_at = 0;
     k.remade_at = 0;
@@ -123,6 +125,7 @@ CollisionWorld::CollisionWorld(Runner& r) : runner(r) {
     below.assign(std::size_t(ntypes) * ntypes, 0);
     ancestors.assign(ntypes, {});
     moved_under.assign(ntypes, 0);
+    waiting_under.assign(ntypes, 0);
     for (int a = 0; a < ntypes; ++a)
         for (int d : r.type(a).descendants) {
             below[std::size_t(a) * ntypes + d] = 1;
@@ -196,6 +199,7 @@ void CollisionWorld::remove(Instance& inst) {
     Entry* e = entry_of(this, inst);
     if (!e) return;
     int s = inst.grid_slot;
+    if (g_shapes[s].waits_at >= 0) unwait(s);
     if (e->in_cells) erase(s);
     if (e->asleep) unsleep(s);
     g_entries[s] = Entry{};  // its shape is made ready when the slot is given again
@@ -247,6 +251,13 @@ void CollisionWorld::rebuild() {
     sleepers.assign(std::size_t(cols) * rows, {});
     population.assign(ntypes, 0);
     in_grid = 0;
+    // Every instance is noted as moved below: the waiting wait again, listed anew.
+    for (const Waiting& w : waiting) g_shapes[w.slot].waits_at = -1;
+    waiting.clear();
+    std::fill(waiting_under.begin(), waiting_under.end(), 0);
+    bucket_cols = (cols + kBucketCells - 1) / kBucketCells, bucket_rows = (rows + kBucketCells - 1) / kBucketCells;
+    waiting_cells.assign(std::size_t(bucket_cols) * bucket_rows, {});
+    reach_w = reach_h = 0;
     for (std::size_t s = 0; s < g_entries.size(); ++s) {
         Entry& e = g_entries[s];
         if (e.world != this) continue;
@@ -374,7 +385,7 @@ const Mask& placed_mask(Entry& e) {
 // Brings the entry's cached box up to date, made again only when what the
 // mask is made from has changed; its corners wait for placed_mask.
 void refresh(Entry& e) {
-    const Instance& i = *e.inst;
+    Instance& i = *e.inst;
     if (!i.geometry_moved && e.cached) return;
     Shape& k = shape(e);
     const double x = i.x, y = i.y, xs = i.image_xscale, ys = i.image_yscale;
@@ -401,6 +412,10 @@ void refresh(Entry& e) {
         k.remade_at = ++e.world->changes;
         k.kx = x, k.ky = y;
     }
+    // The box is the instance's own until it moves again: a waiting puff asked
+    // for its box again and again (its boundary events, the camera's switching)
+    // is not looked at anew each time.
+    i.geometry_moved = false;
 }
 
 // The entry's mask, made again only when what it is made from has changed.
@@ -420,6 +435,7 @@ const Box* current_box(Entry& e) {
 void CollisionWorld::update(int s) {
     Entry& e = g_entries[s];
     if (!e.inst || e.world != this) return;
+    if (shape(e).waits_at >= 0) unwait(s);
     Instance& i = *e.inst;
     i.geometry_dirty = false;
     if (i.destroyed) {
@@ -466,6 +482,141 @@ void CollisionWorld::update(int s) {
     insert(s);
 }
 
+namespace {
+
+// A box that holds the instance's mask however it is turned, with room to
+// spare for the rounding of its corners: each corner lies within the mask's
+// farthest edges from the origin, scaled, along both axes at once.
+bool reach_of(const Catalogue& cat, const Instance& i, Box& b) {
+    const SpriteInfo* s = mask_sprite(cat, i);
+    const double xs = i.image_xscale, ys = i.image_yscale;
+    if (!s || xs == 0 || ys == 0) return false;
+    const int right = s->mask_right > s->mask_left ? s->mask_right : s->width;
+    const int bottom = s->mask_bottom > s->mask_top ? s->mask_bottom : s->height;
+    const double ex = std::max(std::abs(s->mask_left - s->xorigin), std::abs(right - s->xorigin));
+    const double ey = std::max(std::abs(s->mask_top - s->yorigin), std::abs(bottom - s->yorigin));
+    const double x = i.x, y = i.y;
+    const double r = ex * std::fabs(xs) + ey * std::fabs(ys);
+    const double d = r + (std::fabs(x) + std::fabs(y) + r) * 1e-9 + 1e-9;
+    b = Box{x - d, y - d, x + d, y + d};
+    return std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top) && std::isfinite(b.bottom);
+}
+
+}  // namespace
+
+bool CollisionWorld::wait(int s, int type) {
+    if (type < 0 || type >= ntypes || !may_wait[type]) return false;
+    Entry& e = g_entries[s];
+    if (!e.inst || e.world != this) return false;
+    Instance& i = *e.inst;
+    if (i.destroyed || !i.active || i.object_index != type || e.asleep || (e.in_cells && e.type != type)) return false;
+    Box b;
+    if (!reach_of(runner.catalogue(), i, b)) return false;
+    if (e.in_cells) {
+        // Where a walk finds it, it is tested by this box until it is placed again.
+        const Box& o = e.box;
+        if (!(std::isfinite(o.left) && std::isfinite(o.right) && std::isfinite(o.top) && std::isfinite(o.bottom)))
+            return false;
+        b = Box{std::min(b.left, o.left), std::min(b.top, o.top), std::max(b.right, o.right), std::max(b.bottom, o.bottom)};
+    }
+    Shape& k = shape(e);
+    const double bucket_size = cell * kBucketCells;
+    const int bucket = clamp_cell(b.top, bucket_size, bucket_rows) * bucket_cols + clamp_cell(b.left, bucket_size, bucket_cols);
+    if (k.waits_at >= 0) {
+        Waiting& w = waiting[k.waits_at];
+        if (w.type != type) return false;
+        w.reach = b;
+        if (w.bucket != bucket) {
+            take_from_bucket(w);
+            w.bucket = bucket;
+            w.in_bucket = static_cast<int>(waiting_cells[bucket].size());
+            waiting_cells[bucket].push_back(k.waits_at);
+        }
+    } else {
+        k.waits_at = static_cast<int>(waiting.size());
+        waiting.push_back({b, s, type, bucket, static_cast<int>(waiting_cells[bucket].size())});
+        waiting_cells[bucket].push_back(k.waits_at);
+        for (int a : ancestors[type]) ++waiting_under[a];
+    }
+    reach_w = std::max(reach_w, b.right - b.left);
+    reach_h = std::max(reach_h, b.bottom - b.top);
+    i.geometry_dirty = false;  // its next move notes it again, and its reach is found again
+    return true;
+}
+
+void CollisionWorld::take_from_bucket(const Waiting& w) {
+    std::vector<int>& in = waiting_cells[w.bucket];
+    const std::size_t at = static_cast<std::size_t>(w.in_bucket);
+    if (at + 1 != in.size()) {
+        in[at] = in.back();
+        waiting[in[at]].in_bucket = static_cast<int>(at);
+    }
+    in.pop_back();
+}
+
+void CollisionWorld::unwait(int s) {
+    Shape& k = g_shapes[s];
+    const std::size_t at = static_cast<std::size_t>(k.waits_at);
+    for (int a : ancestors[waiting[at].type]) --waiting_under[a];
+    take_from_bucket(waiting[at]);
+    if (at + 1 != waiting.size()) {
+        waiting[at] = waiting.back();
+        g_shapes[waiting[at].slot].waits_at = static_cast<int>(at);
+        waiting_cells[waiting[at].bucket][waiting[at].in_bucket] = static_cast<int>(at);
+    }
+    waiting.pop_back();
+    k.waits_at = -1;
+    if (waiting.empty()) reach_w = reach_h = 0;
+}
+
+// From the end of the list: placing one moves the last into its place, which
+// has been looked at already.
+void CollisionWorld::settle(const Box* reach, const std::uint8_t* row, bool solid_only) {
+    if (waiting.empty()) return;
+    auto consider = [&](int k) {
+        const Waiting& w = waiting[k];
+        if (row && !row[w.type]) return;
+        if (reach && !boxes_touch(w.reach, *reach)) return;
+        const int s = w.slot;
+        // A query after solid ones passes over the others whatever their box.
+        if (solid_only && !g_entries[s].inst->solid) return;
+        update(s);
+    };
+    auto every = [&] {
+        for (std::size_t k = waiting.size(); k-- > 0;) consider(static_cast<int>(k));
+    };
+    if (!reach) return every();
+    // A reach that meets the probe has its corner no farther up or left of
+    // it than the widest and tallest reach listed.
+    const double bucket_size = cell * kBucketCells;
+    const int c0 = clamp_cell(reach->left - reach_w, bucket_size, bucket_cols);
+    const int c1 = clamp_cell(reach->right, bucket_size, bucket_cols);
+    const int r0 = clamp_cell(reach->top - reach_h, bucket_size, bucket_rows);
+    const int r1 = clamp_cell(reach->bottom, bucket_size, bucket_rows);
+    // A long look (a bullet's whole flight) spans more buckets than there are waiting.
+    if (std::size_t(c1 - c0 + 1) * std::size_t(r1 - r0 + 1) > waiting.size()) return every();
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const std::vector<int>& in = waiting_cells[std::size_t(r) * bucket_cols + c];
+            for (std::size_t p = in.size(); p-- > 0;) consider(in[p]);
+        }
+}
+
+void CollisionWorld::ready(int s) {
+    if (s >= 0 && static_cast<std::size_t>(s) < g_shapes.size() && g_entries[s].world == this &&
+        g_shapes[s].waits_at >= 0)
+        update(s);
+}
+
+void CollisionWorld::flush_one(Instance& inst) {
+    build_layers();
+    if (runner.room_width != room_w || runner.room_height != room_h) {
+        place_moved();
+        return;
+    }
+    if (Entry* e = entry_of(this, inst); e && (inst.geometry_dirty || shape(*e).waits_at >= 0)) update(inst.grid_slot);
+}
+
 std::uint32_t CollisionWorld::next_stamp() {
     if (++stamp == 0) {  // the marks wrapped round: clear them
         for (Entry& e : g_entries) e.stamp = 0;
@@ -500,6 +651,11 @@ constexpr std::size_t kAhead = 4;
 }  // namespace
 
 void CollisionWorld::flush() {
+    place_moved();
+    settle(nullptr, nullptr);
+}
+
+void CollisionWorld::place_moved() {
     build_layers();
     if (runner.room_width != room_w || runner.room_height != room_h) rebuild();
     // Updating never moves an instance, so no slot joins the list meanwhile.
@@ -507,7 +663,9 @@ void CollisionWorld::flush() {
     for (std::size_t k = 0; k < std::min(n, kAhead); ++k) prefetch_slot(dirty[k].slot);
     for (std::size_t k = 0; k < n; ++k) {
         if (k + kAhead < n) prefetch_slot(dirty[k + kAhead].slot);
-        update(dirty[k].slot);
+        const Moved m = dirty[k];
+        const bool waits = m.type >= 0 && m.type < ntypes && may_wait[m.type] && wait(m.slot, m.type);
+        if (!waits) update(m.slot);
     }
     dirty.clear();
     sleepy.clear();
@@ -522,27 +680,31 @@ void CollisionWorld::flush() {
 // join their cells in, which no answer depends on (every query answers by age,
 // the collision stage sorts what it finds). A type changed since the list was
 // last flushed whole may sit under its old type: then all are brought up to date.
-void CollisionWorld::flush(double target) {
+void CollisionWorld::flush(double target, const Box* reach) {
     build_layers();
-    if (!(target >= 0 && target < ntypes) || runner.type_changes != type_changes_seen ||
-        runner.room_width != room_w || runner.room_height != room_h) {
-        flush();
+    if (!(target >= 0 && target < ntypes)) {
+        place_moved();
+        settle(reach, nullptr);
         return;
     }
     const int t = static_cast<int>(target);
-    if (moved_under[t] == 0) return;  // none of its kind moved since: nothing to look for
     const std::uint8_t* row = &below[std::size_t(t) * ntypes];
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < dirty.size(); ++k) {
-        const Moved m = dirty[k];
-        if (m.type >= 0 && m.type < ntypes && row[m.type]) {
-            update(m.slot);
-            for (int a : ancestors[m.type]) --moved_under[a];
-        } else {
-            dirty[kept++] = m;
+    if (runner.type_changes != type_changes_seen || runner.room_width != room_w || runner.room_height != room_h) {
+        place_moved();
+    } else if (moved_under[t] > 0) {  // else none of its kind moved since: nothing to look for
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < dirty.size(); ++k) {
+            const Moved m = dirty[k];
+            if (m.type >= 0 && m.type < ntypes && row[m.type]) {
+                update(m.slot);
+                for (int a : ancestors[m.type]) --moved_under[a];
+            } else {
+                dirty[kept++] = m;
+            }
         }
+        dirty.resize(kept);
     }
-    dirty.resize(kept);
+    if (waiting_under[t] > 0) settle(reach, row);
 }
 
 namespace {
@@ -725,6 +887,9 @@ void CollisionWorld::build_layers() {
         for (int a : sig) watches[a] |= std::uint8_t(1u << g);
     }
     watch_groups = static_cast<int>(std::min<std::size_t>(signatures.size(), kWatches));
+    // The stage neither walks the quiet layer nor lists a type that finds nothing.
+    may_wait.assign(n, 0);
+    for (std::size_t b = 0; b < n; ++b) may_wait[b] = layer_of[b] == kQuiet && finds_list[b].empty();
     layers_below.assign(n, 0);
     for (int a = 0; a < ntypes; ++a)
         for (int d : runner.type(a).descendants) layers_below[a] |= std::uint8_t(1u << layer_of[d]);
@@ -813,17 +978,23 @@ Instance* meeting(Runner& r, const Probe& p, double target, bool prec, const Ins
     // need not be brought up to date for it.
     if (solid_only && !SolidFlag::ever()) return nullptr;
     CollisionWorld& w = world(r);
-    w.flush(target);
     int type = -1;
     if (target == self_ref || target == other_ref || target >= kFirstId) {
         Instance* i = r.resolve_ref(target);
         if (!alive(i) || i == exclude || (solid_only && !i->solid)) return nullptr;
+        w.flush_one(*i);  // the rest of the grid can wait
         Entry* e = entry_of(&w, *i);
         return e && e->in_cells && probe_meets(p, placed_mask(*e), prec) ? i : nullptr;
     }
     if (target != all) {
+        w.flush(target, &p.bounds);
         if (!(target >= 0 && target < w.ntypes)) return nullptr;
         type = static_cast<int>(target);
+    } else {
+        // What waits out of this probe's reach is left waiting: the walk
+        // passes over it by the box it lies in the grid with.
+        w.place_moved();
+        w.settle(&p.bounds, nullptr, solid_only);
     }
     // A large probe after a rare type (the hero, seen along a long look) is
     // cheaper tested against that type's few instances than cell by cell.
@@ -872,8 +1043,8 @@ bool meets_any(Runner& r, const Probe& p, double target, bool prec, const Instan
 
 Nearby::Nearby(Runner& r, const Box& area, double type) : runner_(r), area_(area), type_(type) {
     CollisionWorld& w = world(r);
-    w.flush(type);
     if (!(type >= 0 && type < w.ntypes)) return;  // every probe is asked in full
+    w.flush(type, &area);
     gathered_ = true;
     const int t = static_cast<int>(type);
     int people = 0;
@@ -947,8 +1118,10 @@ bool slot_holds(const CollisionWorld& w, int s, const Probe& p, const Instance* 
 int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double dx, double dy, int count,
                       const Instance* exclude) {
     CollisionWorld& w = world(r);
-    w.flush();
-    if (!f.valid || w.in_grid == 0) return 0;
+    w.place_moved();
+    if (!f.valid) return 0;
+    if (w.in_grid == 0) w.settle(nullptr, nullptr);  // none placed: perhaps some waiting
+    if (w.in_grid == 0) return 0;
     auto met_at = [&](double px, double py) {
         return meets_any(r, probe_mask(place_mask(f, px, py)), all, true, exclude);
     };
@@ -960,6 +1133,7 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
         const std::size_t ms = static_cast<std::size_t>(mover - g_entries.data());
         if (g_push_met.size() <= ms) g_push_met.resize(g_entries.size(), -1);
         last_met = &g_push_met[ms];
+        w.ready(*last_met);  // tried by its box and mask below: placed where it is
     }
     // Each place's probe is placed where it lies, not built and copied out.
     Probe placed;
@@ -1010,6 +1184,7 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
         Probe stretch;
         stretch.kind = ProbeKind::Rect;
         stretch.bounds = u;
+        w.settle(&u, nullptr);
         near.clear();
         visit(w, stretch, CollisionWorld::kAllLayers, [&](int s) {
             const Entry& e = g_entries[s];
@@ -1144,7 +1319,7 @@ void run_collisions(Runner& r) {
     const auto& types = r.collision_types();
     if (types.empty()) return;
     CollisionWorld& w = world(r);
-    w.flush();
+    w.place_moved();
     w.build_handles();
     const int n = w.ntypes;
     std::uint64_t gen = ++w.stage_gen;

@@ -149,6 +149,35 @@ struct CollisionWorld {
         if (type >= 0 && type < ntypes)
             for (int a : ancestors[type]) ++moved_under[a];
     }
+    // Moved instances of the quiet types that seek nothing (smoke growing and
+    // turning every step, the bodies under people): the collision stage never
+    // reads them, so they are placed only when a query could find them. Each
+    // keeps a box holding both the box the grid's walk would test it by and
+    // wherever its mask now lies; it holds until the instance moves again,
+    // which notes it as moved once more.
+    struct Waiting {
+        Box reach;
+        int slot, type;
+        int bucket, in_bucket;  // where it is listed in `waiting_cells`
+    };
+    std::vector<Waiting> waiting;
+    // The waiting listed by the bucket of cells their reach's top left corner
+    // lies in, so that a query looks only at those near its probe: the
+    // bullets' looks come a dozen a frame, a hundred puffs waiting.
+    static constexpr int kBucketCells = 2;
+    std::vector<std::vector<int>> waiting_cells;
+    int bucket_cols = 1, bucket_rows = 1;
+    double reach_w = 0, reach_h = 0;  // the widest and tallest reach listed since the list was last empty
+    std::vector<int> waiting_under;      // per type: the waiting of it and its descendants
+    std::vector<std::uint8_t> may_wait;  // per exact type
+    // Places the waiting of the types `row` marks (every type when null) whose
+    // reach meets `reach` (every one when null); those not solid stay when
+    // only solid ones are sought.
+    void settle(const Box* reach, const std::uint8_t* row, bool solid_only = false);
+    // Brings one instance's entry up to date for a query on it alone.
+    void flush_one(Instance& inst);
+    // Brings up to date a slot that may be waiting.
+    void ready(int slot);
     // The slots among those on the list that may hold an instance switched off
     // (switched off, or moved or added while off) since the list was last
     // emptied: the wake looks for moved sleepers there, not over every moved one.
@@ -241,10 +270,14 @@ struct CollisionWorld {
     void remove(Instance& inst);
     // Empties every cell, before each of the world's instances is removed.
     void clear_cells();
-    void flush();  // brings the grid up to date; every query starts with it
-    // Brings up to date what a query after `target` (a type, or `all`) reads:
-    // the instances of that type and its descendants, or every one.
-    void flush(double target);
+    void flush();  // brings the whole grid up to date, the waiting too
+    // Brings the grid up to date but for the waiting: every query starts with
+    // it, and a query that may find the waiting settles them first.
+    void place_moved();
+    // Brings up to date what a query after `target` (a type, or `all`) reads
+    // within `reach` (everywhere when null): the instances of that type and
+    // its descendants, or every one.
+    void flush(double target, const Box* reach = nullptr);
     std::uint32_t next_stamp();
     // The inactive instances whose mask's box (or position, without a mask)
     // meets the closed region, in no particular order. w and h must not be negative.
@@ -274,6 +307,9 @@ struct CollisionWorld {
 
 private:
     void update(int slot);
+    bool wait(int slot, int type);  // whether the moved slot waits rather than being placed now
+    void unwait(int slot);
+    void take_from_bucket(const Waiting& w);
     void sleep(int slot);
     void unsleep(int slot);
     void insert(int slot);
