@@ -293,7 +293,7 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
     if (!d.in_frame) return;  // the engine shows nothing drawn outside the draw events
     const SpriteInfo* s = r.catalogue().sprite(sprite);
     if (!s) return;
-    if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
+    if (subimage == -1) subimage = r.self() ? r.self()->image_index.get() : 0;
     const int frame = wrap_frame(subimage, s->frames);
     const bool moved = static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index];
     if (!moved) {
@@ -471,7 +471,7 @@ int draw_sprite_run(double sprite, double subimage, double x, double y, double x
     if (!d.in_frame || end == 0) return end;
     const SpriteInfo* s = r.catalogue().sprite(sprite);
     if (!s) return end;
-    if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
+    if (subimage == -1) subimage = r.self() ? r.self()->image_index.get() : 0;
     const int frame = wrap_frame(subimage, s->frames);
     if (static_cast<std::size_t>(s->index) < d.moved.size() && d.moved[s->index]) {
         // An origin of its own is taken as it stands at each draw: one by one.

@@ -87,11 +87,39 @@ void Instance::strike_off(std::size_t k) {
     if (last) last->motion_slot_ = static_cast<std::int64_t>(k);
 }
 
+std::vector<Instance*>& Instance::astir() {
+    thread_local auto* list = new std::vector<Instance*>();  // as moving()'s
+    return *list;
+}
+
+void Instance::list_astir() {
+    std::vector<Instance*>& list = astir();
+    astir_slot_ = static_cast<std::int32_t>(list.size());
+    list.push_back(this);
+}
+
+void Instance::settle(std::size_t k) {
+    std::vector<Instance*>& list = astir();
+    if (k >= list.size()) return;
+    if (list[k]) list[k]->astir_slot_ = -1;
+    Instance* last = list.back();
+    list.pop_back();
+    if (k == list.size()) return;
+    list[k] = last;
+    if (last) last->astir_slot_ = static_cast<std::int32_t>(k);
+}
+
 Instance::~Instance() {
-    if (motion_slot_ < 0) return;
-    std::vector<Instance*>& list = moving();
-    const auto k = static_cast<std::size_t>(motion_slot_);
-    if (k < list.size() && list[k] == this) list[k] = nullptr;
+    if (motion_slot_ >= 0) {
+        std::vector<Instance*>& list = moving();
+        const auto k = static_cast<std::size_t>(motion_slot_);
+        if (k < list.size() && list[k] == this) list[k] = nullptr;
+    }
+    if (astir_slot_ >= 0) {
+        std::vector<Instance*>& list = astir();
+        const auto k = static_cast<std::size_t>(astir_slot_);
+        if (k < list.size() && list[k] == this) list[k] = nullptr;
+    }
 }
 
 // The hint first; the walk only when it missed.

@@ -54,6 +54,9 @@ public:
     // is false, the mask the grid holds is the instance's own without a look.
     bool geometry_moved = true;
     int grid_slot = -1;        // the collision grid's own bookkeeping
+private:
+    std::int32_t astir_slot_ = -1;  // its place in astir(), or -1 (beside what the pass reads first)
+public:
     std::uint64_t serial = 0;  // creation order across the whole run
 
     // Built-ins read and written directly by the game's handlers.
@@ -63,9 +66,11 @@ public:
     double depth = 0;
     // Fields that move the instance's mask are tracked, so the collision
     // grid learns of every move without scanning the room.
-    Tracked<double> x{this}, y{this};
-    double xprevious = 0, yprevious = 0;
-    double image_index = 0, image_speed = 1;  // beside the above: the frame's first pass sets them all
+    Tracked<double, Tell::mask_and_pass> x{this}, y{this};
+    // What the frame's first pass reads and writes, beside the above; a write
+    // lists the instance for that pass (see astir).
+    Tracked<double, Tell::pass> xprevious{this}, yprevious{this};
+    Tracked<double, Tell::pass> image_index{this}, image_speed{this, 1.0};
     double friction = 0;
     Motive<double> gravity{this, 0.0};
     double gravity_direction = 270;
@@ -73,7 +78,8 @@ public:
     Tracked<float> image_angle{this};  // single precision and never wrapped, as the engine stores it
     double image_alpha = 1, image_blend = 16777215;
     Tracked<double> image_xscale{this, 1.0}, image_yscale{this, 1.0};
-    Tracked<double> sprite_index{this, -1.0}, mask_index{this, -1.0};
+    Tracked<double, Tell::mask_and_pass> sprite_index{this, -1.0};
+    Tracked<double> mask_index{this, -1.0};
     bool persistent = false, solid = false;
     int alarm[kAlarms] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
@@ -114,6 +120,16 @@ public:
     static void strike_off(std::size_t k);  // moving()[k] leaves the list
     void note_motion() {
         if (motion_slot_ < 0 && moves()) list_moving();
+    }
+    // What the frame's first pass must look at, this thread's instances: each
+    // joins when a write may change what the pass does with it (its position,
+    // previous position, frame, speed of animation or sprite), when it is made
+    // and when it is switched on, and leaves once the pass finds that another
+    // pass would change nothing. The pass need not look at the rest.
+    static std::vector<Instance*>& astir();
+    static void settle(std::size_t k);  // astir()[k] leaves the list
+    void note_astir() {
+        if (astir_slot_ < 0) list_astir();
     }
 
     // A game variable, created as 0 on first use.
@@ -166,6 +182,7 @@ private:
     void couple_from_polar();
     void couple_from_cartesian();
     [[gnu::noinline]] void list_moving();
+    [[gnu::noinline]] void list_astir();
 
     double speed_ = 0, direction_ = 0, hspeed_ = 0, vspeed_ = 0;
     double turned_for_ = 0, turned_cos_ = 1, turned_sin_ = 0;  // the heading's, taken last
@@ -194,14 +211,18 @@ inline const Value& Instance::var(Var v) const {
     return at >= 0 ? vars_[static_cast<std::size_t>(at)].second : var_walked(v.id());
 }
 
-template <class T, bool Motion>
-Tracked<T, Motion>& Tracked<T, Motion>::operator=(T v) {
-    if constexpr (Motion) {
+template <class T, Tell K>
+[[gnu::always_inline]] inline Tracked<T, K>& Tracked<T, K>::operator=(T v) {
+    if constexpr (K == Tell::motion) {
         v_ = v;
         owner_->note_motion();
+    } else if constexpr (K == Tell::pass) {
+        v_ = v;
+        owner_->note_astir();
     } else if (v != v_) {
         v_ = v;
         owner_->touch();
+        if constexpr (K == Tell::mask_and_pass) owner_->note_astir();
     }
     return *this;
 }
