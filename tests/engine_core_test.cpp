@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 
 #include "engine/api.h"
@@ -194,6 +195,87 @@ TEST_F(Core, AnimationEndRunsWhenTheFramesWrapEitherWay) {
     // Backwards wraps on the first step and every third after; forwards on the third.
     EXPECT_EQ(trace(), (std::vector<std::string>{"1:a:end at 2", "3:a:end at 0", "4:a:end at 2"}));
     EXPECT_EQ(r.first(b)->image_index, 1);  // wrapped too, with no one to tell
+}
+
+// The frame's first pass looks only at instances whose writes may give it
+// work; every previous position and frame must come out as a pass over the
+// whole room leaves them (one with someone to hear of a wrap makes that pass),
+// bit for bit, through moves, stops, writes of the pass's own fields, sprites
+// and speeds changed, switching off and on, and a kept room left and re-entered.
+TEST_F(Core, TheFirstPassLeavesAloneOnlyWhatItWouldLeaveAsItIs) {
+    int one = cat.sprite("one", 8, 8), three = cat.sprite("three", 8, 8, 0, 0, 3);
+    struct Kind {
+        const char* name;
+        int sprite;
+        double speed, index;
+    } kinds[] = {
+        {"still", one, 1, 0},        {"slow", three, 0.5, 0},  {"bare", -1, 1, 0},   {"frac", one, 1, 0.3},
+        {"back", three, -1, 0},      {"zero", one, 1, -0.0},   {"hop", one, 0, 0},   {"stepback", one, 1, 0},
+        {"sleeper", one, 1, 0},      {"changer", one, 1, 0},   {"big", one, 3, 0},
+    };
+    std::vector<int> types;
+    for (const Kind& k : kinds) types.push_back(cat.object(k.name, -1, k.sprite));
+    const int listener = cat.object("listener");  // never placed: only makes its runner pass everyone
+    auto& home = cat.room("home");
+    home.persistent = true;
+    for (int t : types) cat.place(home, t, 10 + t, 20), cat.place(home, t, 40 + t, 60);
+    auto& away = cat.room("away");
+    cat.place(away, types[0], 5, 5), cat.place(away, types[6], 7, 7);
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const auto setup = [&](Runner& r, bool whole) {
+        for (std::size_t k = 0; k < types.size(); ++k) {
+            const Kind kind = kinds[k];
+            r.on(types[k], ev_create, [kind](Instance& s) {
+                s.image_speed = kind.speed;
+                s.image_index = kind.index;
+            });
+        }
+        r.on(types[6], ev_step, [&r](Instance& s) {  // moves on every other step, both ways
+            if (r.steps() % 2) s.x += 1, s.y -= 0.5;
+        });
+        r.on(types[7], ev_step, [&r](Instance& s) {  // steps on, then back where it was
+            if (r.steps() % 3 == 0) s.x = s.xprevious, s.y = s.yprevious;
+            else s.x += 2;
+        });
+        r.on(types[9], ev_step, [&r, three](Instance& s) {
+            if (r.steps() == 4) s.image_speed = 0;
+            if (r.steps() == 5) s.sprite_index = three, s.image_index = 1.5;
+            if (r.steps() == 8) s.image_speed = 0.25;
+            if (r.steps() == 12) s.xprevious = -3;
+        });
+        if (whole) r.on(listener, ev_animation_end, [](Instance&) {});
+        r.start(0);
+    };
+    Runner listed(cat), whole(cat);
+    setup(listed, false);
+    setup(whole, true);
+    const auto drive = [&](Runner& r) {
+        r.make_current();
+        const int step = static_cast<int>(r.steps());
+        for (Instance* i : r.of_type(types[8])) {
+            if (step == 3) r.set_active(*i, false);
+            if (step == 4) i->x += 5;  // moved while off
+            if (step == 6) r.set_active(*i, true);
+        }
+        if (step == 15) r.room_goto(1);
+        if (step == 19) r.room_goto(0);
+        ASSERT_TRUE(r.frame()) << r.error();
+    };
+    for (int step = 0; step < 30; ++step) {
+        drive(listed);
+        drive(whole);
+        const auto& a = listed.instances();
+        const auto& b = whole.instances();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", " + listed.type(a[k]->object_index).info.name);
+            ASSERT_EQ(a[k]->object_index, b[k]->object_index);
+            EXPECT_EQ(bits(a[k]->xprevious), bits(b[k]->xprevious));
+            EXPECT_EQ(bits(a[k]->yprevious), bits(b[k]->yprevious));
+            EXPECT_EQ(bits(a[k]->image_index), bits(b[k]->image_index));
+            EXPECT_EQ(bits(a[k]->x), bits(b[k]->x));
+        }
+    }
 }
 
 TEST_F(Core, AlarmRules) {

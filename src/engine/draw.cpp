@@ -320,7 +320,7 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
     } else {
         const SpriteInfo* s = sprite_in_frame(d, sprite);
         if (!s) return;
-        if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
+        if (subimage == -1) subimage = r.self() ? r.self()->image_index.get() : 0;
         frame = wrap_frame(subimage, s->frames);
         if (has_own_origin(d, s->index)) {
             sprite_whole(d, *s, frame, x, y, xs, ys, angle, colour, alpha, copies, dx, dy);
@@ -553,7 +553,7 @@ int draw_sprite_run(double sprite, double subimage, double x, double y, double x
     if (!d.in_frame || end == 0) return end;
     const SpriteInfo* s = sprite_in_frame(d, sprite);
     if (!s) return end;
-    if (subimage == -1) subimage = r.self() ? r.self()->image_index : 0;
+    if (subimage == -1) subimage = r.self() ? r.self()->image_index.get() : 0;
     const int frame = wrap_frame(subimage, s->frames);
     if (has_own_origin(d, s->index)) {
         // An origin of its own is taken as it stands at each draw: one by one.

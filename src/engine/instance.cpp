@@ -65,16 +65,44 @@ void Instance::set_hvspeed(double h, double v) {
     note_motion();
 }
 
+// A thread's list of instances, each knowing its place in it (`slot`, -1 for
+// none): joined at the end, left by moving the last into the gap, and nulled
+// when an instance is freed while on it.
+namespace {
+template <class Slot>
+void join(std::vector<Instance*>& list, Instance* i, Slot Instance::*slot) {
+    i->*slot = static_cast<Slot>(list.size());
+    list.push_back(i);
+}
+template <class Slot>
+void leave(std::vector<Instance*>& list, std::size_t k, Slot Instance::*slot) {
+    if (k >= list.size()) return;
+    if (list[k]) list[k]->*slot = -1;
+    Instance* last = list.back();
+    list.pop_back();
+    if (k == list.size()) return;
+    list[k] = last;
+    if (last) last->*slot = static_cast<Slot>(k);
+}
+template <class Slot>
+void forget(std::vector<Instance*>& list, const Instance* i, Slot Instance::*slot) {
+    if (i->*slot < 0) return;
+    const auto k = static_cast<std::size_t>(i->*slot);
+    if (k < list.size() && list[k] == i) list[k] = nullptr;
+}
+}  // namespace
+
 std::vector<Instance*>& Instance::moving() {
     // Never freed: instances held past the thread's own objects still leave it.
     thread_local auto* list = new std::vector<Instance*>();
     return *list;
 }
 
-void Instance::list_moving() {
-    std::vector<Instance*>& list = moving();
-    motion_slot_ = static_cast<std::int64_t>(list.size());
-    list.push_back(this);
+void Instance::list_moving() { join(moving(), this, &Instance::motion_slot_); }
+
+std::vector<Instance*>& Instance::astir() {
+    thread_local auto* list = new std::vector<Instance*>();  // as moving()'s
+    return *list;
 }
 
 void Instance::tidy_moving() {
@@ -109,12 +137,12 @@ void Instance::tidy_moving() {
     for (auto it = moved; it != list.end(); ++it) (*it)->motion_slot_ = it - list.begin();
     tidied_ = w;
 }
+void Instance::list_astir() { join(astir(), this, &Instance::astir_slot_); }
+void Instance::settle(std::size_t k) { leave(astir(), k, &Instance::astir_slot_); }
 
 Instance::~Instance() {
-    if (motion_slot_ < 0) return;
-    std::vector<Instance*>& list = moving();
-    const auto k = static_cast<std::size_t>(motion_slot_);
-    if (k < list.size() && list[k] == this) list[k] = nullptr;
+    forget(moving(), this, &Instance::motion_slot_);
+    forget(astir(), this, &Instance::astir_slot_);
 }
 
 // The hint first; the walk only when it missed.

@@ -60,8 +60,14 @@ public:
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
 
-    // Runner bookkeeping: what the runner's passes over every instance read,
-    // with the depth and the position, together at its start.
+    // Laid out in 64-byte runs: the first holds what the passes over every
+    // instance read (the stages' walks, the draw order), the second the
+    // position, the third and fourth what drawing it reads, the fifth its
+    // motion, which the motion stage and the guards of still things read.
+    // (Aligning the instance on a cache line was tried: the aligned allocation
+    // cost more than the misses it saved.)
+
+    // Runner bookkeeping.
     bool active = true;
     bool destroyed = false;
     bool owns = false;         // it made lists, grids or paths that are freed with it
@@ -71,36 +77,48 @@ public:
     // A tracked field written since the grid last placed the instance: while it
     // is false, the mask the grid holds is the instance's own without a look.
     bool geometry_moved = true;
+    bool visible = true;
     int grid_slot = -1;        // the collision grid's own bookkeeping
+private:
+    std::int32_t astir_slot_ = -1;  // its place in astir(), or -1
+public:
     std::uint64_t serial = 0;  // creation order across the whole run
 
     // Built-ins read and written directly by the game's handlers.
     double id = 0;
     int object_index = -1;
-    bool visible = true;
-    double depth = 0;
-    // Fields that move the instance's mask are tracked, so the collision
-    // grid learns of every move without scanning the room.
-    Tracked<double> x{this}, y{this};
-    double xprevious = 0, yprevious = 0;
-    double image_index = 0, image_speed = 1;  // beside the above: the frame's first pass sets them all
-    double friction = 0;
-    Motive<double> gravity{this, 0.0};
-    double gravity_direction = 270;
-    double xstart = 0, ystart = 0;
-    Tracked<float> image_angle{this};  // single precision and never wrapped, as the engine stores it
-    double image_alpha = 1, image_blend = 16777215;
-    Tracked<double> image_xscale{this, 1.0}, image_yscale{this, 1.0};
-    Tracked<double> sprite_index{this, -1.0}, mask_index{this, -1.0};
     bool persistent = false;
     SolidFlag solid;
-    int alarm[kAlarms] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    double depth = 0;
+    // A write lists the instance for the frame's first pass (see astir).
+    Tracked<double, Tell::pass> image_index{this};
+    // Fields that move the instance's mask are tracked, so the collision
+    // grid learns of every move without scanning the room.
+    Tracked<double, Tell::mask_and_pass> x{this}, y{this};
+    Tracked<double, Tell::pass> xprevious{this}, yprevious{this};
+    Tracked<double, Tell::pass> image_speed{this, 1.0};
+    Tracked<double, Tell::mask_and_pass> sprite_index{this, -1.0};
+    Tracked<double> image_xscale{this, 1.0}, image_yscale{this, 1.0};
+    Tracked<float> image_angle{this};  // single precision and never wrapped, as the engine stores it
+    double image_alpha = 1, image_blend = 16777215;
+    Tracked<double> mask_index{this, -1.0};
+    double friction = 0;
+    double gravity_direction = 270;
 
+private:
+    double speed_ = 0, direction_ = 0, hspeed_ = 0, vspeed_ = 0;
+    double turned_for_ = 0, turned_cos_ = 1, turned_sin_ = 0;  // the heading's, taken last
+    std::int64_t motion_slot_ = -1;  // its place in moving(), or -1
+
+public:
+    Motive<double> gravity{this, 0.0};
     // Path state (the motion stage moves the instance along it).
     Motive<double> path_index{this, -1.0};
     double path_position = 0, path_positionprevious = 0, path_speed = 0;
     double path_scale = 1, path_orientation = 0, path_endaction = 0;
     double path_xstart = 0, path_ystart = 0;  // where a relative path was laid from
+    int alarm[kAlarms] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    double xstart = 0, ystart = 0;
 
     // speed/direction and hspeed/vspeed are one motion seen two ways: writing
     // either pair updates the other at once.
@@ -135,6 +153,16 @@ public:
     static void tidy_moving();
     void note_motion() {
         if (motion_slot_ < 0 && moves()) list_moving();
+    }
+    // What the frame's first pass must look at, this thread's instances: each
+    // joins when a write may change what the pass does with it (its position,
+    // previous position, frame, speed of animation or sprite), when it is made
+    // and when it is switched on, and leaves once the pass finds that another
+    // pass would change nothing. The pass need not look at the rest.
+    static std::vector<Instance*>& astir();
+    static void settle(std::size_t k);  // astir()[k] leaves the list
+    void note_astir() {
+        if (astir_slot_ < 0) list_astir();
     }
 
     // A game variable, created as 0 on first use.
@@ -187,11 +215,9 @@ private:
     void couple_from_polar();
     void couple_from_cartesian();
     [[gnu::noinline]] void list_moving();
+    [[gnu::noinline]] void list_astir();
 
-    double speed_ = 0, direction_ = 0, hspeed_ = 0, vspeed_ = 0;
-    double turned_for_ = 0, turned_cos_ = 1, turned_sin_ = 0;  // the heading's, taken last
     std::vector<std::pair<std::uint32_t, Value>> vars_;
-    std::int64_t motion_slot_ = -1;  // its place in moving(), or -1
     static inline thread_local std::size_t tidied_ = 0;  // moving()'s first entries, in order at the last tidy
     // A bit for each name's id modulo 128 that vars_ holds: a clear bit means
     // the name is not there, so a first write or a read of a name never
@@ -216,14 +242,18 @@ inline const Value& Instance::var(Var v) const {
     return at >= 0 ? vars_[static_cast<std::size_t>(at)].second : var_walked(v.id());
 }
 
-template <class T, bool Motion>
-Tracked<T, Motion>& Tracked<T, Motion>::operator=(T v) {
-    if constexpr (Motion) {
+template <class T, Tell K>
+[[gnu::always_inline]] inline Tracked<T, K>& Tracked<T, K>::operator=(T v) {
+    if constexpr (K == Tell::motion) {
         v_ = v;
         owner_->note_motion();
+    } else if constexpr (K == Tell::pass) {
+        v_ = v;
+        owner_->note_astir();
     } else if (v != v_) {
         v_ = v;
         owner_->touch();
+        if constexpr (K == Tell::mask_and_pass) owner_->note_astir();
     }
     return *this;
 }

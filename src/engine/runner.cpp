@@ -1,6 +1,7 @@
 #include "engine/runner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -508,6 +509,7 @@ void Runner::change(Instance& inst, int object, bool perf) {
 void Runner::set_active(Instance& inst, bool active) {
     if (inst.active == active) return;
     if (active && !inst.in_draw_list) draw_join_.push_back(&inst);  // one switched off this frame still holds its place
+    if (active) inst.note_astir();  // passed over by the frame's first pass while off
     count_live(inst, -1);
     inst.active = active;
     count_live(inst, 1);
@@ -1121,6 +1123,34 @@ void Runner::stage_draw() {
     draw_frame_end(*this);
 }
 
+Runner::Advanced Runner::advance(Instance& i) const {
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    Advanced r;
+    // One that moved is likely to move again: it stays listed until it stops.
+    r.changed = bits(i.xprevious) != bits(i.x) || bits(i.yprevious) != bits(i.y);
+    i.xprevious = i.x;
+    i.yprevious = i.y;
+    const double speed = i.image_speed;
+    if (speed == 0) return r;
+    const SpriteInfo* s = cat_.sprite(i.sprite_index);
+    const double was = i.image_index;
+    double at = was + speed;
+    if (s) {
+        if (at >= s->frames) {
+            at -= s->frames * std::floor(at / s->frames);
+            r.wrapped = true;
+        } else if (at < 0) {
+            at += s->frames * std::ceil(-at / s->frames);
+            if (at >= s->frames) at = 0;
+            r.wrapped = true;
+        }
+    }
+    i.image_index = at;
+    // Bit for bit: the next pass, from the same fields, comes out the same.
+    r.changed |= bits(at) != bits(was);
+    return r;
+}
+
 bool Runner::frame() {
     if (stopped_ || ended_) return false;
     if (!finalised_) finalise();
@@ -1132,24 +1162,37 @@ bool Runner::frame() {
             wrapped.clear();
             // Nothing runs in this pass, so whether anyone handles the wrap holds throughout.
             const bool note_wraps = !stage_types_[fixed::AnimationEnd].empty();
-            for (Instance* i : order_) {
-                if (!alive(i)) continue;
-                i->xprevious = i->x;
-                i->yprevious = i->y;
-                if (i->image_speed == 0) continue;
-                const SpriteInfo* s = cat_.sprite(i->sprite_index);
-                i->image_index += i->image_speed;
-                if (!s) continue;
-                if (i->image_index >= s->frames) {
-                    i->image_index -= s->frames * std::floor(i->image_index / s->frames);
-                    if (note_wraps) wrapped.push_back(i);
-                } else if (i->image_index < 0) {
-                    i->image_index += s->frames * std::ceil(-i->image_index / s->frames);
-                    if (i->image_index >= s->frames) i->image_index = 0;
-                    if (note_wraps) wrapped.push_back(i);
+            if (!note_wraps) {
+                // No one hears of a wrap: the pass changes each instance's own
+                // fields and nothing else, in any order, so only those listed
+                // as astir are looked at; the rest would come out as they are.
+                std::vector<Instance*>& list = Instance::astir();
+                for (std::size_t k = 0; k < list.size();) {
+                    Instance* i = list[k];
+                    if (!i || i->destroyed) {
+                        Instance::settle(k);
+                        continue;
+                    }
+                    // Another runner's, or a room's kept while the game is elsewhere: left listed.
+                    const double slot = i->id - kFirstId;
+                    if (!(slot >= 0 && slot < static_cast<double>(by_id_.size()) &&
+                          by_id_[static_cast<std::size_t>(slot)] == i)) {
+                        ++k;
+                        continue;
+                    }
+                    // Switched off, it is passed over; switching it on lists it again.
+                    if (!i->active || !advance(*i).changed) Instance::settle(k);
+                    else ++k;
                 }
-            }
-            if (note_wraps) {
+            } else {
+                // Every instance is passed, in the room's order; the list only drops the gone.
+                std::vector<Instance*>& list = Instance::astir();
+                for (std::size_t k = 0; k < list.size();) {
+                    if (!list[k] || list[k]->destroyed) Instance::settle(k);
+                    else ++k;
+                }
+                for (Instance* i : order_)
+                    if (alive(i) && advance(*i).wrapped) wrapped.push_back(i);
                 for (Instance* i : wrapped)
                     if (alive(i)) perform(*i, ev_animation_end);
                 if (after_stage()) return;

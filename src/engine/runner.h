@@ -297,6 +297,14 @@ private:
     void stage_boundary();
     void stage_collision();
     void stage_draw();
+    // The frame's first pass for one instance: its previous position, its
+    // animation advanced. Whether the frame wrapped round, and whether the
+    // pass changed anything (else the next would change nothing either).
+    struct Advanced {
+        bool wrapped = false;
+        bool changed = false;
+    };
+    Advanced advance(Instance& i) const;
     bool after_stage();  // applies a room change or an end; true when the frame must stop
     void switch_room();
     void enter_room(int room);

@@ -1,18 +1,28 @@
-// A built-in field whose writes tell its instance that its mask may have moved
-// (or, for a motive, that it may have been set moving).
+// A built-in field whose writes tell its instance what may have changed: that
+// its mask may have moved, that it may have been set moving, or that the
+// frame's first pass (previous positions and animation) has work with it.
 #pragma once
 
 namespace eng {
 
 class Instance;
 
-template <class T, bool Motion = false>
+// Whom a write tells.
+enum class Tell {
+    mask,            // the collision grid
+    motion,          // the motion stage (gravity, the path)
+    pass,            // the frame's first pass
+    mask_and_pass,   // both: the position, the sprite
+};
+
+template <class T, Tell K = Tell::mask>
 class Tracked {
 public:
     Tracked(Instance* owner, T v = T()) : v_(v), owner_(owner) {}
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked& o) { return *this = o.v_; }
-    Tracked& operator=(T v);
+    // Inline always: a write is a few instructions at every use, the motion stage's most of all.
+    [[gnu::always_inline]] Tracked& operator=(T v);
     operator T() const { return v_; }
     T get() const { return v_; }
     Tracked& operator+=(T d) { return *this = v_ + d; }
@@ -28,6 +38,6 @@ private:
 // A built-in field that can set its instance moving (gravity, the path):
 // its writes let the instance join the motion stage's list.
 template <class T>
-using Motive = Tracked<T, true>;
+using Motive = Tracked<T, Tell::motion>;
 
 }  // namespace eng

@@ -38,7 +38,7 @@ json to_json(const eng::Value& v) {
 void add_motion(json& o, const eng::Instance& i, const eng::Catalogue& cat) {
     o["speed"] = i.speed(), o["direction"] = i.direction(), o["hspeed"] = i.hspeed(), o["vspeed"] = i.vspeed();
     o["image_xscale"] = double(i.image_xscale), o["image_yscale"] = double(i.image_yscale);
-    o["image_alpha"] = i.image_alpha, o["image_index"] = i.image_index, o["image_blend"] = i.image_blend;
+    o["image_alpha"] = i.image_alpha, o["image_index"] = i.image_index.get(), o["image_blend"] = i.image_blend;
     json alarms = json::object();
     for (int n = 0; n < eng::kAlarms; ++n)
         if (i.alarm[n] >= 0) alarms[std::to_string(n)] = i.alarm[n];
