@@ -98,7 +98,7 @@ void geometry_changed(Instance& inst) {
     const Owner& o = g_owners[s];
     if (o.inst == &inst && o.world) {
         o.world->note_moved(s, inst.object_index);
-        if (!inst.active) o.world->sleepy.push_back(s);
+        if (!inst.active) o.world->note_sleepy(s);
     }
 }
 
@@ -168,7 +168,7 @@ void CollisionWorld::add(Instance& inst) {
     if (entry_of(this, inst)) {  // a persistent traveller joining a kept room again
         inst.geometry_dirty = true;
         note_moved(inst.grid_slot, inst.object_index);
-        if (!inst.active) sleepy.push_back(inst.grid_slot);
+        if (!inst.active) note_sleepy(inst.grid_slot);
         return;
     }
     int s;
@@ -189,7 +189,7 @@ void CollisionWorld::add(Instance& inst) {
     inst.grid_slot = s;
     inst.geometry_dirty = true;
     note_moved(s, inst.object_index);
-    if (!inst.active) sleepy.push_back(s);
+    if (!inst.active) note_sleepy(s);
 }
 
 void CollisionWorld::remove(Instance& inst) {
@@ -229,6 +229,7 @@ void CollisionWorld::clear_cells() {
     }
     std::fill(population.begin(), population.end(), 0);
     in_grid = 0;
+    watching = false;
 }
 
 void clear_grid(Runner& r) {
@@ -244,6 +245,7 @@ void CollisionWorld::rebuild() {
     cells.assign(kLayers * std::size_t(cols) * rows, {});
     changed_at.assign(std::size_t(watch_groups) * cols * rows, 0);
     rebuilt_at = ++changes;
+    watching = false;
     sleepers.assign(std::size_t(cols) * rows, {});
     population.assign(ntypes, 0);
     in_grid = 0;
@@ -618,6 +620,204 @@ void CollisionWorld::sleepers_in(std::span<const Box> regions, std::vector<Insta
                 for (int s : sleepers[std::size_t(r) * cols + c]) consider(s);  // the dirty ones are stamped already
             }
     }
+}
+
+namespace {
+
+// The box wakes_in judged an entry by: its mask's, or its position as a point.
+Box judged_box(const Entry& e) {
+    const Instance& i = *e.inst;
+    return e.valid ? e.box : Box{double(i.x), double(i.y), double(i.x), double(i.y)};
+}
+
+// wakes_in for a box kept from an earlier look, by the same comparisons.
+bool box_wakes_in(const Box& b, std::span<const Box> regions) {
+    for (const Box& g : regions)
+        if (b.right >= g.left && b.left <= g.right && b.bottom >= g.top && b.top <= g.bottom) return true;
+    return false;
+}
+
+}  // namespace
+
+// The cells of row r every point of which, as clamp_cell places points (a
+// side divided by the cell's size, as it divides them), lies within g: those
+// with g.left / cell < c and g.right / cell >= c + 1, on a row with the same
+// for r. Edge cells also hold what lies beyond the room, and are never within.
+bool CollisionWorld::within_span(const Box& g, int r, Span& out) const {
+    if (r <= 0 || r >= rows - 1 || !(g.top / cell < r && g.bottom / cell >= r + 1)) return false;
+    const double a = std::floor(g.left / cell) + 1, b = std::floor(g.right / cell) - 1;
+    if (!(a <= b)) return false;
+    out.a = static_cast<int>(std::clamp(a, 1.0, double(cols)));
+    out.b = static_cast<int>(std::clamp(b, -1.0, double(cols - 2)));
+    return out.a <= out.b;
+}
+
+bool CollisionWorld::pass_holds(std::size_t regions) const {
+    return watching && rebuilt_at == watched_rebuilt && runner.type_changes == watched_type_changes &&
+           regions == last_near.size() && !stale_size();
+}
+
+void CollisionWorld::drop_kept(std::size_t at) {
+    const int slot = kept[at].slot;
+    if (kept_at[slot] == static_cast<int>(at + 1)) kept_at[slot] = 0;
+    if (at + 1 != kept.size()) {
+        kept[at] = kept.back();
+        int& moved = kept_at[kept[at].slot];
+        if (moved == static_cast<int>(kept.size())) moved = static_cast<int>(at + 1);
+    }
+    kept.pop_back();
+}
+
+void CollisionWorld::forget_kept(int slot) {
+    if (kept_at[slot] > 0) drop_kept(std::size_t(kept_at[slot] - 1));
+}
+
+void CollisionWorld::pass_done(const std::vector<signed char>& switched, const std::vector<int>& named,
+                               std::span<const Box> regions) {
+    watching = false;
+    since.clear();
+    for (const Kept& k : kept) kept_at[k.slot] = 0;
+    kept.clear();
+    if (kept_at.size() < g_entries.size()) kept_at.resize(g_entries.size(), 0);
+    watch_off.assign(std::size_t(ntypes), 0);
+    for (int t : named) {
+        if (switched[t]) continue;
+        watch_off[t] = 1;
+        for (Instance* i : runner.of_type(t)) {
+            if (i->destroyed || !i->active) continue;
+            Entry* e = entry_of(this, *i);
+            if (!e) return;  // one the grid does not hold is never noted: every pass looks at all
+            kept.push_back({judged_box(*e), i->serial, i->grid_slot});
+            kept_at[i->grid_slot] = static_cast<int>(kept.size());
+        }
+    }
+    // What waits for an update may change again without a note.
+    carry.clear();
+    for (const Moved& m : dirty) carry.push_back(m.slot);
+    last_near.assign(regions.begin(), regions.end());
+    watched_rebuilt = rebuilt_at;
+    watched_type_changes = runner.type_changes;
+    watching = true;
+}
+
+// What it ends in is what the pass over every instance gives: each instance
+// that can have changed its side of the regions' edges since the last pass
+// is judged again as that pass judges it; the rest stay as that pass left
+// them, which this one would leave again. The order instances switch in is
+// never seen, as for the whole pass.
+bool CollisionWorld::pass_again(std::span<const Box> regions) {
+    if (kept_at.size() < g_entries.size()) kept_at.resize(g_entries.size(), 0);
+    looked.clear();
+    looked.insert(looked.end(), carry.begin(), carry.end());
+    looked.insert(looked.end(), since.begin(), since.end());
+    // Those noted since: judged again, whatever their records say.
+    const std::uint32_t mark = next_stamp();
+    for (int s : looked) {
+        const Owner& o = g_owners[s];
+        if (!o.inst || o.world != this) continue;
+        Entry& e = g_entries[s];
+        if (e.stamp == mark) continue;
+        e.stamp = mark;
+        Instance& i = *o.inst;
+        forget_kept(s);  // its record, if it has one, is of before
+        if (i.destroyed || !i.active) continue;
+        const int t = i.object_index;
+        if (t < 0 || t >= ntypes || !watch_off[t]) continue;
+        if (wakes_in(e, regions)) {
+            kept.push_back({judged_box(e), i.serial, s});
+            kept_at[s] = static_cast<int>(kept.size());
+        } else {
+            runner.set_active(i, false);
+        }
+    }
+    // The rest left on: those whose kept box still meets a region stay on.
+    const Box& first = regions.empty() ? Box{} : regions[0];
+    for (std::size_t k = 0; k < kept.size();) {
+        const Box& b = kept[k].box;
+        if (!regions.empty() && b.right >= first.left && b.left <= first.right && b.bottom >= first.top &&
+            b.top <= first.bottom) {
+            ++k;
+            continue;
+        }
+        if (box_wakes_in(b, regions.subspan(regions.empty() ? 0 : 1))) {
+            ++k;
+            continue;
+        }
+        const Kept rec = kept[k];
+        const Owner& o = g_owners[rec.slot];
+        Entry& e = g_entries[rec.slot];
+        Instance* i = o.inst;
+        if (i && o.world == this && i->serial == rec.serial && e.stamp != mark) {
+            e.stamp = mark;
+            looked.push_back(rec.slot);
+            if (!i->destroyed && i->active) {
+                if (wakes_in(e, regions)) {
+                    kept[k++].box = judged_box(e);
+                    continue;
+                }
+                runner.set_active(*i, false);
+            }
+        }
+        drop_kept(k);  // the last record moves into its place, and is looked at next
+    }
+    // The sleepers that meet a region: those noted since, and the rest under
+    // the cells a region covers but not wholly within one of the last pass's
+    // regions (what lay there asleep was woken then, or met none of them).
+    std::vector<Instance*>& out = woken;
+    out.clear();
+    const std::uint32_t wake_mark = next_stamp();
+    auto consider = [&](int s) {
+        const Owner& o = g_owners[s];
+        if (!o.inst || o.world != this) return;
+        Instance& i = *o.inst;
+        if (i.destroyed || i.active) return;
+        Entry& e = g_entries[s];
+        if (e.stamp == wake_mark) return;
+        e.stamp = wake_mark;
+        if (wakes_in(e, regions)) out.push_back(&i);
+    };
+    for (int s : looked) consider(s);
+    constexpr std::size_t kSkips = 8;  // more of the last regions are walked, not skipped
+    Span skip[kSkips];
+    for (std::size_t m = 0; m < regions.size(); ++m) {
+        const Box& g = regions[m];
+        int c0 = clamp_cell(g.left, cell, cols), c1 = clamp_cell(g.right, cell, cols);
+        int r0 = clamp_cell(g.top, cell, rows), r1 = clamp_cell(g.bottom, cell, rows);
+        for (int r = r0; r <= r1; ++r) {
+            std::size_t n = 0;
+            for (std::size_t h = 0; h < last_near.size() && n < kSkips; ++h) {
+                Span sp;
+                if (within_span(last_near[h], r, sp)) skip[n++] = sp;
+            }
+            std::vector<int>* row = &sleepers[std::size_t(r) * cols];
+            int c = c0;
+            while (c <= c1) {
+                for (bool jumped = true; jumped;) {
+                    jumped = false;
+                    for (std::size_t k = 0; k < n; ++k)
+                        if (c >= skip[k].a && c <= skip[k].b) c = skip[k].b + 1, jumped = true;
+                }
+                int stop = c1;
+                for (std::size_t k = 0; k < n; ++k)
+                    if (skip[k].a > c) stop = std::min(stop, skip[k].a - 1);
+                for (; c <= stop; ++c)
+                    for (int s : row[c]) consider(s);
+            }
+        }
+    }
+    for (Instance* i : out) {
+        runner.set_active(*i, true);
+        looked.push_back(i->grid_slot);
+    }
+    // What still waits for an update may change again without a note.
+    carry.clear();
+    for (int s : looked) {
+        const Owner& o = g_owners[s];
+        if (o.inst && o.world == this && o.inst->geometry_dirty) carry.push_back(s);
+    }
+    since.clear();
+    last_near.assign(regions.begin(), regions.end());
+    return true;
 }
 
 void CollisionWorld::build_handles() {
