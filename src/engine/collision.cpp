@@ -639,17 +639,16 @@ bool box_wakes_in(const Box& b, std::span<const Box> regions) {
 
 }  // namespace
 
-// The cells of row r every point of which, as clamp_cell places points (a
-// side divided by the cell's size, as it divides them), lies within g: those
-// with g.left / cell < c and g.right / cell >= c + 1, on a row with the same
-// for r. Edge cells also hold what lies beyond the room, and are never within.
-bool CollisionWorld::within_span(const Box& g, int r, Span& out) const {
-    if (r <= 0 || r >= rows - 1 || !(g.top / cell < r && g.bottom / cell >= r + 1)) return false;
-    const double a = std::floor(g.left / cell) + 1, b = std::floor(g.right / cell) - 1;
-    if (!(a <= b)) return false;
-    out.a = static_cast<int>(std::clamp(a, 1.0, double(cols)));
-    out.b = static_cast<int>(std::clamp(b, -1.0, double(cols - 2)));
-    return out.a <= out.b;
+// Along one axis, the cells c where every point that clamp_cell places in c
+// (a side divided by the cell's size, as it divides them) and that lies
+// within [gl, gr] lies within [hl, hr] too. Edge cells also hold what lies
+// beyond the room: they count only where [hl, hr] reaches past [gl, gr].
+CollisionWorld::Span CollisionWorld::covered(double gl, double gr, double hl, double hr, int count) const {
+    if (!(std::isfinite(hl) && std::isfinite(hr) && std::isfinite(gl) && std::isfinite(gr))) return {1, 0};
+    const double a = hl <= gl ? 0 : std::max(1.0, std::floor(hl / cell) + 1);
+    const double b = hr >= gr ? count - 1 : std::min(double(count - 2), std::floor(hr / cell) - 1);
+    if (!(a <= b) || a > count - 1 || b < 0) return {1, 0};
+    return {static_cast<int>(a), static_cast<int>(b)};
 }
 
 bool CollisionWorld::pass_holds(std::size_t regions) const {
@@ -761,8 +760,9 @@ bool CollisionWorld::pass_again(std::span<const Box> regions) {
         drop_kept(k);  // the last record moves into its place, and is looked at next
     }
     // The sleepers that meet a region: those noted since, and the rest under
-    // the cells a region covers but not wholly within one of the last pass's
-    // regions (what lay there asleep was woken then, or met none of them).
+    // the cells of a region but for those whose part within it lies wholly
+    // within one of the last pass's regions (what lay there asleep was woken
+    // then, or met none of them).
     std::vector<Instance*>& out = woken;
     out.clear();
     const std::uint32_t wake_mark = next_stamp();
@@ -778,17 +778,21 @@ bool CollisionWorld::pass_again(std::span<const Box> regions) {
     };
     for (int s : looked) consider(s);
     constexpr std::size_t kSkips = 8;  // more of the last regions are walked, not skipped
-    Span skip[kSkips];
+    Span cols_of[kSkips], rows_of[kSkips], skip[kSkips];
+    const std::size_t olds = std::min(last_near.size(), kSkips);
     for (std::size_t m = 0; m < regions.size(); ++m) {
         const Box& g = regions[m];
         int c0 = clamp_cell(g.left, cell, cols), c1 = clamp_cell(g.right, cell, cols);
         int r0 = clamp_cell(g.top, cell, rows), r1 = clamp_cell(g.bottom, cell, rows);
+        for (std::size_t h = 0; h < olds; ++h) {
+            const Box& o = last_near[h];
+            cols_of[h] = covered(g.left, g.right, o.left, o.right, cols);
+            rows_of[h] = covered(g.top, g.bottom, o.top, o.bottom, rows);
+        }
         for (int r = r0; r <= r1; ++r) {
             std::size_t n = 0;
-            for (std::size_t h = 0; h < last_near.size() && n < kSkips; ++h) {
-                Span sp;
-                if (within_span(last_near[h], r, sp)) skip[n++] = sp;
-            }
+            for (std::size_t h = 0; h < olds; ++h)
+                if (r >= rows_of[h].a && r <= rows_of[h].b && cols_of[h].a <= cols_of[h].b) skip[n++] = cols_of[h];
             std::vector<int>* row = &sleepers[std::size_t(r) * cols];
             int c = c0;
             while (c <= c1) {

@@ -302,7 +302,7 @@ struct CollisionWorld {
     struct Span {
         int a, b;
     };
-    bool within_span(const Box& g, int r, Span& out) const;
+    Span covered(double gl, double gr, double hl, double hr, int count) const;
     void build_handles();
     void build_layers();  // after build_handles: which layer each type lies in
 
