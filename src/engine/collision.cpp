@@ -709,7 +709,11 @@ bool CollisionWorld::pass_again(std::span<const Box> regions) {
     looked.clear();
     looked.insert(looked.end(), carry.begin(), carry.end());
     looked.insert(looked.end(), since.begin(), since.end());
-    // Those noted since: judged again, whatever their records say.
+    carry.clear();
+    dozing.clear();
+    // Those noted since, or still waiting for an update: judged again, whatever
+    // their records say. One left on that still waits is judged again next
+    // time too, rather than kept: it may move again unnoted.
     const std::uint32_t mark = next_stamp();
     for (int s : looked) {
         const Owner& o = g_owners[s];
@@ -719,14 +723,23 @@ bool CollisionWorld::pass_again(std::span<const Box> regions) {
         e.stamp = mark;
         Instance& i = *o.inst;
         forget_kept(s);  // its record, if it has one, is of before
-        if (i.destroyed || !i.active) continue;
+        if (i.destroyed) continue;
+        if (!i.active) {
+            dozing.push_back(s);
+            continue;
+        }
         const int t = i.object_index;
-        if (t < 0 || t >= ntypes || !watch_off[t]) continue;
+        if (t < 0 || t >= ntypes || !watch_off[t]) continue;  // on, and not switched off: it needs no look
         if (wakes_in(e, regions)) {
-            kept.push_back({judged_box(e), i.serial, s});
-            kept_at[s] = static_cast<int>(kept.size());
+            if (i.geometry_dirty) {
+                carry.push_back(s);
+            } else {
+                kept.push_back({judged_box(e), i.serial, s});
+                kept_at[s] = static_cast<int>(kept.size());
+            }
         } else {
             runner.set_active(i, false);
+            carry.push_back(s);
         }
     }
     // The rest left on: those whose kept box still meets a region stay on.
@@ -748,13 +761,13 @@ bool CollisionWorld::pass_again(std::span<const Box> regions) {
         Instance* i = o.inst;
         if (i && o.world == this && i->serial == rec.serial && e.stamp != mark) {
             e.stamp = mark;
-            looked.push_back(rec.slot);
             if (!i->destroyed && i->active) {
                 if (wakes_in(e, regions)) {
                     kept[k++].box = judged_box(e);
                     continue;
                 }
                 runner.set_active(*i, false);
+                carry.push_back(rec.slot);
             }
         }
         drop_kept(k);  // the last record moves into its place, and is looked at next
@@ -762,7 +775,7 @@ bool CollisionWorld::pass_again(std::span<const Box> regions) {
     // The sleepers that meet a region: those noted since, and the rest under
     // the cells of a region but for those whose part within it lies wholly
     // within one of the last pass's regions (what lay there asleep was woken
-    // then, or met none of them).
+    // then, or met none of them). Those switched off above meet none.
     std::vector<Instance*>& out = woken;
     out.clear();
     const std::uint32_t wake_mark = next_stamp();
@@ -776,7 +789,7 @@ bool CollisionWorld::pass_again(std::span<const Box> regions) {
         e.stamp = wake_mark;
         if (wakes_in(e, regions)) out.push_back(&i);
     };
-    for (int s : looked) consider(s);
+    for (int s : dozing) consider(s);
     constexpr std::size_t kSkips = 8;  // more of the last regions are walked, not skipped
     Span cols_of[kSkips], rows_of[kSkips], skip[kSkips];
     const std::size_t olds = std::min(last_near.size(), kSkips);
@@ -809,15 +822,17 @@ bool CollisionWorld::pass_again(std::span<const Box> regions) {
             }
         }
     }
+    for (Instance* i : out) runner.set_active(*i, true);
+    // What still waits for an update may change again without a note: of
+    // those on, only the kinds switched off can leave the regions unseen (one
+    // going to sleep is noted whatever it waits for).
     for (Instance* i : out) {
-        runner.set_active(*i, true);
-        looked.push_back(i->grid_slot);
+        const int t = i->object_index;
+        if (t >= 0 && t < ntypes && watch_off[t]) carry.push_back(i->grid_slot);
     }
-    // What still waits for an update may change again without a note.
-    carry.clear();
-    for (int s : looked) {
-        const Owner& o = g_owners[s];
-        if (o.inst && o.world == this && o.inst->geometry_dirty) carry.push_back(s);
+    for (int s : dozing) {
+        const Instance* i = g_owners[s].inst;
+        if (!i->active && i->geometry_dirty) carry.push_back(s);
     }
     since.clear();
     last_near.assign(regions.begin(), regions.end());

@@ -274,7 +274,7 @@ struct CollisionWorld {
     std::vector<int> kept_at;  // per slot: its record's place in `kept` plus one, 0 for none
     void forget_kept(int slot);
     void drop_kept(std::size_t at);
-    std::vector<int> since, carry, looked;
+    std::vector<int> since, carry, looked, dozing;
     std::vector<std::uint8_t> watch_off;  // per exact type: the pass switches it off
     std::vector<Box> last_near;
     bool watching = false;  // the pass's memory holds; the notes are kept
