@@ -562,6 +562,20 @@ namespace {
     return false;
 }
 
+// The sleeper at slot s, when it meets one of the regions and was not looked
+// at yet under this mark; marked now. The moved ones are mostly on: they are
+// passed over by their owner and their flags alone, without their entries.
+Instance* waking(const CollisionWorld* w, int s, std::uint32_t mark, std::span<const Box> regions) {
+    const Owner& o = g_owners[s];
+    if (!o.inst || o.world != w) return nullptr;
+    Instance& i = *o.inst;
+    if (i.destroyed || i.active) return nullptr;
+    Entry& e = g_entries[s];
+    if (e.stamp == mark) return nullptr;
+    e.stamp = mark;
+    return wakes_in(e, regions) ? &i : nullptr;
+}
+
 }  // namespace
 
 void CollisionWorld::switch_off_unless_woken(const std::vector<Instance*>& list, int on, std::span<const Box> regions) {
@@ -588,16 +602,7 @@ void CollisionWorld::sleepers_in(std::span<const Box> regions, std::vector<Insta
     out.clear();
     std::uint32_t mark = next_stamp();
     auto consider = [&](int s) {
-        // The moved ones are mostly on: they are passed over by their owner and
-        // their flags alone, without their entries.
-        const Owner& o = g_owners[s];
-        if (!o.inst || o.world != this) return;
-        Instance& i = *o.inst;
-        if (i.destroyed || i.active) return;
-        Entry& e = g_entries[s];
-        if (e.stamp == mark) return;
-        e.stamp = mark;
-        if (wakes_in(e, regions)) out.push_back(&i);
+        if (Instance* i = waking(this, s, mark, regions)) out.push_back(i);
     };
     if (sleepy.size() < dirty.size())
         for (int s : sleepy) consider(s);
@@ -780,14 +785,7 @@ bool CollisionWorld::pass_again(std::span<const Box> regions) {
     out.clear();
     const std::uint32_t wake_mark = next_stamp();
     auto consider = [&](int s) {
-        const Owner& o = g_owners[s];
-        if (!o.inst || o.world != this) return;
-        Instance& i = *o.inst;
-        if (i.destroyed || i.active) return;
-        Entry& e = g_entries[s];
-        if (e.stamp == wake_mark) return;
-        e.stamp = wake_mark;
-        if (wakes_in(e, regions)) out.push_back(&i);
+        if (Instance* i = waking(this, s, wake_mark, regions)) out.push_back(i);
     };
     for (int s : dozing) consider(s);
     constexpr std::size_t kSkips = 8;  // more of the last regions are walked, not skipped
