@@ -177,8 +177,10 @@ void instance_switch_then_wake(std::span<const TypeSwitch> switches, std::span<c
         }
         // A step asks for nearly the same regions each time: most instances
         // stay on their side of the edges, and only the others are looked at.
-        woke = w.pass_holds(near.size()) && w.pass_again(near);
-        if (!woke) {
+        woke = w.pass_holds(near.size());
+        if (woke) {
+            w.pass_again(near);
+        } else {
             for (int t : named) {
                 // Switched off from the newest, no farther than the last one on,
                 // as by type. One left on was on already and is in the kept draw

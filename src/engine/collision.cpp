@@ -709,7 +709,7 @@ void CollisionWorld::pass_done(const std::vector<signed char>& switched, const s
 // is judged again as that pass judges it; the rest stay as that pass left
 // them, which this one would leave again. The order instances switch in is
 // never seen, as for the whole pass.
-bool CollisionWorld::pass_again(std::span<const Box> regions) {
+void CollisionWorld::pass_again(std::span<const Box> regions) {
     if (kept_at.size() < g_entries.size()) kept_at.resize(g_entries.size(), 0);
     looked.clear();
     looked.insert(looked.end(), carry.begin(), carry.end());
@@ -834,7 +834,6 @@ bool CollisionWorld::pass_again(std::span<const Box> regions) {
     }
     since.clear();
     last_near.assign(regions.begin(), regions.end());
-    return true;
 }
 
 void CollisionWorld::build_handles() {

@@ -294,14 +294,14 @@ struct CollisionWorld {
     // After a pass over every instance: remembers what it left. `switched`
     // per exact type as the pass took it (0 off), `named` the types it set.
     void pass_done(const std::vector<signed char>& switched, const std::vector<int>& named, std::span<const Box> regions);
-    // The pass again from what the last one left, the types it switches on
-    // already switched: switches off those of the types it switches off that
-    // left the regions, and wakes every sleeper that meets them. False when
-    // it cannot, having done nothing.
-    bool pass_again(std::span<const Box> regions);
+    // The pass again from what the last one left (pass_holds), the types it
+    // switches on already switched: switches off those of the types it
+    // switches off that left the regions, and wakes every sleeper that meets them.
+    void pass_again(std::span<const Box> regions);
     struct Span {
-        int a, b;
+        int a, b;  // the cells a to b, none when a > b
     };
+    // Along one axis, the cells whose every point within [gl, gr] lies within [hl, hr].
     Span covered(double gl, double gr, double hl, double hr, int count) const;
     void build_handles();
     void build_layers();  // after build_handles: which layer each type lies in
