@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "engine/api.h"
 #include "engine/geometry.h"
@@ -176,40 +177,81 @@ TEST(ScenerySleepers, WakingARegionWakesWhatAPassWouldWake) {
     }
 }
 
-// Switching types and waking regions in one call leaves near things on rather
-// than off and on again: every instance, count, draw and grid answer must be
-// what the switches and wakes one by one leave, with parents over children,
-// some instances destroyed or moved just before, and regions of every sort.
-TEST(ScenerySleepers, SwitchingThenWakingLeavesWhatTheStepsOneByOneLeave) {
+// Two runners over one catalogue, filled alike: wood, props under it, walls
+// under those, stains, dots without a sprite, and others no switch names.
+// The plain one is switched and woken step by step, the joined one in one call.
+struct SwitchedRooms {
     fixture::Catalogue cat;
-    int box = cat.sprite("box", 40, 12, 5, 6);
-    int round = cat.sprite("round", 30, 30, 15, 15);
-    cat.sprites[round].mask = eng::MaskShape::Ellipse;
-    int wood = cat.object("wood", -1, box);
-    int prop = cat.object("prop", wood, box);
-    int wall = cat.object("wall", prop, box);
-    int stain = cat.object("stain", -1, round);
-    int dot = cat.object("dot");
-    int other = cat.object("other", -1, round);
-    cat.room("rm", 2000, 1500);
+    int wood, prop, wall, stain, dot, other;
     struct Side {
         std::unique_ptr<Runner> r;
         std::vector<double> drawn;
     };
     Side plain, joined;
-    const int kinds[] = {wood, prop, wall, stain, dot, other};
-    for (Side* side : {&plain, &joined}) {
-        side->r = std::make_unique<Runner>(cat);
-        for (int t : kinds) side->r->on(t, eng::ev_draw, [side](Instance& s) { side->drawn.push_back(s.id); });
-        side->r->make_current();
-        side->r->start(0);
-        std::mt19937 rng(3);
-        std::uniform_real_distribution<double> x(-100, 2100), y(-100, 1600), angle(0, 360);
-        for (int k = 0; k < 600; ++k) {
-            Instance& i = side->r->create(x(rng), y(rng), kinds[k % 6]);
-            if (k % 3) i.image_angle = static_cast<float>(angle(rng));
+    std::vector<int> kinds;
+
+    SwitchedRooms(int count, unsigned seed, double spread) {
+        int box = cat.sprite("box", 40, 12, 5, 6);
+        int round = cat.sprite("round", 30, 30, 15, 15);
+        cat.sprites[round].mask = eng::MaskShape::Ellipse;
+        wood = cat.object("wood", -1, box);
+        prop = cat.object("prop", wood, box);
+        wall = cat.object("wall", prop, box);
+        stain = cat.object("stain", -1, round);
+        dot = cat.object("dot");
+        other = cat.object("other", -1, round);
+        cat.room("rm", 2000, 1500);
+        kinds = {wood, prop, wall, stain, dot, other};
+        for (Side* side : {&plain, &joined}) {
+            side->r = std::make_unique<Runner>(cat);
+            for (int t : kinds) side->r->on(t, eng::ev_draw, [side](Instance& s) { side->drawn.push_back(s.id); });
+            side->r->make_current();
+            side->r->start(0);
+            std::mt19937 rng(seed);
+            std::uniform_real_distribution<double> x(-spread, 2000 + spread), y(-spread, 1500 + spread), angle(0, 360);
+            for (int k = 0; k < count; ++k) {
+                Instance& i = side->r->create(x(rng), y(rng), kinds[k % 6]);
+                if (k % 3) i.image_angle = static_cast<float>(angle(rng));
+            }
         }
     }
+
+    // Both alike: each instance on or off, the counts, and (when asked) what
+    // the grid finds; then a frame on each, drawing the same.
+    void expect_alike(const std::string& when, bool probe, bool frame) {
+        const auto& a = plain.r->instances();
+        const auto& b = joined.r->instances();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k)
+            EXPECT_EQ(a[k]->active, b[k]->active) << when << ", " << plain.r->type(a[k]->object_index).info.name
+                                                  << " at " << double(a[k]->x) << "," << double(a[k]->y);
+        for (int t : kinds) EXPECT_EQ(plain.r->count(t), joined.r->count(t)) << when;
+        std::vector<double> found[2];
+        int side_no = 0;
+        for (Side* side : {&plain, &joined}) {
+            side->r->make_current();
+            for (int k = 0; probe && k < 40; ++k)
+                for (double t : {eng::all, double(wood), double(stain)})
+                    found[side_no].push_back(eng::collision_point(50 * k, 37 * k, t, true, false));
+            side->drawn.clear();
+            if (frame) side->r->frame();
+            ++side_no;
+        }
+        EXPECT_EQ(found[0], found[1]) << when;
+        EXPECT_EQ(plain.drawn, joined.drawn) << when;
+    }
+};
+
+// Switching types and waking regions in one call leaves near things on rather
+// than off and on again: every instance, count, draw and grid answer must be
+// what the switches and wakes one by one leave, with parents over children,
+// some instances destroyed or moved just before, and regions of every sort.
+TEST(ScenerySleepers, SwitchingThenWakingLeavesWhatTheStepsOneByOneLeave) {
+    SwitchedRooms rooms(600, 3, 100);
+    SwitchedRooms::Side &plain = rooms.plain, &joined = rooms.joined;
+    using Side = SwitchedRooms::Side;
+    const int wood = rooms.wood, prop = rooms.prop, wall = rooms.wall, stain = rooms.stain, dot = rooms.dot,
+              other = rooms.other;
     using eng::Region;
     using eng::TypeSwitch;
     const double inf = std::numeric_limits<double>::infinity();
@@ -253,28 +295,71 @@ TEST(ScenerySleepers, SwitchingThenWakingLeavesWhatTheStepsOneByOneLeave) {
                     eng::instance_switch_then_wake(c.switches, c.regions);
                 }
             }
-            const auto& a = plain.r->instances();
-            const auto& b = joined.r->instances();
-            ASSERT_EQ(a.size(), b.size());
-            for (std::size_t k = 0; k < a.size(); ++k)
-                EXPECT_EQ(a[k]->active, b[k]->active) << "round " << round_no << ", " << plain.r->type(a[k]->object_index).info.name
-                                                      << " at " << double(a[k]->x) << "," << double(a[k]->y);
-            for (int t : kinds) EXPECT_EQ(plain.r->count(t), joined.r->count(t)) << "round " << round_no;
-            std::vector<double> found[2];
-            int side_no = 0;
-            for (Side* side : {&plain, &joined}) {
-                side->r->make_current();
-                for (int k = 0; k < 40; ++k)
-                    for (double t : {eng::all, double(wood), double(stain)})
-                        found[side_no].push_back(eng::collision_point(50 * k, 37 * k, t, true, false));
-                side->drawn.clear();
-                side->r->frame();
-                ++side_no;
-            }
-            EXPECT_EQ(found[0], found[1]) << "round " << round_no;
-            EXPECT_EQ(plain.drawn, joined.drawn) << "round " << round_no;
+            rooms.expect_alike("round " + std::to_string(round_no), true, true);
             ++round_no;
         }
+}
+
+// The same switches step after step over regions that drift as a view does,
+// now and then jumping: what is left on must be what the switches and wakes
+// one by one leave, with instances made, destroyed, switched, moved and
+// turned before a step, moved again after it before the grid looks, and
+// steps with no frame between them.
+TEST(ScenerySleepers, SwitchingThenWakingStepAfterStepLeavesWhatTheStepsOneByOneLeave) {
+    SwitchedRooms rooms(900, 5, 300);
+    SwitchedRooms::Side &plain = rooms.plain, &joined = rooms.joined;
+    using Side = SwitchedRooms::Side;
+    const std::vector<int>& kinds = rooms.kinds;
+    using eng::Region;
+    using eng::TypeSwitch;
+    const std::vector<TypeSwitch> switches = {
+        {double(rooms.wood), false}, {double(rooms.wall), true}, {double(rooms.stain), false}, {double(rooms.dot), false}};
+    std::mt19937 drift(11);
+    double vx = 500, vy = 400;
+    for (int step = 0; step < 240; ++step) {
+        // A view that drifts a few pixels, now and then jumps (past the room's edges too),
+        // and the hero's square near it.
+        if (step % 23 == 22) {
+            vx = double(drift() % 2400) - 700;
+            vy = double(drift() % 1800) - 700;
+        } else {
+            vx += double(drift() % 61) - 30;
+            vy += double(drift() % 41) - 20;
+        }
+        const double hx = vx + double(drift() % 1100) - 100, hy = vy + double(drift() % 700) - 50;
+        const std::vector<Region> regions = {{vx, vy, 900, 600}, {hx - 128, hy - 128, 256, 256}};
+        const bool frame = step % 3 != 1;
+        for (Side* side : {&plain, &joined}) {
+            Runner& r = *side->r;
+            r.make_current();
+            std::mt19937 rng(1000 + step);
+            std::uniform_real_distribution<double> x(-300, 2300), y(-300, 1800);
+            for (Instance* i : r.instances()) {
+                if (i->destroyed) continue;
+                unsigned roll = rng() % 80;
+                if (roll == 0) r.destroy(*i, false);
+                else if (roll < 4) r.set_active(*i, roll % 2);
+                else if (roll < 9) i->x = i->x + double(int(rng() % 81) - 40);
+                else if (roll < 11) i->image_angle = static_cast<float>(rng() % 360);
+                else if (roll == 11) i->y = y(rng);
+            }
+            for (int k = 0; k < 4; ++k) {
+                Instance& i = r.create(x(rng), y(rng), kinds[rng() % 6]);
+                if (k == 3) r.set_active(i, false);
+            }
+            if (side == &plain) {
+                for (const TypeSwitch& sw : switches)
+                    sw.active ? eng::instance_activate_object(sw.type) : eng::instance_deactivate_object(sw.type);
+                for (const Region& g : regions) eng::instance_activate_region(g.left, g.top, g.width, g.height, true);
+            } else {
+                eng::instance_switch_then_wake(switches, regions);
+            }
+            // Some move again before the grid has looked at them.
+            for (Instance* i : r.instances())
+                if (!i->destroyed && rng() % 25 == 0) i->x = i->x + double(int(rng() % 201) - 100);
+        }
+        rooms.expect_alike("step " + std::to_string(step), step % 5 == 0, frame);
+    }
 }
 
 TEST(ScenerySleepers, SwitchedOffAndOnAgainInOneStepTheGridStillFindsThem) {

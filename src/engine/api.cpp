@@ -143,7 +143,9 @@ void instance_switch_then_wake(std::span<const TypeSwitch> switches, std::span<c
             near.push_back({g.left, g.top, g.left + g.width, g.top + g.height});
     bool plain = w.stale_size();  // the wake lays the grid out again first: done step by step
     for (const TypeSwitch& sw : switches) plain |= !(sw.type >= 0 && sw.type < r.type_count());
+    bool woke = false;  // the wake below is done already
     if (plain) {
+        w.watching = false;
         for (const TypeSwitch& sw : switches) set_active_where(sw.type, sw.active);
     } else {
         // Each switch sets its types whatever they were: the last one naming a
@@ -156,6 +158,7 @@ void instance_switch_then_wake(std::span<const TypeSwitch> switches, std::span<c
         };
         if (last.size() != std::size_t(r.type_count()) ||
             !std::equal(switches.begin(), switches.end(), seen.begin(), seen.end(), same)) {
+            w.watching = false;
             seen.clear();
             for (const TypeSwitch& sw : switches) seen.emplace_back(sw.type, sw.active);
             last.assign(static_cast<std::size_t>(r.type_count()), -1);
@@ -168,25 +171,31 @@ void instance_switch_then_wake(std::span<const TypeSwitch> switches, std::span<c
         }
         for (int t : named) {
             const std::vector<Instance*>& list = r.of_type(t);
-            int on = r.count_own(t);
-            if (last[t]) {
-                if (on == static_cast<int>(list.size())) continue;
-                for (Instance* i : list)
-                    if (!i->destroyed) r.set_active(*i, true);
-                continue;
+            if (!last[t] || r.count_own(t) == static_cast<int>(list.size())) continue;
+            for (Instance* i : list)
+                if (!i->destroyed) r.set_active(*i, true);
+        }
+        // A step asks for nearly the same regions each time: most instances
+        // stay on their side of the edges, and only the others are looked at.
+        woke = w.pass_holds(near.size());
+        if (woke) {
+            w.pass_again(near);
+        } else {
+            for (int t : named) {
+                // Switched off from the newest, no farther than the last one on,
+                // as by type. One left on was on already and is in the kept draw
+                // order, or waits to join it: switching it on again would add nothing there.
+                if (!last[t]) w.switch_off_unless_woken(r.of_type(t), r.count_own(t), near);
             }
-            // Switched off from the newest, no farther than the last one on, as
-            // by type. One left on was on already and is in the kept draw order,
-            // or waits to join it: switching it on again would add nothing there.
-            w.switch_off_unless_woken(list, on, near);
         }
     }
     // Woken in any order, which is never seen (as for one region).
-    if (!near.empty()) {
+    if (!woke && !near.empty()) {
         std::vector<Instance*>& woken = w.woken;
         w.sleepers_in(near, woken);
         for (Instance* i : woken) r.set_active(*i, true);
     }
+    if (!plain && !woke) w.pass_done(w.switched, w.switched_types, near);
     for (const Region& g : regions)
         if (!fits_sleepers(g.left, g.top, g.width, g.height))
             instance_activate_region(g.left, g.top, g.width, g.height, true);

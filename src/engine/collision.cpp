@@ -100,7 +100,7 @@ void geometry_changed(Instance& inst) {
     const Owner& o = g_owners[s];
     if (o.inst == &inst && o.world) {
         o.world->note_moved(s, inst.object_index);
-        if (!inst.active) o.world->sleepy.push_back(s);
+        if (!inst.active) o.world->note_sleepy(s);
     }
 }
 
@@ -171,7 +171,7 @@ void CollisionWorld::add(Instance& inst) {
     if (entry_of(this, inst)) {  // a persistent traveller joining a kept room again
         inst.geometry_dirty = true;
         note_moved(inst.grid_slot, inst.object_index);
-        if (!inst.active) sleepy.push_back(inst.grid_slot);
+        if (!inst.active) note_sleepy(inst.grid_slot);
         return;
     }
     int s;
@@ -192,7 +192,7 @@ void CollisionWorld::add(Instance& inst) {
     inst.grid_slot = s;
     inst.geometry_dirty = true;
     note_moved(s, inst.object_index);
-    if (!inst.active) sleepy.push_back(s);
+    if (!inst.active) note_sleepy(s);
 }
 
 void CollisionWorld::remove(Instance& inst) {
@@ -233,6 +233,7 @@ void CollisionWorld::clear_cells() {
     }
     std::fill(population.begin(), population.end(), 0);
     in_grid = 0;
+    watching = false;
 }
 
 void clear_grid(Runner& r) {
@@ -248,6 +249,7 @@ void CollisionWorld::rebuild() {
     cells.assign(kLayers * std::size_t(cols) * rows, {});
     changed_at.assign(std::size_t(watch_groups) * cols * rows, 0);
     rebuilt_at = ++changes;
+    watching = false;
     sleepers.assign(std::size_t(cols) * rows, {});
     population.assign(ntypes, 0);
     in_grid = 0;
@@ -722,6 +724,20 @@ namespace {
     return false;
 }
 
+// The sleeper at slot s, when it meets one of the regions and was not looked
+// at yet under this mark; marked now. The moved ones are mostly on: they are
+// passed over by their owner and their flags alone, without their entries.
+Instance* waking(const CollisionWorld* w, int s, std::uint32_t mark, std::span<const Box> regions) {
+    const Owner& o = g_owners[s];
+    if (!o.inst || o.world != w) return nullptr;
+    Instance& i = *o.inst;
+    if (i.destroyed || i.active) return nullptr;
+    Entry& e = g_entries[s];
+    if (e.stamp == mark) return nullptr;
+    e.stamp = mark;
+    return wakes_in(e, regions) ? &i : nullptr;
+}
+
 }  // namespace
 
 void CollisionWorld::switch_off_unless_woken(const std::vector<Instance*>& list, int on, std::span<const Box> regions) {
@@ -748,16 +764,7 @@ void CollisionWorld::sleepers_in(std::span<const Box> regions, std::vector<Insta
     out.clear();
     std::uint32_t mark = next_stamp();
     auto consider = [&](int s) {
-        // The moved ones are mostly on: they are passed over by their owner and
-        // their flags alone, without their entries.
-        const Owner& o = g_owners[s];
-        if (!o.inst || o.world != this) return;
-        Instance& i = *o.inst;
-        if (i.destroyed || i.active) return;
-        Entry& e = g_entries[s];
-        if (e.stamp == mark) return;
-        e.stamp = mark;
-        if (wakes_in(e, regions)) out.push_back(&i);
+        if (Instance* i = waking(this, s, mark, regions)) out.push_back(i);
     };
     if (sleepy.size() < dirty.size())
         for (int s : sleepy) consider(s);
@@ -780,6 +787,215 @@ void CollisionWorld::sleepers_in(std::span<const Box> regions, std::vector<Insta
                 for (int s : sleepers[std::size_t(r) * cols + c]) consider(s);  // the dirty ones are stamped already
             }
     }
+}
+
+namespace {
+
+// The box wakes_in judged an entry by: its mask's, or its position as a point.
+Box judged_box(const Entry& e) {
+    const Instance& i = *e.inst;
+    return e.valid ? e.box : Box{double(i.x), double(i.y), double(i.x), double(i.y)};
+}
+
+// wakes_in for a box kept from an earlier look, by the same comparisons.
+bool box_wakes_in(const Box& b, std::span<const Box> regions) {
+    for (const Box& g : regions)
+        if (b.right >= g.left && b.left <= g.right && b.bottom >= g.top && b.top <= g.bottom) return true;
+    return false;
+}
+
+}  // namespace
+
+// Along one axis, the cells c where every point that clamp_cell places in c
+// (a side divided by the cell's size, as it divides them) and that lies
+// within [gl, gr] lies within [hl, hr] too. Edge cells also hold what lies
+// beyond the room: they count only where [hl, hr] reaches past [gl, gr].
+CollisionWorld::Span CollisionWorld::covered(double gl, double gr, double hl, double hr, int count) const {
+    if (!(std::isfinite(hl) && std::isfinite(hr) && std::isfinite(gl) && std::isfinite(gr))) return {1, 0};
+    const double a = hl <= gl ? 0 : std::max(1.0, std::floor(hl / cell) + 1);
+    const double b = hr >= gr ? count - 1 : std::min(double(count - 2), std::floor(hr / cell) - 1);
+    if (!(a <= b) || a > count - 1 || b < 0) return {1, 0};
+    return {static_cast<int>(a), static_cast<int>(b)};
+}
+
+bool CollisionWorld::pass_holds(std::size_t regions) const {
+    return watching && rebuilt_at == watched_rebuilt && runner.type_changes == watched_type_changes &&
+           regions == last_near.size() && !stale_size();
+}
+
+void CollisionWorld::drop_kept(std::size_t at) {
+    const int slot = kept[at].slot;
+    if (kept_at[slot] == static_cast<int>(at + 1)) kept_at[slot] = 0;
+    if (at + 1 != kept.size()) {
+        kept[at] = kept.back();
+        int& moved = kept_at[kept[at].slot];
+        if (moved == static_cast<int>(kept.size())) moved = static_cast<int>(at + 1);
+    }
+    kept.pop_back();
+}
+
+void CollisionWorld::forget_kept(int slot) {
+    if (kept_at[slot] > 0) drop_kept(std::size_t(kept_at[slot] - 1));
+}
+
+void CollisionWorld::pass_done(const std::vector<signed char>& switched, const std::vector<int>& named,
+                               std::span<const Box> regions) {
+    watching = false;
+    since.clear();
+    for (const Kept& k : kept) kept_at[k.slot] = 0;
+    kept.clear();
+    if (kept_at.size() < g_entries.size()) kept_at.resize(g_entries.size(), 0);
+    watch_off.assign(std::size_t(ntypes), 0);
+    for (int t : named) {
+        if (switched[t]) continue;
+        watch_off[t] = 1;
+        for (Instance* i : runner.of_type(t)) {
+            if (i->destroyed || !i->active) continue;
+            Entry* e = entry_of(this, *i);
+            if (!e) return;  // one the grid does not hold is never noted: every pass looks at all
+            kept.push_back({judged_box(*e), i->serial, i->grid_slot});
+            kept_at[i->grid_slot] = static_cast<int>(kept.size());
+        }
+    }
+    // What waits for an update may change again without a note.
+    carry.clear();
+    for (const Moved& m : dirty) carry.push_back(m.slot);
+    last_near.assign(regions.begin(), regions.end());
+    watched_rebuilt = rebuilt_at;
+    watched_type_changes = runner.type_changes;
+    watching = true;
+}
+
+// What it ends in is what the pass over every instance gives: each instance
+// that can have changed its side of the regions' edges since the last pass
+// is judged again as that pass judges it; the rest stay as that pass left
+// them, which this one would leave again. The order instances switch in is
+// never seen, as for the whole pass.
+void CollisionWorld::pass_again(std::span<const Box> regions) {
+    if (kept_at.size() < g_entries.size()) kept_at.resize(g_entries.size(), 0);
+    looked.clear();
+    looked.insert(looked.end(), carry.begin(), carry.end());
+    looked.insert(looked.end(), since.begin(), since.end());
+    carry.clear();
+    dozing.clear();
+    // Those noted since, or still waiting for an update: judged again, whatever
+    // their records say. One left on that still waits is judged again next
+    // time too, rather than kept: it may move again unnoted.
+    const std::uint32_t mark = next_stamp();
+    for (int s : looked) {
+        const Owner& o = g_owners[s];
+        if (!o.inst || o.world != this) continue;
+        Entry& e = g_entries[s];
+        if (e.stamp == mark) continue;
+        e.stamp = mark;
+        Instance& i = *o.inst;
+        forget_kept(s);  // its record, if it has one, is of before
+        if (i.destroyed) continue;
+        if (!i.active) {
+            dozing.push_back(s);
+            continue;
+        }
+        const int t = i.object_index;
+        if (t < 0 || t >= ntypes || !watch_off[t]) continue;  // on, and not switched off: it needs no look
+        if (wakes_in(e, regions)) {
+            if (i.geometry_dirty) {
+                carry.push_back(s);
+            } else {
+                kept.push_back({judged_box(e), i.serial, s});
+                kept_at[s] = static_cast<int>(kept.size());
+            }
+        } else {
+            runner.set_active(i, false);
+            carry.push_back(s);
+        }
+    }
+    // The rest left on: those whose kept box still meets a region stay on.
+    const Box& first = regions.empty() ? Box{} : regions[0];
+    for (std::size_t k = 0; k < kept.size();) {
+        const Box& b = kept[k].box;
+        if (!regions.empty() && b.right >= first.left && b.left <= first.right && b.bottom >= first.top &&
+            b.top <= first.bottom) {
+            ++k;
+            continue;
+        }
+        if (box_wakes_in(b, regions.subspan(regions.empty() ? 0 : 1))) {
+            ++k;
+            continue;
+        }
+        const Kept rec = kept[k];
+        const Owner& o = g_owners[rec.slot];
+        Entry& e = g_entries[rec.slot];
+        Instance* i = o.inst;
+        if (i && o.world == this && i->serial == rec.serial && e.stamp != mark) {
+            e.stamp = mark;
+            if (!i->destroyed && i->active) {
+                if (wakes_in(e, regions)) {
+                    kept[k++].box = judged_box(e);
+                    continue;
+                }
+                runner.set_active(*i, false);
+                carry.push_back(rec.slot);
+            }
+        }
+        drop_kept(k);  // the last record moves into its place, and is looked at next
+    }
+    // The sleepers that meet a region: those noted since, and the rest under
+    // the cells of a region but for those whose part within it lies wholly
+    // within one of the last pass's regions (what lay there asleep was woken
+    // then, or met none of them). Those switched off above meet none.
+    std::vector<Instance*>& out = woken;
+    out.clear();
+    const std::uint32_t wake_mark = next_stamp();
+    auto consider = [&](int s) {
+        if (Instance* i = waking(this, s, wake_mark, regions)) out.push_back(i);
+    };
+    for (int s : dozing) consider(s);
+    constexpr std::size_t kSkips = 8;  // more of the last regions are walked, not skipped
+    Span cols_of[kSkips], rows_of[kSkips], skip[kSkips];
+    const std::size_t olds = std::min(last_near.size(), kSkips);
+    for (std::size_t m = 0; m < regions.size(); ++m) {
+        const Box& g = regions[m];
+        int c0 = clamp_cell(g.left, cell, cols), c1 = clamp_cell(g.right, cell, cols);
+        int r0 = clamp_cell(g.top, cell, rows), r1 = clamp_cell(g.bottom, cell, rows);
+        for (std::size_t h = 0; h < olds; ++h) {
+            const Box& o = last_near[h];
+            cols_of[h] = covered(g.left, g.right, o.left, o.right, cols);
+            rows_of[h] = covered(g.top, g.bottom, o.top, o.bottom, rows);
+        }
+        for (int r = r0; r <= r1; ++r) {
+            std::size_t n = 0;
+            for (std::size_t h = 0; h < olds; ++h)
+                if (r >= rows_of[h].a && r <= rows_of[h].b && cols_of[h].a <= cols_of[h].b) skip[n++] = cols_of[h];
+            std::vector<int>* row = &sleepers[std::size_t(r) * cols];
+            int c = c0;
+            while (c <= c1) {
+                for (bool jumped = true; jumped;) {
+                    jumped = false;
+                    for (std::size_t k = 0; k < n; ++k)
+                        if (c >= skip[k].a && c <= skip[k].b) c = skip[k].b + 1, jumped = true;
+                }
+                int stop = c1;
+                for (std::size_t k = 0; k < n; ++k)
+                    if (skip[k].a > c) stop = std::min(stop, skip[k].a - 1);
+                for (; c <= stop; ++c)
+                    for (int s : row[c]) consider(s);
+            }
+        }
+    }
+    for (Instance* i : out) runner.set_active(*i, true);
+    // What still waits for an update may change again without a note: of
+    // those on, only the kinds switched off can leave the regions unseen (one
+    // going to sleep is noted whatever it waits for).
+    for (Instance* i : out) {
+        const int t = i->object_index;
+        if (t >= 0 && t < ntypes && watch_off[t]) carry.push_back(i->grid_slot);
+    }
+    for (int s : dozing) {
+        const Instance* i = g_owners[s].inst;
+        if (!i->active && i->geometry_dirty) carry.push_back(s);
+    }
+    since.clear();
+    last_near.assign(regions.begin(), regions.end());
 }
 
 void CollisionWorld::build_handles() {

@@ -146,8 +146,10 @@ struct CollisionWorld {
     std::vector<std::vector<int>> ancestors;  // per exact type: itself and every type above it
     void note_moved(int slot, int type) {
         dirty.push_back({slot, type});
-        if (type >= 0 && type < ntypes)
+        if (type >= 0 && type < ntypes) {
             for (int a : ancestors[type]) ++moved_under[a];
+            if (watching && watch_off[type]) note_since(slot);
+        }
     }
     // Moved instances of the quiet types that seek nothing (smoke growing and
     // turning every step, the bodies under people): the collision stage never
@@ -182,6 +184,10 @@ struct CollisionWorld {
     // (switched off, or moved or added while off) since the list was last
     // emptied: the wake looks for moved sleepers there, not over every moved one.
     std::vector<int> sleepy;
+    void note_sleepy(int slot) {
+        sleepy.push_back(slot);
+        if (watching) note_since(slot);
+    }
     std::uint64_t type_changes_seen = 0;  // the runner's count when the list was last flushed whole
     std::vector<int> population;          // per exact type: instances in the grid
     int in_grid = 0;
@@ -297,6 +303,51 @@ struct CollisionWorld {
     std::vector<signed char> switched;
     std::vector<int> switched_types;
     std::vector<Box> near_regions;
+    // What the last pass left, so that the next looks only at what may have
+    // changed its side of the regions' edges: the instances of the types it
+    // switches off that it left on, each with the box it was judged by; the
+    // slots noted since (an instance of those types that moved, was made or
+    // switched on, or any instance that went to sleep or moved asleep); and
+    // those whose grid entry was still waiting for an update, which may move
+    // again without a note.
+    struct Kept {
+        Box box;
+        std::uint64_t serial;
+        int slot;
+    };
+    std::vector<Kept> kept;  // in no order
+    std::vector<int> kept_at;  // per slot: its record's place in `kept` plus one, 0 for none
+    void forget_kept(int slot);
+    void drop_kept(std::size_t at);
+    std::vector<int> since, carry, looked, dozing;
+    std::vector<std::uint8_t> watch_off;  // per exact type: the pass switches it off
+    std::vector<Box> last_near;
+    bool watching = false;  // the pass's memory holds; the notes are kept
+    std::uint64_t watched_rebuilt = 0, watched_type_changes = 0;
+    void note_since(int slot) {
+        // A room the pass no longer runs in stops keeping notes: its next pass looks at everything.
+        if (since.size() >= kSinceCap) {
+            watching = false;
+            since.clear();
+            return;
+        }
+        since.push_back(slot);
+    }
+    static constexpr std::size_t kSinceCap = std::size_t(1) << 16;
+    // Whether the next pass over `regions` may start from what the last one left.
+    bool pass_holds(std::size_t regions) const;
+    // After a pass over every instance: remembers what it left. `switched`
+    // per exact type as the pass took it (0 off), `named` the types it set.
+    void pass_done(const std::vector<signed char>& switched, const std::vector<int>& named, std::span<const Box> regions);
+    // The pass again from what the last one left (pass_holds), the types it
+    // switches on already switched: switches off those of the types it
+    // switches off that left the regions, and wakes every sleeper that meets them.
+    void pass_again(std::span<const Box> regions);
+    struct Span {
+        int a, b;  // the cells a to b, none when a > b
+    };
+    // Along one axis, the cells whose every point within [gl, gr] lies within [hl, hr].
+    Span covered(double gl, double gr, double hl, double hr, int count) const;
     void build_handles();
     void build_layers();  // after build_handles: which layer each type lies in
 

@@ -515,7 +515,7 @@ void Runner::set_active(Instance& inst, bool active) {
     count_live(inst, 1);
     inst.touch_switched();
     // On the grid's moved list now, if it was not already: the wake looks there.
-    if (!active && collision && inst.grid_slot >= 0) collision->sleepy.push_back(inst.grid_slot);
+    if (!active && collision && inst.grid_slot >= 0) collision->note_sleepy(inst.grid_slot);
 }
 
 Instance* Runner::find_id(double id) const {
