@@ -97,6 +97,9 @@ void o_blood_step(Instance& self) {
     game::scr_mark_n();
 }
 
+// A stain as tall as it is wide: its step writes what is there (and marks nothing).
+bool uneven(const Instance& self) { return self.image_yscale.get() != self.image_xscale.get(); }
+
 // Stains and pools leaving the view are gone: this is what bounds them.
 void remove_outside_view(Instance&) { instance_destroy(); }
 
@@ -158,7 +161,7 @@ void register_blood(Runner& r) {
     r.on(o_blood_part, ev_collision(o_box), o_blood_part_collision_o_box);
     r.on(o_blood_part, ev_draw, o_blood_part_draw);
     r.on(o_blood, ev_create, o_blood_create);
-    r.on(o_blood, ev_step, o_blood_step);
+    r.on(o_blood, ev_step, o_blood_step, uneven);  // nearly every stain is even: left out of the step
     r.on(o_blood, ev_outside_view0, remove_outside_view);
     r.on(o_blood_final, ev_create, o_blood_final_create);
     r.on(o_blood_final, ev_alarm(0), o_blood_final_alarm_0);
