@@ -243,8 +243,9 @@ TEST_F(Core, TheViewsBoundaryFiresForEveryInstanceOutsideItEveryStep) {
 }
 
 // What a boundary handler changes counts for the instances the stage has yet
-// to come to: one it moves out fires in the same stage, and so do those a
-// view it moves leaves out.
+// to come to: one it moves out fires in the same stage, one it changes fires
+// in its old type's turn and its new one's, and those a view it moves leaves
+// out fire too.
 TEST_F(Core, WhatABoundaryHandlerChangesCountsForTheRestOfTheStage) {
     int spr = cat.sprite("square", 20, 20);
     int a = cat.object("a", -1, spr), b = cat.object("b", -1, spr);
@@ -261,6 +262,7 @@ TEST_F(Core, WhatABoundaryHandlerChangesCountsForTheRestOfTheStage) {
         note(r, s, "out " + std::to_string(int(s.id - kFirstId)));
         if (s.id != kFirstId) return;
         if (r.steps() == 3) r.find_id(kFirstId + 2)->x = 1000;
+        if (r.steps() == 4) r.change(*r.find_id(kFirstId + 2), b, false);
         if (r.steps() == 5) r.views[0].xview = 300;
     });
     r.on(b, ev_outside_view0, [&](Instance& s) { note(r, s, "out " + std::to_string(int(s.id - kFirstId))); });
@@ -268,8 +270,8 @@ TEST_F(Core, WhatABoundaryHandlerChangesCountsForTheRestOfTheStage) {
     r.start(0);
     for (int k = 0; k < 6; ++k) ASSERT_TRUE(r.frame()) << r.error();
     EXPECT_EQ(trace(), (std::vector<std::string>{"1:a:out 0", "2:a:out 0", "3:a:out 0", "3:a:out 2", "4:a:out 0",
-                                                 "4:a:out 2", "5:a:out 0", "5:a:out 1", "5:a:out 2", "5:b:out 3",
-                                                 "6:a:out 0", "6:a:out 1", "6:a:out 2", "6:b:out 3"}));
+                                                 "4:b:out 2", "4:b:out 2", "5:a:out 0", "5:a:out 1", "5:b:out 2",
+                                                 "5:b:out 3", "6:a:out 0", "6:a:out 1", "6:b:out 2", "6:b:out 3"}));
 }
 
 TEST_F(Core, AnimationEndRunsWhenTheFramesWrapEitherWay) {

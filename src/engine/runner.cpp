@@ -507,6 +507,7 @@ void Runner::change(Instance& inst, int object, bool perf) {
     if (perf) perform(inst, ev_destroy);
     if (inst.destroyed) return;
     remove_from_type(&inst);
+    if (bounds_limit_) bounds_changed_.push_back({&inst, inst.object_index, object});
     count_live(inst, -1);
     ++type_changes;
     inst.object_index = object;
@@ -864,12 +865,15 @@ void Runner::stage_alarms() {
         *snap = by_type_[t];
         for (Instance* inst : *snap) {
             if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
-            for (int h = 0; h < n && alive(inst) && inst->object_index == t; ++h) {
+            for (int h = 0; h < n; ++h) {
                 int k = handled[h];
                 if (inst->alarm[k] < 0) continue;
                 if (--inst->alarm[k] == 0) {
                     inst->alarm[k] = -1;
-                    perform(*inst, ev_alarm(k));
+                    const Resolved r = fixed_[t][fixed::Alarm0 + k];  // found once: the type is t
+                    run(*inst, r, ev_alarm(k), nullptr);
+                    // Only a handler can switch it off, destroy or change it.
+                    if (!alive(inst) || inst->object_index != t) break;
                 }
             }
         }
@@ -1106,25 +1110,35 @@ void Runner::stage_view_bounds() {
     bounds_view_[0] = v.xview, bounds_view_[1] = v.yview, bounds_view_[2] = v.wview, bounds_view_[3] = v.hview;
     std::size_t next = 0;  // in `seen`
     const auto& types = stage_types_[kind];
+    const auto older = [](const Instance* a, const Instance* b) { return a->serial < b->serial; };
+    bounds_changed_.clear();
     try {
         for (std::size_t rank = 0; rank < types.size(); ++rank) {
             const int t = types[rank];
             Snapshot snap(snapshots_, snapshot_depth_);
-            *snap = by_type_[t];
             std::size_t from = 0;  // in the snapshot, where a whole look goes on
             if (!whole) {
+                const std::size_t changes_before = bounds_changed_.size();
                 for (; next < seen.size() && seen[next].first >> 48 == rank; ++next) {
                     Instance* inst = seen[next].second;
                     if (bounds_visit(*inst, limit)) continue;
+                    // The type's list as the turn began: the list now, the changes
+                    // of type since undone (compaction waits for the stage's end,
+                    // and what was made since is passed over by its serial).
+                    *snap = by_type_[t];
+                    for (std::size_t c = bounds_changed_.size(); c-- > changes_before;) {
+                        const BoundsChange& ch = bounds_changed_[c];
+                        if (auto at = std::find(snap->begin(), snap->end(), ch.inst); ch.to == t && at != snap->end())
+                            snap->erase(at);
+                        if (ch.from == t) snap->insert(std::upper_bound(snap->begin(), snap->end(), ch.inst, older), ch.inst);
+                    }
                     whole = true;
-                    from = static_cast<std::size_t>(std::upper_bound(snap->begin(), snap->end(), inst,
-                                                                     [](const Instance* a, const Instance* b) {
-                                                                         return a->serial < b->serial;
-                                                                     }) -
-                                                    snap->begin());
+                    from = static_cast<std::size_t>(std::upper_bound(snap->begin(), snap->end(), inst, older) - snap->begin());
                     break;
                 }
                 if (!whole) continue;
+            } else {
+                *snap = by_type_[t];
             }
             for (std::size_t k = from; k < snap->size(); ++k) bounds_visit(*(*snap)[k], limit);
         }

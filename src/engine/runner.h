@@ -354,6 +354,11 @@ private:
     std::vector<double> bounds_hot_;  // ids to look at next time
     std::vector<BoundsDue> bounds_due_;  // a min-heap on `due`
     std::vector<std::uint32_t> bounds_ticket_;  // per id slot
+    struct BoundsChange {
+        Instance* inst;
+        int from, to;
+    };
+    std::vector<BoundsChange> bounds_changed_;  // changes of type while the stage runs
     std::vector<std::pair<std::uint64_t, Instance*>> bounds_seen_;  // scratch: this stage's to look at, by type and age
     double bounds_travel_ = 0;
     double bounds_view_[4] = {};
