@@ -1078,6 +1078,12 @@ void Runner::stage_view_bounds() {
     bool whole = bounds_fresh_ || type_changes != bounds_types_seen_;
     auto& seen = bounds_seen_;
     seen.clear();
+    // The ids kept are instances' own: whole, and never below the first.
+    const auto of_id = [this](double id) {
+        const auto slot = static_cast<std::size_t>(id - kFirstId);
+        Instance* i = slot < by_id_.size() ? by_id_[slot] : nullptr;
+        return alive(i) ? i : nullptr;
+    };
     const auto key_of = [this](const Instance* i) {
         return std::uint64_t(bounds_rank_[i->object_index]) << 48 | (i->serial & ((std::uint64_t{1} << 48) - 1));
     };
@@ -1088,7 +1094,7 @@ void Runner::stage_view_bounds() {
         bounds_travel_ += std::abs(v.xview - bounds_view_[0]) + std::abs(v.yview - bounds_view_[1]) +
                           std::abs(v.wview - bounds_view_[2]) + std::abs(v.hview - bounds_view_[3]);
         for (double id : bounds_hot_)
-            if (Instance* i = find_id(id); i && bounds_rank_[i->object_index] >= 0) seen.push_back({key_of(i), i});
+            if (Instance* i = of_id(id); i && bounds_rank_[i->object_index] >= 0) seen.push_back({key_of(i), i});
         // Due (or the travel not a number): looked at again, unless a later look made the entry stale.
         while (!bounds_due_.empty() && !(bounds_travel_ < bounds_due_.front().due)) {
             const BoundsDue d = bounds_due_.front();
@@ -1096,7 +1102,7 @@ void Runner::stage_view_bounds() {
             bounds_due_.pop_back();
             const std::size_t slot = static_cast<std::size_t>(d.id - kFirstId);
             if (slot < bounds_ticket_.size() && bounds_ticket_[slot] == d.ticket)
-                if (Instance* i = find_id(d.id); i && bounds_rank_[i->object_index] >= 0) seen.push_back({key_of(i), i});
+                if (Instance* i = of_id(d.id); i && bounds_rank_[i->object_index] >= 0) seen.push_back({key_of(i), i});
         }
         // The stage's order: by type, then oldest first; each once.
         std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
