@@ -274,6 +274,27 @@ TEST_F(Core, WhatABoundaryHandlerChangesCountsForTheRestOfTheStage) {
                                                  "5:b:out 3", "6:a:out 0", "6:a:out 1", "6:b:out 2", "6:b:out 3"}));
 }
 
+// A step handler that changes types leaves its stage's turn as it began: the
+// type's instances then, oldest first, each once, those no longer of it passed.
+TEST_F(Core, ChangesOfTypeInAStepLeaveTheTurnAsItBegan) {
+    int a = cat.object("a"), b = cat.object("b");
+    auto& rm = cat.room("r");
+    cat.place(rm, b), cat.place(rm, a), cat.place(rm, a), cat.place(rm, a);
+    Runner r(cat);
+    const auto named = [&](Instance& s) { return std::to_string(int(s.id - kFirstId)); };
+    r.on(a, ev_step, [&](Instance& s) {
+        note(r, s, "step " + named(s));
+        if (r.steps() != 1 || s.id != kFirstId + 1) return;
+        r.change(*r.find_id(kFirstId), a, false);      // older than the one running
+        r.change(*r.find_id(kFirstId + 2), b, false);  // yet to come
+    });
+    r.on(b, ev_step, [&](Instance& s) { note(r, s, "step " + named(s)); });
+    r.start(0);
+    r.frame(), r.frame();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:a:step 1", "1:a:step 3", "1:b:step 2", "2:a:step 0", "2:a:step 1",
+                                                 "2:a:step 3", "2:b:step 2"}));
+}
+
 TEST_F(Core, AnimationEndRunsWhenTheFramesWrapEitherWay) {
     int spr = cat.sprite("three", 8, 8, 0, 0, 3);
     int a = cat.object("a", -1, spr), b = cat.object("b", -1, spr);
