@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <functional>
 
 #include "engine/api.h"
@@ -180,6 +181,119 @@ TEST_F(Core, AStepHandlerThatWouldChangeNothingIsLeftOut) {
     r.first(a)->x = 30;  // both stir now
     r.frame();
     EXPECT_EQ(trace().size(), 6u);
+}
+
+// Outside View 0 fires, every step, for each instance on whose box the view
+// does not lie, in type and then creation order, while the view wanders and
+// instances move, grow, sleep, wake, come and go between the looks.
+TEST_F(Core, TheViewsBoundaryFiresForEveryInstanceOutsideItEveryStep) {
+    int spr = cat.sprite("square", 20, 20);
+    int a = cat.object("a", -1, spr), b = cat.object("b", -1, spr), c = cat.object("c");
+    auto& rm = cat.room("r", 3000, 3000);
+    rm.views_enabled = true;
+    rm.views.resize(1);
+    rm.views[0].wview = 400, rm.views[0].hview = 300;
+    for (int y = 0; y < 2000; y += 130)
+        for (int x = 0; x < 2000; x += 90) cat.place(rm, (x / 90 + y / 130) % 3 ? a : b, x, y);
+    cat.place(rm, c);
+    Runner r(cat);
+    std::vector<std::pair<int, double>> fired;  // step, id
+    for (int t : {a, b}) r.on(t, ev_outside_view0, [&](Instance& s) { fired.push_back({int(r.steps()), s.id}); });
+    std::vector<Instance*> asleep;
+    r.on(c, ev_begin_step, [&](Instance&) {
+        const int k = int(r.steps());
+        ViewInfo& v = r.views[0];
+        v.xview = 600 + 500 * std::sin(k * 0.13), v.yview = 600 + 400 * std::cos(k * 0.07);
+        if (k >= 40) v.xview += 700;  // a jump
+        if (k == 60) v.wview = 700;
+        for (Instance* i : asleep) r.set_active(*i, true);
+        asleep.clear();
+        const std::vector<Instance*> all_now = r.instances();
+        for (Instance* i : all_now) {
+            if (i->object_index == c || !i->active || i->destroyed) continue;
+            const int n = int(i->id) + k;
+            if (n % 13 == 0) i->x = i->x + (k % 2 ? 37 : -37);
+            if (n % 17 == 0) i->image_xscale = 1 + k % 3;
+            if (n % 19 == 0) r.set_active(*i, false), asleep.push_back(i);
+            if (n % 101 == 0) r.destroy(*i);
+        }
+        if (k % 5 == 0) r.create(300 + 97 * k % 1900, 200 + 53 * k % 1900, k % 2 ? a : b);
+        position_meeting(-50, -50, all);  // the grid places them all; what moves after waits for the next look
+        for (Instance* i : all_now)
+            if (i->object_index != c && !i->destroyed && (int(i->id) + k) % 23 == 0) i->y = i->y + 11;
+    });
+    r.on(c, ev_end_step, [&](Instance&) {
+        // Nothing moves between the boundary stage and here.
+        std::vector<double> want;
+        for (int t : {a, b})
+            for (Instance* i : r.of_type(t)) {
+                if (!i->active || i->destroyed) continue;
+                const Box bx = current_box_of(r, *i);
+                const ViewInfo& v = r.views[0];
+                if (bx.right < v.xview || bx.left > v.xview + v.wview || bx.bottom < v.yview || bx.top > v.yview + v.hview)
+                    want.push_back(i->id);
+            }
+        std::vector<double> got;
+        for (auto [step, id] : fired)
+            if (step == r.steps()) got.push_back(id);
+        ASSERT_EQ(got, want) << "step " << r.steps();
+    });
+    r.start(0);
+    for (int k = 0; k < 120; ++k) ASSERT_TRUE(r.frame()) << r.error();
+    EXPECT_GT(fired.size(), 1000u);
+}
+
+// What a boundary handler changes counts for the instances the stage has yet
+// to come to: one it moves out fires in the same stage, one it changes fires
+// in its old type's turn and its new one's, and those a view it moves leaves
+// out fire too.
+TEST_F(Core, WhatABoundaryHandlerChangesCountsForTheRestOfTheStage) {
+    int spr = cat.sprite("square", 20, 20);
+    int a = cat.object("a", -1, spr), b = cat.object("b", -1, spr);
+    auto& rm = cat.room("r", 3000, 3000);
+    rm.views_enabled = true;
+    rm.views.resize(1);
+    rm.views[0].wview = 400, rm.views[0].hview = 300;
+    cat.place(rm, a, 1000, 1000);  // always out
+    cat.place(rm, a, 100, 100);
+    cat.place(rm, a, 150, 150);
+    cat.place(rm, b, 200, 200);
+    Runner r(cat);
+    r.on(a, ev_outside_view0, [&](Instance& s) {
+        note(r, s, "out " + std::to_string(int(s.id - kFirstId)));
+        if (s.id != kFirstId) return;
+        if (r.steps() == 3) r.find_id(kFirstId + 2)->x = 1000;
+        if (r.steps() == 4) r.change(*r.find_id(kFirstId + 2), b, false);
+        if (r.steps() == 5) r.views[0].xview = 300;
+    });
+    r.on(b, ev_outside_view0, [&](Instance& s) { note(r, s, "out " + std::to_string(int(s.id - kFirstId))); });
+    r.on(b, ev_begin_step, [](Instance&) { position_meeting(-50, -50, all); });  // the grid places them all
+    r.start(0);
+    for (int k = 0; k < 6; ++k) ASSERT_TRUE(r.frame()) << r.error();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:a:out 0", "2:a:out 0", "3:a:out 0", "3:a:out 2", "4:a:out 0",
+                                                 "4:b:out 2", "4:b:out 2", "5:a:out 0", "5:a:out 1", "5:b:out 2",
+                                                 "5:b:out 3", "6:a:out 0", "6:a:out 1", "6:b:out 2", "6:b:out 3"}));
+}
+
+// A step handler that changes types leaves its stage's turn as it began: the
+// type's instances then, oldest first, each once, those no longer of it passed.
+TEST_F(Core, ChangesOfTypeInAStepLeaveTheTurnAsItBegan) {
+    int a = cat.object("a"), b = cat.object("b");
+    auto& rm = cat.room("r");
+    cat.place(rm, b), cat.place(rm, a), cat.place(rm, a), cat.place(rm, a);
+    Runner r(cat);
+    const auto named = [&](Instance& s) { return std::to_string(int(s.id - kFirstId)); };
+    r.on(a, ev_step, [&](Instance& s) {
+        note(r, s, "step " + named(s));
+        if (r.steps() != 1 || s.id != kFirstId + 1) return;
+        r.change(*r.find_id(kFirstId), a, false);      // older than the one running
+        r.change(*r.find_id(kFirstId + 2), b, false);  // yet to come
+    });
+    r.on(b, ev_step, [&](Instance& s) { note(r, s, "step " + named(s)); });
+    r.start(0);
+    r.frame(), r.frame();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"1:a:step 1", "1:a:step 3", "1:b:step 2", "2:a:step 0", "2:a:step 1",
+                                                 "2:a:step 3", "2:b:step 2"}));
 }
 
 TEST_F(Core, AnimationEndRunsWhenTheFramesWrapEitherWay) {

@@ -100,6 +100,7 @@ void geometry_changed(Instance& inst) {
     const Owner& o = g_owners[s];
     if (o.inst == &inst && o.world) {
         o.world->note_moved(s, inst.object_index);
+        o.world->runner.note_bounds(inst);
         if (!inst.active) o.world->note_sleepy(s);
     }
 }

@@ -192,6 +192,7 @@ void Runner::finalise() {
         draw_late_[t] = (fixed_[t][fixed::DrawEnd].fn ? 1 : 0) | (fixed_[t][fixed::DrawGUI].fn ? 2 : 0) |
                         (fixed_[t][fixed::DrawBegin].fn ? 4 : 0);
     keyboard_types_.clear();
+    for (auto& keys : keys_handled_) keys.clear();
     collision_types_.clear();
     alarm_types_.clear();
     collision_targets_.assign(n, {});
@@ -205,6 +206,11 @@ void Runner::finalise() {
         }
         if (alarms) alarm_types_.push_back(t);
         if (!keyed_[t].empty()) keyboard_types_.push_back(t);
+        for (const auto& [k, r] : keyed_[t]) {
+            const int kind = static_cast<int>(k >> 32) - static_cast<int>(EventKind::KeyHeld);
+            const int num = static_cast<int>(static_cast<std::uint32_t>(k));
+            if (kind >= 0 && kind < 3 && num >= 0 && num < 256) keys_handled_[kind].push_back(num);
+        }
         if (!coll_[t].empty()) {
             collision_types_.push_back(t);
             answers_[t].assign(n, {});
@@ -217,6 +223,15 @@ void Runner::finalise() {
             for (auto& [target, r] : coll_[t]) collision_targets_[t].push_back(target);
             std::sort(collision_targets_[t].begin(), collision_targets_[t].end());
         }
+    }
+    bounds_rank_.assign(n, -1);
+    bounds_watch_.assign(n, 0);
+    for (std::size_t k = 0; k < stage_types_[fixed::OutsideView0].size(); ++k)
+        bounds_rank_[stage_types_[fixed::OutsideView0][k]] = static_cast<int>(k), bounds_watch_[stage_types_[fixed::OutsideView0][k]] = 1;
+    bounds_fresh_ = true;
+    for (auto& keys : keys_handled_) {
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     }
     finalised_ = true;
 }
@@ -377,6 +392,7 @@ Instance& Runner::make(double x, double y, int object) {
     if (by_id_.size() <= slot) by_id_.resize(std::max(slot + 1, 2 * by_id_.size()), nullptr);
     by_id_[slot] = inst;
     if (on_add) on_add(*inst);
+    note_bounds(*inst);
     return *inst;
 }
 
@@ -492,6 +508,7 @@ void Runner::change(Instance& inst, int object, bool perf) {
     if (perf) perform(inst, ev_destroy);
     if (inst.destroyed) return;
     remove_from_type(&inst);
+    if (bounds_limit_) bounds_changed_.push_back({&inst, inst.object_index, object});
     count_live(inst, -1);
     ++type_changes;
     inst.object_index = object;
@@ -514,6 +531,7 @@ void Runner::set_active(Instance& inst, bool active) {
     inst.active = active;
     count_live(inst, 1);
     inst.touch_switched();
+    if (active) note_bounds(inst);
     // On the grid's moved list now, if it was not already: the wake looks there.
     if (!active && collision && inst.grid_slot >= 0) collision->note_sleepy(inst.grid_slot);
 }
@@ -684,6 +702,7 @@ void Runner::forget_room(int room) {
 }
 
 void Runner::enter_room(int room) {
+    bounds_fresh_ = true;
     room_ = room;
     room_def_ = cat_.rooms[room];
     room_def_.persistent = room_persistent_[room];
@@ -848,12 +867,15 @@ void Runner::stage_alarms() {
         *snap = by_type_[t];
         for (Instance* inst : *snap) {
             if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
-            for (int h = 0; h < n && alive(inst) && inst->object_index == t; ++h) {
+            for (int h = 0; h < n; ++h) {
                 int k = handled[h];
                 if (inst->alarm[k] < 0) continue;
                 if (--inst->alarm[k] == 0) {
                     inst->alarm[k] = -1;
-                    perform(*inst, ev_alarm(k));
+                    const Resolved r = fixed_[t][fixed::Alarm0 + k];  // found once: the type is t
+                    run(*inst, r, ev_alarm(k), nullptr);
+                    // Only a handler can switch it off, destroy or change it.
+                    if (!alive(inst) || inst->object_index != t) break;
                 }
             }
         }
@@ -862,10 +884,14 @@ void Runner::stage_alarms() {
 
 void Runner::stage_keyboard() {
     auto run_keys = [&](EventKind kind, const std::array<bool, 256>& state) {
+        // Only the keys some type handles, in the same rising order.
+        const std::vector<int>& handled = keys_handled_[static_cast<int>(kind) - static_cast<int>(EventKind::KeyHeld)];
+        if (handled.empty()) return;
         bool any = false;
-        for (int k = 2; k < 256; ++k) any |= state[k];
+        if (handled.front() <= 1)
+            for (int k = 2; k < 256; ++k) any |= state[k];
         std::uint64_t limit = next_serial_;
-        for (int k = 0; k < 256; ++k) {
+        for (int k : handled) {
             // 0 is "no key", 1 is "any key", as the engine numbers them.
             bool on = k == 0 ? (kind == EventKind::KeyHeld && !any) : k == 1 ? any : state[k];
             if (!on) continue;
@@ -958,31 +984,179 @@ void Runner::stage_motion() {
     run_motion(*this, *snap);
 }
 
+namespace {
+
+// Whether a boundary event fires for a box: the room's or the view's.
+bool bounds_fire(int kind, const Box& b, const Runner& r) {
+    if (kind == fixed::OutsideView0) {
+        const ViewInfo& v = r.views[0];
+        return b.right < v.xview || b.left > v.xview + v.wview || b.bottom < v.yview || b.top > v.yview + v.hview;
+    }
+    bool outside = b.right < 0 || b.left > r.room_width || b.bottom < 0 || b.top > r.room_height;
+    bool crosses = !outside && (b.left < 0 || b.right > r.room_width || b.top < 0 || b.bottom > r.room_height);
+    return kind == fixed::OutsideRoom ? outside : crosses;
+}
+
+bool later_due(const auto& a, const auto& b) { return a.due > b.due; }
+
+}  // namespace
+
 void Runner::stage_boundary() {
-    const int kinds[] = {fixed::OutsideRoom, fixed::IntersectBoundary, fixed::OutsideView0};
-    for (int kind : kinds) {
+    for (int kind : {fixed::OutsideRoom, fixed::IntersectBoundary}) {
         if (stage_types_[kind].empty()) continue;
-        if (kind == fixed::OutsideView0 && (!views_enabled || views.empty())) continue;
         std::uint64_t limit = next_serial_;
         for (int t : stage_types_[kind]) {
             Snapshot snap(snapshots_, snapshot_depth_);
             *snap = by_type_[t];
             for (Instance* inst : *snap) {
                 if (!alive(inst) || inst->serial >= limit) continue;
-                const Box b = current_box_of(*this, *inst);
-                bool fire = false;
-                if (kind == fixed::OutsideView0) {
-                    const ViewInfo& v = views[0];
-                    fire = b.right < v.xview || b.left > v.xview + v.wview || b.bottom < v.yview ||
-                           b.top > v.yview + v.hview;
-                } else {
-                    bool outside = b.right < 0 || b.left > room_width || b.bottom < 0 || b.top > room_height;
-                    bool crosses = !outside && (b.left < 0 || b.right > room_width || b.top < 0 || b.bottom > room_height);
-                    fire = kind == fixed::OutsideRoom ? outside : crosses;
-                }
-                if (fire) perform(*inst, {EventKind::Fixed, kind});
+                if (bounds_fire(kind, current_box_of(*this, *inst), *this)) perform(*inst, {EventKind::Fixed, kind});
             }
         }
+    }
+    stage_view_bounds();
+}
+
+// One instance's look: fires when its box lies outside the view, and notes
+// when to look again. False when what the handler did may change the answer
+// for an instance the stage has yet to come to.
+bool Runner::bounds_visit(Instance& inst, std::uint64_t limit) {
+    if (!alive(&inst) || inst.serial >= limit) return true;  // the new are noted already, the gone need no look
+    const std::size_t slot = static_cast<std::size_t>(inst.id - kFirstId);
+    if (slot >= bounds_ticket_.size()) bounds_ticket_.resize(std::max(slot + 1, 2 * bounds_ticket_.size()), 0);
+    const std::uint32_t ticket = ++bounds_ticket_[slot];
+    const Box b = current_box_of(*this, inst);
+    if (bounds_fire(fixed::OutsideView0, b, *this)) {
+        const ViewInfo before = views[0];
+        const std::uint64_t types_before = type_changes;
+        perform(inst, ev_outside_view0);
+        if (alive(&inst)) bounds_hot_.push_back(inst.id);  // likely still outside next time
+        const ViewInfo& v = views.empty() ? before : views[0];
+        if (views.empty() || v.xview != before.xview || v.yview != before.yview || v.wview != before.wview ||
+            v.hview != before.hview) {
+            bounds_fresh_ = true;  // the travel no longer tells how far the view went
+            return false;
+        }
+        return !bounds_disturbed_ && type_changes == types_before;
+    }
+    // Only a tracked write changes the box, and the grid tells of the first one
+    // after it places the instance: one not yet placed again, or not in the
+    // grid at all, is looked at each time.
+    if (inst.geometry_dirty || inst.grid_slot < 0) {
+        bounds_hot_.push_back(inst.id);
+        return true;
+    }
+    const ViewInfo& v = views[0];
+    const double slack = std::min({b.right - v.xview, v.xview + v.wview - b.left, b.bottom - v.yview, v.yview + v.hview - b.top});
+    // A pixel's margin covers the rounding of the sums; far out (or not a
+    // number) it would not, so such a one is looked at each time.
+    constexpr double kFar = 1e9;
+    if (slack >= 1 && slack < kFar && std::abs(v.xview) + std::abs(v.yview) + v.wview + v.hview < kFar &&
+        bounds_travel_ < kFar) {
+        bounds_due_.push_back({bounds_travel_ + slack - 1, inst.id, ticket});
+        std::push_heap(bounds_due_.begin(), bounds_due_.end(), later_due<BoundsDue, BoundsDue>);
+    } else {
+        bounds_hot_.push_back(inst.id);
+    }
+    return true;
+}
+
+void Runner::stage_view_bounds() {
+    const int kind = fixed::OutsideView0;
+    if (stage_types_[kind].empty()) return;
+    if (!views_enabled || views.empty()) {
+        bounds_fresh_ = true;
+        return;
+    }
+    const std::uint64_t limit = next_serial_;
+    const ViewInfo& v = views[0];
+    bool whole = bounds_fresh_ || type_changes != bounds_types_seen_;
+    auto& seen = bounds_seen_;
+    seen.clear();
+    // The ids kept are instances' own: whole, and never below the first.
+    const auto of_id = [this](double id) {
+        const auto slot = static_cast<std::size_t>(id - kFirstId);
+        Instance* i = slot < by_id_.size() ? by_id_[slot] : nullptr;
+        return alive(i) ? i : nullptr;
+    };
+    const auto key_of = [this](const Instance* i) {
+        return std::uint64_t(bounds_rank_[i->object_index]) << 48 | (i->serial & ((std::uint64_t{1} << 48) - 1));
+    };
+    if (whole) {
+        bounds_due_.clear();
+        bounds_travel_ = 0;
+    } else {
+        bounds_travel_ += std::abs(v.xview - bounds_view_[0]) + std::abs(v.yview - bounds_view_[1]) +
+                          std::abs(v.wview - bounds_view_[2]) + std::abs(v.hview - bounds_view_[3]);
+        for (double id : bounds_hot_)
+            if (Instance* i = of_id(id); i && bounds_rank_[i->object_index] >= 0) seen.push_back({key_of(i), i});
+        // Due (or the travel not a number): looked at again, unless a later look made the entry stale.
+        while (!bounds_due_.empty() && !(bounds_travel_ < bounds_due_.front().due)) {
+            const BoundsDue d = bounds_due_.front();
+            std::pop_heap(bounds_due_.begin(), bounds_due_.end(), later_due<BoundsDue, BoundsDue>);
+            bounds_due_.pop_back();
+            const std::size_t slot = static_cast<std::size_t>(d.id - kFirstId);
+            if (slot < bounds_ticket_.size() && bounds_ticket_[slot] == d.ticket)
+                if (Instance* i = of_id(d.id); i && bounds_rank_[i->object_index] >= 0) seen.push_back({key_of(i), i});
+        }
+        // The stage's order: by type, then oldest first; each once.
+        std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        seen.erase(std::unique(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                   seen.end());
+    }
+    bounds_hot_.clear();
+    bounds_fresh_ = false;
+    bounds_disturbed_ = false;
+    bounds_limit_ = limit;
+    bounds_view_[0] = v.xview, bounds_view_[1] = v.yview, bounds_view_[2] = v.wview, bounds_view_[3] = v.hview;
+    std::size_t next = 0;  // in `seen`
+    const auto& types = stage_types_[kind];
+    const auto older = [](const Instance* a, const Instance* b) { return a->serial < b->serial; };
+    bounds_changed_.clear();
+    try {
+        for (std::size_t rank = 0; rank < types.size(); ++rank) {
+            const int t = types[rank];
+            Snapshot snap(snapshots_, snapshot_depth_);
+            std::size_t from = 0;  // in the snapshot, where a whole look goes on
+            if (!whole) {
+                const std::size_t changes_before = bounds_changed_.size();
+                for (; next < seen.size() && seen[next].first >> 48 == rank; ++next) {
+                    Instance* inst = seen[next].second;
+                    if (bounds_visit(*inst, limit)) continue;
+                    // The type's list as the turn began: the list now, the changes
+                    // of type since undone (compaction waits for the stage's end,
+                    // and what was made since is passed over by its serial).
+                    *snap = by_type_[t];
+                    for (std::size_t c = bounds_changed_.size(); c-- > changes_before;) {
+                        const BoundsChange& ch = bounds_changed_[c];
+                        if (auto at = std::find(snap->begin(), snap->end(), ch.inst); ch.to == t && at != snap->end())
+                            snap->erase(at);
+                        if (ch.from == t) snap->insert(std::upper_bound(snap->begin(), snap->end(), ch.inst, older), ch.inst);
+                    }
+                    whole = true;
+                    from = static_cast<std::size_t>(std::upper_bound(snap->begin(), snap->end(), inst, older) - snap->begin());
+                    break;
+                }
+                if (!whole) continue;
+            } else {
+                *snap = by_type_[t];
+            }
+            for (std::size_t k = from; k < snap->size(); ++k) bounds_visit(*(*snap)[k], limit);
+        }
+    } catch (const RuntimeError&) {
+        bounds_limit_ = 0;
+        bounds_fresh_ = true;
+        throw;
+    }
+    bounds_limit_ = 0;
+    bounds_types_seen_ = type_changes;
+    // Stale entries pile up while the view stands still: thinned out now and then.
+    if (bounds_due_.size() > 4096 && bounds_due_.size() > 4 * order_.size()) {
+        std::erase_if(bounds_due_, [this](const BoundsDue& d) {
+            const std::size_t slot = static_cast<std::size_t>(d.id - kFirstId);
+            return slot >= bounds_ticket_.size() || bounds_ticket_[slot] != d.ticket;
+        });
+        std::make_heap(bounds_due_.begin(), bounds_due_.end(), later_due<BoundsDue, BoundsDue>);
     }
 }
 

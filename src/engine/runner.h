@@ -246,6 +246,16 @@ public:
     // old; the later draw passes run only the instances picked for them while none did.
     std::uint64_t type_changes = 0;
 
+    // The grid tells of an instance whose box may have changed since it last
+    // placed it (the first tracked write after a placing): the view's boundary
+    // stage looks at it again.
+    void note_bounds(const Instance& inst) {
+        const auto t = static_cast<std::size_t>(inst.object_index);  // none (-1) lies past the table
+        if (t >= bounds_watch_.size() || !bounds_watch_[t] || bounds_fresh_) return;
+        bounds_hot_.push_back(inst.id);
+        if (inst.serial < bounds_limit_) bounds_disturbed_ = true;  // one the running stage may still come to
+    }
+
     // Extensions owned by the runner's other parts.
     std::unique_ptr<CollisionWorld, PartDeleter> collision;
     std::unique_ptr<DrawState, PartDeleter> draw;
@@ -295,6 +305,8 @@ private:
     void stage_mouse();
     void stage_motion();
     void stage_boundary();
+    void stage_view_bounds();
+    bool bounds_visit(Instance& inst, std::uint64_t limit);  // false when the stage must look at every one after it
     void stage_collision();
     void stage_draw();
     // The frame's first pass for one instance: its previous position, its
@@ -322,6 +334,7 @@ private:
     std::vector<std::unordered_map<std::uint64_t, Resolved>> keyed_;  // keyboard events
     std::vector<std::vector<int>> stage_types_;                      // per fixed event
     std::vector<int> keyboard_types_;
+    std::vector<int> keys_handled_[3];  // per keyboard kind (held, pressed, released): the keys some type handles, rising
     std::vector<int> collision_types_;
     std::vector<std::unordered_map<int, Resolved>> coll_;  // per type: target -> handler
     // What a contact runs, found once: per type with collision handlers, for
@@ -332,6 +345,35 @@ private:
     };
     std::vector<std::vector<Answer>> answers_;
     std::vector<int> alarm_types_;
+    // The view's boundary stage (Outside View 0) looks only at what may have
+    // left the view since it last looked: the instances whose box changed
+    // (the grid tells, note_bounds), came or woke, or fired; and those whose
+    // box, unchanged, lay close enough to the view's sides then that the
+    // view's travel since (the sum of its sides' moves) may have left them out.
+    // A look that finds an instance unchanged and well inside keeps it in
+    // `bounds_due_` by the travel at which it must be looked at again.
+    struct BoundsDue {
+        double due;
+        double id;
+        std::uint32_t ticket;  // its instance's ticket then: a later look makes this one stale
+    };
+    std::vector<int> bounds_rank_;  // per type: its place among the stage's types, -1 for none
+    std::vector<std::uint8_t> bounds_watch_;  // per type: it has a place there
+    std::vector<double> bounds_hot_;  // ids to look at next time
+    std::vector<BoundsDue> bounds_due_;  // a min-heap on `due`
+    std::vector<std::uint32_t> bounds_ticket_;  // per id slot
+    struct BoundsChange {
+        Instance* inst;
+        int from, to;
+    };
+    std::vector<BoundsChange> bounds_changed_;  // changes of type while the stage runs
+    std::vector<std::pair<std::uint64_t, Instance*>> bounds_seen_;  // scratch: this stage's to look at, by type and age
+    double bounds_travel_ = 0;
+    double bounds_view_[4] = {};
+    bool bounds_fresh_ = true;  // the next stage looks at every instance
+    std::uint64_t bounds_types_seen_ = 0;  // type_changes then
+    std::uint64_t bounds_limit_ = 0;  // while the stage runs: instances it may still come to are older
+    bool bounds_disturbed_ = false;
     std::vector<bool> room_persistent_;
     std::vector<std::vector<int>> collision_targets_;
     std::unordered_map<std::string, std::function<void(Instance&)>> routines_;

@@ -49,8 +49,9 @@ void o_blood_part_alarm_0(Instance& self) {
 void o_blood_part_alarm_1(Instance&) {}
 
 void o_blood_part_step(Instance& self) {
-    self[slow] = self[slow].r() * 1.01;
-    self.set_speed(self.speed() / (self[slow].r() * self[slow].r()));  // brakes harder step by step
+    const double drag = self[slow].r() * 1.01;
+    self[slow] = drag;
+    self.set_speed(self.speed() / (drag * drag));  // brakes harder step by step
     if (self.speed() > 0.1) {
         if (self.image_xscale > 0.15) self.image_xscale = self.image_xscale - 0.01;
     } else {
@@ -96,6 +97,9 @@ void o_blood_step(Instance& self) {
     self.image_yscale = self.image_xscale;
     game::scr_mark_n();
 }
+
+// A stain as tall as it is wide: its step writes what is there (and marks nothing).
+bool uneven(const Instance& self) { return self.image_yscale.get() != self.image_xscale.get(); }
 
 // Stains and pools leaving the view are gone: this is what bounds them.
 void remove_outside_view(Instance&) { instance_destroy(); }
@@ -158,7 +162,7 @@ void register_blood(Runner& r) {
     r.on(o_blood_part, ev_collision(o_box), o_blood_part_collision_o_box);
     r.on(o_blood_part, ev_draw, o_blood_part_draw);
     r.on(o_blood, ev_create, o_blood_create);
-    r.on(o_blood, ev_step, o_blood_step);
+    r.on(o_blood, ev_step, o_blood_step, uneven);  // nearly every stain is even: left out of the step
     r.on(o_blood, ev_outside_view0, remove_outside_view);
     r.on(o_blood_final, ev_create, o_blood_final_create);
     r.on(o_blood_final, ev_alarm(0), o_blood_final_alarm_0);
