@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <functional>
+#include <vector>
 
 #include "engine/api.h"
 #include "fixture.h"
@@ -268,6 +269,43 @@ TEST(Motion, MoveOutsideAllEndsWhereSteppingAPixelAtATimeEnds) {
         }
         EXPECT_GT(stopped, 30) << round;  // both ends exercised, pushes that did move
         EXPECT_GT(ran_out, 10) << round;
+    }
+}
+
+// A push inside a wide floor remembers the floor; what happens to the floor
+// before the next push, with no query between to bring the grid up to date,
+// decides that push as a fresh look would.
+TEST(Motion, APushAnswersForWhatItMetLastAsItNowIs) {
+    struct Case {
+        const char* what;
+        std::function<void(Runner&, Instance&)> change;
+        double x;  // where the second push of 10 px ends
+    };
+    const std::vector<Case> cases = {
+        {"left alone", [](Runner&, Instance&) {}, 520},
+        {"moved away", [](Runner&, Instance& floor) { floor.x = -5000; }, 510},
+        {"shrunk", [](Runner&, Instance& floor) { floor.image_xscale = 0.01; }, 510},
+        {"turned off", [](Runner& r, Instance& floor) { r.set_active(floor, false); }, 510},
+        {"destroyed", [](Runner& r, Instance& floor) { r.destroy(floor); }, 510},
+    };
+    for (const Case& c : cases) {
+        fixture::Catalogue cat;
+        int s = cat.sprite("s", 32, 32, 16, 16);
+        int round = cat.sprite("round", 32, 32, 16, 16);
+        cat.sprites[std::size_t(round)].mask = MaskShape::Ellipse;  // a person: settled by distance
+        int o_floor = cat.object("o_floor", -1, s), o_person = cat.object("o_person", -1, round);
+        cat.room("rm", 1000, 1000);
+        Runner r(cat);
+        r.finalise();
+        r.start(0);
+        Instance& floor = r.create(300, 500, o_floor);
+        floor.image_xscale = 20;  // -20 to 620: both pushes lie inside it
+        Instance& i = r.create(500, 500, o_person);
+        r.with(i.id, [](Instance&) { move_outside_all(0, 10); });
+        EXPECT_EQ(double(i.x), 510) << c.what;
+        c.change(r, floor);
+        r.with(i.id, [](Instance&) { move_outside_all(0, 10); });
+        EXPECT_EQ(double(i.x), c.x) << c.what;
     }
 }
 
