@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include <random>
 
@@ -306,6 +307,47 @@ TEST(Motion, APushAnswersForWhatItMetLastAsItNowIs) {
         c.change(r, floor);
         r.with(i.id, [](Instance&) { move_outside_all(0, 10); });
         EXPECT_EQ(double(i.x), c.x) << c.what;
+    }
+}
+
+// The frame a push starts from is the one mask_frame makes, whatever changed
+// since the grid last framed the instance (or when nothing did).
+TEST(Motion, APushStartsFromTheMaskFrameAsItNowIs) {
+    fixture::Catalogue cat;
+    int egg = cat.sprite("egg", 56, 30, 28, 15), other = cat.sprite("other", 20, 44, 3, 9);
+    cat.sprites[std::size_t(egg)].mask = MaskShape::Ellipse;
+    int o_egg = cat.object("o_egg", -1, egg);
+    cat.room("rm", 1000, 1000);
+    Runner r(cat);
+    r.finalise();
+    r.start(0);
+    auto bits = [](const MaskFrame& f) {
+        std::vector<std::uint64_t> v{std::uint64_t(f.valid), std::uint64_t(f.shape)};
+        for (int k = 0; k < 4; ++k)
+            for (double d : {f.ax[k], f.bx[k], f.ay[k], f.by[k]}) v.push_back(std::bit_cast<std::uint64_t>(d));
+        for (double d : {f.amx, f.bmx, f.amy, f.bmy, f.hw, f.hh, f.ux, f.uy, f.vx, f.vy})
+            v.push_back(std::bit_cast<std::uint64_t>(d));
+        return v;
+    };
+    const std::vector<std::pair<const char*, std::function<void(Instance&)>>> changes = {
+        {"nothing", [](Instance&) {}},
+        {"moved", [](Instance& i) { i.x = i.x + 7; }},
+        {"x scale", [](Instance& i) { i.image_xscale = 0.81; }},
+        {"y scale", [](Instance& i) { i.image_yscale = -1.3; }},
+        {"angle", [](Instance& i) { i.image_angle = 71.5f; }},
+        {"sprite", [&](Instance& i) { i.sprite_index = other; }},
+        {"mask", [&](Instance& i) { i.mask_index = other; }},
+        {"no scale", [](Instance& i) { i.image_xscale = 0; }},
+    };
+    for (const auto& [what, change] : changes) {
+        Instance& i = r.create(400, 400, o_egg);
+        i.image_angle = 33;
+        r.with(i.id, [](Instance&) { place_meeting(400, 400, all); });  // the grid frames it
+        change(i);
+        EXPECT_EQ(bits(frame_of(r, i)), bits(mask_frame(r.catalogue(), i))) << what;
+        r.with(i.id, [](Instance&) { place_meeting(400, 400, all); });  // and again, as it now is
+        EXPECT_EQ(bits(frame_of(r, i)), bits(mask_frame(r.catalogue(), i))) << what;
+        r.destroy(i);
     }
 }
 
