@@ -942,10 +942,8 @@ bool slot_holds(const CollisionWorld& w, int s, const Probe& p, const Instance* 
 int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double dx, double dy, int count,
                       const Instance* exclude) {
     CollisionWorld& w = world(r);
-    if (!f.valid) {
-        w.flush();
-        return 0;
-    }
+    w.flush();
+    if (!f.valid || w.in_grid == 0) return 0;
     auto met_at = [&](double px, double py) {
         return meets_any(r, probe_mask(place_mask(f, px, py)), all, true, exclude);
     };
@@ -966,35 +964,20 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
         placed.bounds = placed.mask.bbox;
         return placed;
     };
-    // A disc and a box that both ends of the push meet by distance meet
-    // all along it: the distance between two convex shapes, one moved
-    // along a line, grows no larger between the ends than at them (and
-    // the margin lies far above the places' rounding), and each side of
-    // a box placed by additions moves one way only, so boxes that touch
-    // at both ends touch between.
-    auto held_along = [&] {
-        double lx = x, ly = y;
-        for (int j = 1; j < count; ++j) lx += dx, ly += dy;
-        return slot_holds(w, *last_met, probe_at(lx, ly), exclude) && slot_holds(w, *last_met, probe_at(x, y), exclude);
-    };
-    // What the slot holds is settled before the grid is brought up to date
-    // when nothing of it waits in the moved list (a floor or a stain under
-    // him): the flush leaves that entry as it is, and the rest may wait for
-    // the next query, as a query after one type leaves them.
-    bool settled = false;  // the slot's answer along the push is known, and it was no
-    if (last_met && *last_met >= 0 && static_cast<std::size_t>(*last_met) < g_entries.size() && count > 1 &&
-        !w.stale_size() && r.type_changes == w.type_changes_seen) {
-        const Entry& e = g_entries[static_cast<std::size_t>(*last_met)];
-        if (e.inst && !e.inst->geometry_dirty) {
-            if (held_along()) return count;
-            settled = true;
-        }
-    }
-    w.flush();
-    if (w.in_grid == 0) return 0;
     int start = 0;
     if (last_met && *last_met >= 0) {
-        if (count > 1 && !settled && held_along()) return count;
+        // A disc and a box that both ends of the push meet by distance meet
+        // all along it: the distance between two convex shapes, one moved
+        // along a line, grows no larger between the ends than at them (and
+        // the margin lies far above the places' rounding), and each side of
+        // a box placed by additions moves one way only, so boxes that touch
+        // at both ends touch between.
+        if (count > 1) {
+            double lx = x, ly = y;
+            for (int j = 1; j < count; ++j) lx += dx, ly += dy;
+            if (slot_holds(w, *last_met, probe_at(lx, ly), exclude) && slot_holds(w, *last_met, probe_at(x, y), exclude))
+                return count;
+        }
         while (start < count && slot_meets(w, *last_met, probe_at(x, y), exclude)) {
             ++start;
             x += dx, y += dy;
