@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include <random>
+#include <vector>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <functional>
-#include <vector>
 
 #include "engine/api.h"
 #include "fixture.h"
