@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include <random>
+#include <vector>
 
 #include <algorithm>
 #include <array>
@@ -316,6 +318,84 @@ TEST(Motion, MoveOutsideAllEndsWhereSteppingAPixelAtATimeEnds) {
         }
         EXPECT_GT(stopped, 30) << round;  // both ends exercised, pushes that did move
         EXPECT_GT(ran_out, 10) << round;
+    }
+}
+
+// A push inside a wide floor remembers the floor; what happens to the floor
+// before the next push, with no query between to bring the grid up to date,
+// decides that push as a fresh look would.
+TEST(Motion, APushAnswersForWhatItMetLastAsItNowIs) {
+    struct Case {
+        const char* what;
+        std::function<void(Runner&, Instance&)> change;
+        double x;  // where the second push of 10 px ends
+    };
+    const std::vector<Case> cases = {
+        {"left alone", [](Runner&, Instance&) {}, 520},
+        {"moved away", [](Runner&, Instance& floor) { floor.x = -5000; }, 510},
+        {"shrunk", [](Runner&, Instance& floor) { floor.image_xscale = 0.01; }, 510},
+        {"turned off", [](Runner& r, Instance& floor) { r.set_active(floor, false); }, 510},
+        {"destroyed", [](Runner& r, Instance& floor) { r.destroy(floor); }, 510},
+    };
+    for (const Case& c : cases) {
+        fixture::Catalogue cat;
+        int s = cat.sprite("s", 32, 32, 16, 16);
+        int round = cat.sprite("round", 32, 32, 16, 16);
+        cat.sprites[std::size_t(round)].mask = MaskShape::Ellipse;  // a person: settled by distance
+        int o_floor = cat.object("o_floor", -1, s), o_person = cat.object("o_person", -1, round);
+        cat.room("rm", 1000, 1000);
+        Runner r(cat);
+        r.finalise();
+        r.start(0);
+        Instance& floor = r.create(300, 500, o_floor);
+        floor.image_xscale = 20;  // -20 to 620: both pushes lie inside it
+        Instance& i = r.create(500, 500, o_person);
+        r.with(i.id, [](Instance&) { move_outside_all(0, 10); });
+        EXPECT_EQ(double(i.x), 510) << c.what;
+        c.change(r, floor);
+        r.with(i.id, [](Instance&) { move_outside_all(0, 10); });
+        EXPECT_EQ(double(i.x), c.x) << c.what;
+    }
+}
+
+// The frame a push starts from is the one mask_frame makes, whatever changed
+// since the grid last framed the instance (or when nothing did).
+TEST(Motion, APushStartsFromTheMaskFrameAsItNowIs) {
+    fixture::Catalogue cat;
+    int egg = cat.sprite("egg", 56, 30, 28, 15), other = cat.sprite("other", 20, 44, 3, 9);
+    cat.sprites[std::size_t(egg)].mask = MaskShape::Ellipse;
+    int o_egg = cat.object("o_egg", -1, egg);
+    cat.room("rm", 1000, 1000);
+    Runner r(cat);
+    r.finalise();
+    r.start(0);
+    auto bits = [](const MaskFrame& f) {
+        std::vector<std::uint64_t> v{std::uint64_t(f.valid), std::uint64_t(f.shape)};
+        for (int k = 0; k < 4; ++k)
+            for (double d : {f.ax[k], f.bx[k], f.ay[k], f.by[k]}) v.push_back(std::bit_cast<std::uint64_t>(d));
+        for (double d : {f.amx, f.bmx, f.amy, f.bmy, f.hw, f.hh, f.ux, f.uy, f.vx, f.vy})
+            v.push_back(std::bit_cast<std::uint64_t>(d));
+        return v;
+    };
+    const std::vector<std::pair<const char*, std::function<void(Instance&)>>> changes = {
+        {"nothing", [](Instance&) {}},
+        {"moved", [](Instance& i) { i.x = i.x + 7; }},
+        {"x scale", [](Instance& i) { i.image_xscale = 0.81; }},
+        {"y scale", [](Instance& i) { i.image_yscale = -1.3; }},
+        {"angle", [](Instance& i) { i.image_angle = 71.5f; }},
+        {"sprite", [&](Instance& i) { i.sprite_index = other; }},
+        {"mask", [&](Instance& i) { i.mask_index = other; }},
+        {"no scale", [](Instance& i) { i.image_xscale = 0; }},
+    };
+    for (const auto& [what, change] : changes) {
+        Instance& i = r.create(400, 400, o_egg);
+        i.image_angle = 33;
+        r.with(i.id, [](Instance&) { place_meeting(400, 400, all); });  // the grid frames it
+        change(i);
+        EXPECT_EQ(bits(frame_of(r, i)), bits(mask_frame(r.catalogue(), i))) << what;
+        r.with(i.id, [](Instance&) { place_meeting(400, 400, all); });  // and again, as it now is
+        EXPECT_EQ(bits(frame_of(r, i)), bits(mask_frame(r.catalogue(), i))) << what;
+        r.destroy(i);
     }
 }
 

@@ -140,6 +140,55 @@ TEST(Paths, RunTimePathsAndPointSpeeds) {
     EXPECT_LT(t.w->x - t.w->xprevious, 10);  // slower towards the second
 }
 
+// A path written again and again (a chaser's route) measures as one made
+// afresh from the same points: a piece that moved is measured anew, whatever
+// stayed around it.
+TEST(Paths, APathWrittenAgainMeasuresAsOneMadeAfresh) {
+    Walk t;
+    using Points = std::vector<PathPoint>;
+    struct Rewrite {
+        Points pts;
+        bool closed = false, smooth = false;
+    };
+    const Points route = {{0, 0, 100}, {32, 0, 100}, {64, 32, 100}, {96, 32, 100}, {128, 64, 100}};
+    auto moved = [&](std::size_t k, double dx) {
+        Points p = route;
+        p[k].x += dx;
+        return p;
+    };
+    Points ends = route;
+    ends.front().x += 3, ends.back().y -= 7;
+    Points longer = route;
+    longer.push_back({160, 64, 100});
+    const std::vector<Rewrite> rewrites = {
+        {route},        {route},          {ends},           {moved(2, 5)}, {moved(0, -1)}, {moved(4, 0.5)},
+        {longer},       {route},          {route, true},    {route},       {route, false, true},
+        {moved(1, 2)},  {Points{}},       {moved(3, 1)},    {Points(route.begin(), route.begin() + 2)}, {route},
+    };
+    t.r->with(t.w->id, [&](Instance&) {
+        const double kept = path_add();
+        for (std::size_t n = 0; n < rewrites.size(); ++n) {
+            const Rewrite& w = rewrites[n];
+            auto write = [&](double p) {
+                path_clear_points(p);
+                for (const PathPoint& q : w.pts) path_add_point(p, q.x, q.y, q.speed);
+                path_set_closed(p, w.closed);
+                path_set_kind(p, w.smooth ? 1 : 0);
+            };
+            write(kept);
+            const double fresh = path_add();
+            write(fresh);
+            SCOPED_TRACE(n);
+            EXPECT_EQ(path_get_length(kept), path_get_length(fresh));
+            for (double at : {0.0, 0.3, 0.5, 0.77, 1.0}) {
+                EXPECT_EQ(path_get_x(kept, at), path_get_x(fresh, at));
+                EXPECT_EQ(path_get_y(kept, at), path_get_y(fresh, at));
+            }
+            path_delete(fresh);
+        }
+    });
+}
+
 // --- Grid pathfinding on text maps -----------------------------------------------
 // '#' blocked, 'S' start, 'G' goal, '.' free; cells of 32 px from 0, 0.
 

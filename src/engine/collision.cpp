@@ -1425,6 +1425,18 @@ int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double 
     return count;
 }
 
+MaskFrame frame_of(Runner& r, const Instance& inst) {
+    const Entry* e = entry_of(&world(r), inst);
+    if (e && e->framed && !inst.destroyed) {
+        const Shape& k = shape(*e);
+        if (double(inst.image_xscale) == k.kxs && double(inst.image_yscale) == k.kys &&
+            double(inst.sprite_index) == k.ksprite && double(inst.mask_index) == k.kmask &&
+            float(inst.image_angle) == k.kangle)
+            return k.frame;
+    }
+    return mask_frame(r.catalogue(), inst);
+}
+
 Mask current_mask_of(Runner& r, Instance& inst) {
     CollisionWorld& w = world(r);
     Entry* e = entry_of(&w, inst);

@@ -44,6 +44,10 @@ private:
 int steps_until_clear(Runner& r, const MaskFrame& f, double x, double y, double dx, double dy, int count,
                       const Instance* exclude);
 
+// The instance's mask frame as mask_frame makes it: the grid's kept one while
+// what it is made from (scales, sprite, mask, angle) is as it was then.
+MaskFrame frame_of(Runner& r, const Instance& inst);
+
 // The calling instance's mask placed at x, y (always its shape, never just the box).
 bool place_meeting(double x, double y, double obj);
 double instance_place(double x, double y, double obj);

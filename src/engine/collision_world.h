@@ -23,6 +23,7 @@ struct PathData {
     bool dirty = true;
     std::vector<PathPoint> line;  // the walked polyline (the curve, for smooth paths)
     std::vector<double> along;    // distance from the start to each point of `line`
+    std::vector<double> seg;      // the length of each piece of `line`, from the point before
     double length = 0;
 };
 

@@ -103,7 +103,7 @@ void move_outside_all(double dir, double maxdist) {
     double dx = lengthdir_x(1, dir), dy = lengthdir_y(1, dir);
     // The steps it takes, found from one look over the whole stretch, then
     // taken one by one as before: the very positions the stepping reached.
-    const int k = steps_until_clear(r, mask_frame(r.catalogue(), i), i.x, i.y, dx, dy, n, &i);
+    const int k = steps_until_clear(r, frame_of(r, i), i.x, i.y, dx, dy, n, &i);
     for (int j = 0; j < k; ++j) {
         i.x += dx;
         i.y += dy;

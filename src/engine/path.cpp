@@ -1,7 +1,9 @@
 #include "engine/path.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/api.h"
 #include "engine/collision_world.h"
@@ -16,6 +18,12 @@ PathData* path_data(Runner& r, double index) {
 }
 
 namespace {
+
+// The very same coordinates, bit for bit (a piece's length is a function of them alone).
+bool same_place(const PathPoint& a, const PathPoint& b) {
+    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
+}
 
 PathPoint mid(const PathPoint& a, const PathPoint& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.speed + b.speed) / 2}; }
 
@@ -70,28 +78,52 @@ const PathData& path_ready(PathData& p) {
     p.dirty = false;
     const auto& pts = p.info.points;
     auto& line = p.line;
-    line.clear();
+    auto& seg = p.seg;
+    auto& along = p.along;
     std::size_t n = pts.size();
     if (!p.info.smooth || n < 3) {
-        line = pts;
-        if (p.info.closed && n > 1) line.push_back(pts[0]);
-    } else {
-        int steps = 1 << std::clamp(p.info.precision, 1, 8);
-        if (p.info.closed) {
-            line.push_back(mid(pts[n - 1], pts[0]));
-            for (std::size_t i = 0; i < n; ++i)
-                curve(line, mid(pts[(i + n - 1) % n], pts[i]), pts[i], mid(pts[i], pts[(i + 1) % n]), steps);
-        } else {
-            line.push_back(pts[0]);
-            line.push_back(mid(pts[0], pts[1]));
-            for (std::size_t i = 1; i + 1 < n; ++i) curve(line, mid(pts[i - 1], pts[i]), pts[i], mid(pts[i], pts[i + 1]), steps);
-            line.push_back(pts[n - 1]);
+        // A route written again mostly moves only its ends (the walker and what
+        // he hunts): a piece whose two ends stayed keeps the length it had.
+        const std::size_t m = n + (p.info.closed && n > 1 ? 1 : 0);
+        const std::size_t had = std::min(line.size(), seg.size());
+        line.resize(m);
+        seg.resize(m);
+        along.resize(m);
+        bool stayed_before = false;
+        for (std::size_t k = 0; k < m; ++k) {
+            const PathPoint& q = k < n ? pts[k] : pts[0];
+            const bool stayed = k < had && same_place(line[k], q);
+            line[k] = q;
+            if (k == 0) {
+                along[0] = 0;
+            } else {
+                if (!(stayed && stayed_before)) seg[k] = point_distance(line[k - 1].x, line[k - 1].y, q.x, q.y);
+                along[k] = along[k - 1] + seg[k];
+            }
+            stayed_before = stayed;
         }
+        p.length = m > 1 ? along.back() : 0;
+        return p;
     }
-    p.along.assign(line.size(), 0);
-    for (std::size_t k = 1; k < line.size(); ++k)
-        p.along[k] = p.along[k - 1] + point_distance(line[k - 1].x, line[k - 1].y, line[k].x, line[k].y);
-    p.length = line.size() > 1 ? p.along.back() : 0;
+    line.clear();
+    int steps = 1 << std::clamp(p.info.precision, 1, 8);
+    if (p.info.closed) {
+        line.push_back(mid(pts[n - 1], pts[0]));
+        for (std::size_t i = 0; i < n; ++i)
+            curve(line, mid(pts[(i + n - 1) % n], pts[i]), pts[i], mid(pts[i], pts[(i + 1) % n]), steps);
+    } else {
+        line.push_back(pts[0]);
+        line.push_back(mid(pts[0], pts[1]));
+        for (std::size_t i = 1; i + 1 < n; ++i) curve(line, mid(pts[i - 1], pts[i]), pts[i], mid(pts[i], pts[i + 1]), steps);
+        line.push_back(pts[n - 1]);
+    }
+    seg.assign(line.size(), 0);
+    along.assign(line.size(), 0);
+    for (std::size_t k = 1; k < line.size(); ++k) {
+        seg[k] = point_distance(line[k - 1].x, line[k - 1].y, line[k].x, line[k].y);
+        along[k] = along[k - 1] + seg[k];
+    }
+    p.length = line.size() > 1 ? along.back() : 0;
     return p;
 }
 
