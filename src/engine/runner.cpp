@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "engine/collision_world.h"
 #include "engine/geometry.h"
@@ -1239,7 +1240,9 @@ void Runner::stage_draw() {
         draw_selves(*selves);
         selves->clear();
     };
-    auto pass = [&](int ev, const std::vector<Instance*>& who) {
+    // The event is fixed per pass, so each pass's loop is built for its own event.
+    auto pass = [&](auto event, const std::vector<Instance*>& who) {
+        constexpr int ev = decltype(event)::value;
         for (Instance* inst : who) {
             const std::uint8_t late = draw_late_[inst->object_index];
             if (picking && late) {
@@ -1247,22 +1250,31 @@ void Runner::stage_draw() {
                 if (late & 2) guis->push_back(inst);
             }
             // Draw Begin does nothing for a type without the handler (a few bodies in a room of thousands).
-            if (ev == fixed::DrawBegin && !(late & 4)) continue;
+            if constexpr (ev == fixed::DrawBegin)
+                if (!(late & 4)) continue;
             if (!alive(inst) || !inst->visible) continue;
             const Resolved& h = fixed_[inst->object_index][ev];
             // A Draw handler held off by its guard only draws the instance itself: that
             // needs no handler run. An image index of -1 reads the running instance's.
-            if (h.fn && !(h.guard && ev == fixed::Draw && inst->image_index != -1 && !h.guard(*inst))) {
-                draw_waiting();
+            if constexpr (ev == fixed::Draw) {
+                if (h.fn && !(h.guard && inst->image_index != -1 && !h.guard(*inst))) {
+                    draw_waiting();
+                    run(*inst, h, {EventKind::Fixed, ev}, nullptr);
+                } else {
+                    selves->push_back(inst);
+                }
+            } else if (h.fn) {
                 run(*inst, h, {EventKind::Fixed, ev}, nullptr);
-            } else if (ev == fixed::Draw) {
-                selves->push_back(inst);
             }
         }
-        draw_waiting();
+        if constexpr (ev == fixed::Draw) draw_waiting();
         picking = false;
         return after_stage();
     };
+    using begin_ev = std::integral_constant<int, fixed::DrawBegin>;
+    using draw_ev = std::integral_constant<int, fixed::Draw>;
+    using end_ev = std::integral_constant<int, fixed::DrawEnd>;
+    using gui_ev = std::integral_constant<int, fixed::DrawGUI>;
     auto late = [&](const std::vector<Instance*>& picked) -> const std::vector<Instance*>& {
         return type_changes == changes ? picked : *snap;
     };
@@ -1272,7 +1284,7 @@ void Runner::stage_draw() {
     // handler change any instance's type, the rest of the order after the one
     // that ran is walked whole, as the pass over every instance would walk it.
     auto begin_pass = [&] {
-        if (!ordered) return pass(fixed::DrawBegin, *snap);
+        if (!ordered) return pass(begin_ev{}, *snap);
         Snapshot begins(snapshots_, snapshot_depth_);
         for (int t : stage_types_[fixed::DrawBegin])
             for (Instance* i : by_type_[t])
@@ -1284,16 +1296,16 @@ void Runner::stage_draw() {
             if (type_changes != changes) {
                 Snapshot rest(snapshots_, snapshot_depth_);
                 rest->assign(std::find(snap->begin(), snap->end(), inst) + 1, snap->end());
-                return pass(fixed::DrawBegin, *rest);
+                return pass(begin_ev{}, *rest);
             }
         }
         return after_stage();
     };
     if (!stage_types_[fixed::DrawBegin].empty() && begin_pass()) return;
-    if (pass(fixed::Draw, *snap)) return;
-    if (!stage_types_[fixed::DrawEnd].empty() && pass(fixed::DrawEnd, late(*ends))) return;
+    if (pass(draw_ev{}, *snap)) return;
+    if (!stage_types_[fixed::DrawEnd].empty() && pass(end_ev{}, late(*ends))) return;
     draw_gui_begin(*this);
-    if (!stage_types_[fixed::DrawGUI].empty() && pass(fixed::DrawGUI, late(*guis))) return;
+    if (!stage_types_[fixed::DrawGUI].empty() && pass(gui_ev{}, late(*guis))) return;
     draw_frame_end(*this);
 }
 
