@@ -297,7 +297,8 @@ void Runner::run(Instance& inst, const Resolved& r, Event e, Instance* other) {
     put_back(saved);
 }
 
-inline void Runner::call(Instance& inst, const Resolved& r, Event e) {
+// Inlined into its two callers: the step stage and run make some 900 calls a frame.
+[[gnu::always_inline]] inline void Runner::call(Instance& inst, const Resolved& r, Event e) {
     try {
         if (r.plain) r.plain(inst);
         else (*r.fn)(inst);
