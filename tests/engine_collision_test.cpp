@@ -495,12 +495,13 @@ TEST(CollisionTests, AQueryAfterOneTypeLeavesNoOtherMoveBehind) {
 // grow every step) is placed in the grid only when a query could find it. Every
 // query, by `all`, by a parent type or by one id, and every push out, must
 // still answer as a look at each instance's own mask would, however the puffs
-// have moved, turned, grown, shrunk to nothing, been switched or come and gone
-// since the grid last placed them.
+// have moved, turned, grown, shrunk to nothing, taken another mask, been
+// switched or come and gone since the grid last placed them.
 TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
     fixture::Catalogue cat;
     const int s_box = cat.sprite("s_box", 32, 32, 16, 16);
     const int s_puff = cat.sprite("s_puff", 24, 10, 30, -6);  // its origin well outside the mask
+    const int s_plume = cat.sprite("s_plume", 140, 60, -50, 70);  // a mask reaching far wider
     const int o_puff = cat.object("o_puff", -1, s_puff);
     const int o_wisp = cat.object("o_wisp", o_puff, s_puff);
     const int o_prop = cat.object("o_prop", -1, s_box);
@@ -531,7 +532,7 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
         for (int k = 0; k < 6; ++k) {
             const std::size_t n = rng() % puffs.size();
             Instance& i = *puffs[n];
-            switch (rng() % 8) {
+            switch (rng() % 9) {
                 case 0: i.x = i.x + uni(-40, 40), i.y = i.y + uni(-40, 40); break;
                 case 1: i.image_angle = uni(0, 360); break;
                 case 2: i.image_xscale = uni(-3, 3), i.image_yscale = uni(0.2, 4); break;
@@ -543,6 +544,7 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
                     puffs.pop_back();
                     break;
                 case 6: puffs.push_back(&r.create(uni(0, 1200), uni(0, 900), o_puff)); break;
+                case 7: i.mask_index = i.mask_index >= 0 ? -1 : s_plume; break;
                 default: i.solid = !i.solid; break;
             }
         }

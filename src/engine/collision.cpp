@@ -487,19 +487,26 @@ void CollisionWorld::update(int s) {
 
 namespace {
 
+// The mask's farthest edges from the origin along each axis, unscaled: the
+// sprite's alone, so a waiting instance keeps them while its mask's sprite stays.
+bool reach_extent(const Catalogue& cat, double source, int& ex, int& ey) {
+    const SpriteInfo* s = cat.sprite(source);
+    if (!s) return false;
+    const int right = s->mask_right > s->mask_left ? s->mask_right : s->width;
+    const int bottom = s->mask_bottom > s->mask_top ? s->mask_bottom : s->height;
+    ex = std::max(std::abs(s->mask_left - s->xorigin), std::abs(right - s->xorigin));
+    ey = std::max(std::abs(s->mask_top - s->yorigin), std::abs(bottom - s->yorigin));
+    return true;
+}
+
 // A box that holds the instance's mask however it is turned, with room to
 // spare for the rounding of its corners: each corner lies within the mask's
 // farthest edges from the origin, scaled, along both axes at once.
-bool reach_of(const Catalogue& cat, const Instance& i, Box& b) {
-    const SpriteInfo* s = mask_sprite(cat, i);
+bool reach_of(const Instance& i, int ex, int ey, Box& b) {
     const double xs = i.image_xscale, ys = i.image_yscale;
-    if (!s || xs == 0 || ys == 0) return false;
-    const int right = s->mask_right > s->mask_left ? s->mask_right : s->width;
-    const int bottom = s->mask_bottom > s->mask_top ? s->mask_bottom : s->height;
-    const double ex = std::max(std::abs(s->mask_left - s->xorigin), std::abs(right - s->xorigin));
-    const double ey = std::max(std::abs(s->mask_top - s->yorigin), std::abs(bottom - s->yorigin));
+    if (xs == 0 || ys == 0) return false;
     const double x = i.x, y = i.y;
-    const double r = ex * std::fabs(xs) + ey * std::fabs(ys);
+    const double r = double(ex) * std::fabs(xs) + double(ey) * std::fabs(ys);
     const double d = r + (std::fabs(x) + std::fabs(y) + r) * 1e-9 + 1e-9;
     b = Box{x - d, y - d, x + d, y + d};
     return std::isfinite(b.left) && std::isfinite(b.right) && std::isfinite(b.top) && std::isfinite(b.bottom);
@@ -513,8 +520,17 @@ bool CollisionWorld::wait(int s, int type) {
     if (!e.inst || e.world != this) return false;
     Instance& i = *e.inst;
     if (i.destroyed || !i.active || i.object_index != type || e.asleep || (e.in_cells && e.type != type)) return false;
+    Shape& k = shape(e);
+    // The same index as mask_sprite reads: a waiting one moves on with its sprite's extents kept.
+    const double source = i.mask_index >= 0 ? double(i.mask_index) : double(i.sprite_index);
+    int ex, ey;
+    if (k.waits_at >= 0 && waiting[k.waits_at].source == source) {
+        ex = waiting[k.waits_at].ex, ey = waiting[k.waits_at].ey;
+    } else if (!reach_extent(runner.catalogue(), source, ex, ey)) {
+        return false;
+    }
     Box b;
-    if (!reach_of(runner.catalogue(), i, b)) return false;
+    if (!reach_of(i, ex, ey, b)) return false;
     if (e.in_cells) {
         // Where a walk finds it, it is tested by this box until it is placed again.
         const Box& o = e.box;
@@ -522,13 +538,13 @@ bool CollisionWorld::wait(int s, int type) {
             return false;
         b = Box{std::min(b.left, o.left), std::min(b.top, o.top), std::max(b.right, o.right), std::max(b.bottom, o.bottom)};
     }
-    Shape& k = shape(e);
     const double bucket_size = cell * kBucketCells;
     const int bucket = clamp_cell(b.top, bucket_size, bucket_rows) * bucket_cols + clamp_cell(b.left, bucket_size, bucket_cols);
     if (k.waits_at >= 0) {
         Waiting& w = waiting[k.waits_at];
         if (w.type != type) return false;
         w.reach = b;
+        w.source = source, w.ex = ex, w.ey = ey;
         if (w.bucket != bucket) {
             take_from_bucket(w);
             w.bucket = bucket;
@@ -537,7 +553,7 @@ bool CollisionWorld::wait(int s, int type) {
         }
     } else {
         k.waits_at = static_cast<int>(waiting.size());
-        waiting.push_back({b, s, type, bucket, static_cast<int>(waiting_cells[bucket].size())});
+        waiting.push_back({b, source, ex, ey, s, type, bucket, static_cast<int>(waiting_cells[bucket].size())});
         waiting_cells[bucket].push_back(k.waits_at);
         for (int a : ancestors[type]) ++waiting_under[a];
     }

@@ -160,6 +160,8 @@ struct CollisionWorld {
     // which notes it as moved once more.
     struct Waiting {
         Box reach;
+        double source;  // the index its mask's sprite was read by
+        int ex, ey;     // and that sprite's extents, in whole pixels as it gives them
         int slot, type;
         int bucket, in_bucket;  // where it is listed in `waiting_cells`
     };
