@@ -456,8 +456,7 @@ void CollisionWorld::update(int s) {
         i.geometry_moved = false;
         return;
     }
-    refresh(e);
-    i.geometry_moved = false;  // the mask is made from what it is now
+    refresh(e);  // the mask made from what it is now
     const bool remade = e.remade;
     e.remade = false;  // placed below, after the mask as it now is
     if (!i.active) {
@@ -629,7 +628,7 @@ void CollisionWorld::ready(int s) {
 
 void CollisionWorld::flush_one(Instance& inst) {
     build_layers();
-    if (runner.room_width != room_w || runner.room_height != room_h) {
+    if (stale_size()) {
         place_moved();
         return;
     }
@@ -708,7 +707,7 @@ void CollisionWorld::flush(double target, const Box* reach) {
     }
     const int t = static_cast<int>(target);
     const std::uint8_t* row = &below[std::size_t(t) * ntypes];
-    if (runner.type_changes != type_changes_seen || runner.room_width != room_w || runner.room_height != room_h) {
+    if (runner.type_changes != type_changes_seen || stale_size()) {
         place_moved();
     } else if (moved_under[t] > 0) {  // else none of its kind moved since: nothing to look for
         std::size_t kept = 0;

@@ -226,9 +226,8 @@ void Runner::finalise() {
         }
     }
     bounds_rank_.assign(n, -1);
-    bounds_watch_.assign(n, 0);
     for (std::size_t k = 0; k < stage_types_[fixed::OutsideView0].size(); ++k)
-        bounds_rank_[stage_types_[fixed::OutsideView0][k]] = static_cast<int>(k), bounds_watch_[stage_types_[fixed::OutsideView0][k]] = 1;
+        bounds_rank_[stage_types_[fixed::OutsideView0][k]] = static_cast<int>(k);
     bounds_fresh_ = true;
     for (auto& keys : keys_handled_) {
         std::sort(keys.begin(), keys.end());
@@ -978,10 +977,7 @@ void Runner::stage_motion() {
     Instance::tidy_moving();
     for (Instance* i : Instance::moving()) {
         if (!alive(i)) continue;
-        // Another runner's, or a room's kept while the game is elsewhere: not this room's.
-        const double slot = i->id - kFirstId;
-        if (slot >= 0 && slot < static_cast<double>(by_id_.size()) && by_id_[static_cast<std::size_t>(slot)] == i)
-            snap->push_back(i);
+        if (ours(i)) snap->push_back(i);
     }
     run_motion(*this, *snap);
 }
@@ -1360,10 +1356,7 @@ bool Runner::frame() {
                         Instance::settle(k);
                         continue;
                     }
-                    // Another runner's, or a room's kept while the game is elsewhere: left listed.
-                    const double slot = i->id - kFirstId;
-                    if (!(slot >= 0 && slot < static_cast<double>(by_id_.size()) &&
-                          by_id_[static_cast<std::size_t>(slot)] == i)) {
+                    if (!ours(i)) {  // left listed
                         ++k;
                         continue;
                     }

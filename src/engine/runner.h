@@ -251,7 +251,7 @@ public:
     // stage looks at it again.
     void note_bounds(const Instance& inst) {
         const auto t = static_cast<std::size_t>(inst.object_index);  // none (-1) lies past the table
-        if (t >= bounds_watch_.size() || !bounds_watch_[t] || bounds_fresh_) return;
+        if (t >= bounds_rank_.size() || bounds_rank_[t] < 0 || bounds_fresh_) return;
         bounds_hot_.push_back(inst.id);
         if (inst.serial < bounds_limit_) bounds_disturbed_ = true;  // one the running stage may still come to
     }
@@ -358,7 +358,12 @@ private:
         std::uint32_t ticket;  // its instance's ticket then: a later look makes this one stale
     };
     std::vector<int> bounds_rank_;  // per type: its place among the stage's types, -1 for none
-    std::vector<std::uint8_t> bounds_watch_;  // per type: it has a place there
+    // Whether a thread-wide list's entry is this room's own, not another
+    // runner's or a room's kept while the game is elsewhere.
+    bool ours(const Instance* i) const {
+        const double slot = i->id - kFirstId;
+        return slot >= 0 && slot < static_cast<double>(by_id_.size()) && by_id_[static_cast<std::size_t>(slot)] == i;
+    }
     std::vector<double> bounds_hot_;  // ids to look at next time
     std::vector<BoundsDue> bounds_due_;  // a min-heap on `due`
     std::vector<std::uint32_t> bounds_ticket_;  // per id slot
