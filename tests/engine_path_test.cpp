@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <tuple>
@@ -677,6 +678,74 @@ TEST(GridPaths, RoutesAskedAgainFromTheSameCellsAreTheRoutesOfAPlainSearch) {
     }
     EXPECT_GT(compared, 300);  // both outcomes exercised
     EXPECT_GT(unreachable, 30);
+}
+
+TEST(GridPaths, RoutesWrittenAgainAreWalkedAsPathsMadeAfresh) {
+    // A chaser's route asked again from inside the same cells moves only its
+    // ends; between asks the path is measured or not, walked or not, shared by
+    // two chasers, or changed by hand (a point added, closed, made smooth,
+    // cleared). Its length and the places along it must be those of a path
+    // given the same points afresh.
+    std::mt19937 rng(73);
+    Map m(scattered_blocks(rng, 24, 18, 18));
+    const double other = path_add();
+    auto free_at = [&](double x, double y) { return m.rows[int(y) / 32][int(x) / 32] == '.'; };
+    auto pick = [&] {
+        for (;;) {
+            double x = rng() % (24 * 32) + 0.25, y = rng() % (18 * 32) + 0.75;
+            if (free_at(x, y)) return std::pair{x, y};
+        }
+    };
+    struct Shape {
+        bool closed = false, smooth = false;
+    };
+    std::map<double, Shape> shape;  // as set by hand since the last route written
+    auto same_walk = [&](double path, int ask) {
+        const double fresh = path_add();
+        for (double k = 0; k < path_get_number(path); ++k)
+            path_add_point(fresh, path_get_point_x(path, k), path_get_point_y(path, k), 100);
+        path_set_closed(fresh, shape[path].closed);
+        path_set_kind(fresh, shape[path].smooth ? 1 : 0);
+        EXPECT_EQ(path_get_length(path), path_get_length(fresh)) << "ask " << ask;
+        for (double at : {0.0, 0.01, 0.25, 0.5, 0.9, 1.0}) {
+            EXPECT_EQ(path_get_x(path, at), path_get_x(fresh, at)) << "ask " << ask << " at " << at;
+            EXPECT_EQ(path_get_y(path, at), path_get_y(fresh, at)) << "ask " << ask << " at " << at;
+        }
+        path_delete(fresh);
+    };
+    auto [sx, sy] = pick();
+    auto [gx, gy] = pick();
+    int walked = 0;
+    for (int ask = 0; ask < 400; ++ask) {
+        const double nx = std::clamp(sx + double(int(rng() % 5) - 2), 0.0, 24 * 32 - 0.5);
+        const double ny = std::clamp(sy + double(int(rng() % 5) - 2), 0.0, 18 * 32 - 0.5);
+        if (free_at(nx, ny)) sx = nx, sy = ny;
+        if (rng() % 40 == 0) std::tie(gx, gy) = pick();
+        const double into = rng() % 6 == 0 ? other : m.path;
+        if (!mp_grid_path(m.grid, into, sx, sy, gx, gy, true)) continue;
+        shape[into] = {};  // a route is written straight and open
+        switch (rng() % 12) {
+            case 0: path_add_point(into, gx + 3, gy, 100); break;
+            case 1: path_set_closed(into, true), shape[into].closed = true; break;
+            case 2: path_set_kind(into, 1), shape[into].smooth = true; break;
+            case 3: path_set_closed(into, false), path_set_kind(into, 0); break;
+            default: break;
+        }
+        if (rng() % 3 != 0) {  // else written again before anything reads it
+            same_walk(into, ask);
+            ++walked;
+        }
+    }
+    EXPECT_GT(walked, 200);
+
+    // One route measured, then another as long written over it twice, the
+    // second time only its ends moved, before anything reads it.
+    Map open({"............", "............", "............", "............", "............"});
+    ASSERT_TRUE(mp_grid_path(open.grid, open.path, 2 * 32 + 5, 1 * 32 + 5, 10 * 32 + 5, 1 * 32 + 5, true));
+    EXPECT_GT(path_get_length(open.path), 0);
+    ASSERT_TRUE(mp_grid_path(open.grid, open.path, 2 * 32 + 5, 3 * 32 + 5, 10 * 32 + 5, 1 * 32 + 5, true));
+    ASSERT_TRUE(mp_grid_path(open.grid, open.path, 2 * 32 + 9, 3 * 32 + 7, 10 * 32 + 5, 1 * 32 + 5, true));
+    same_walk(open.path, -1);
 }
 
 TEST(GridPaths, ChasersWalkingTheirRoutesGetTheRoutesOfAPlainSearch) {

@@ -21,6 +21,10 @@ struct PathData {
     std::uint64_t owner = 0;  // the serial of the instance it is freed with, 0 for none
     PathInfo info;
     bool dirty = true;
+    // Since `line` was last made (straight and open), only the first and last
+    // points were written: a chaser's route given again, its cells in place.
+    bool ends_moved = false;
+    std::uint64_t route = 0;  // the kept route whose cells its points hold between the ends, 0 for none
     std::vector<PathPoint> line;  // the walked polyline (the curve, for smooth paths)
     std::vector<double> along;    // distance from the start to each point of `line`
     std::vector<double> seg;      // the length of each piece of `line`, from the point before
@@ -89,6 +93,7 @@ struct MpGrid {
         GoalKey goal;
         bool found = false;
         std::vector<int> cells;  // the cells between the start's and the goal's
+        std::uint64_t serial = 0;  // new each time its cells are written, never 0 once they are
     };
     static constexpr int kRoutes = 4096;
     std::vector<KeptRoute> routes;  // kRoutes, made at the first search

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <string>
@@ -511,11 +512,29 @@ int route_slot(int start, int goal) {
     return static_cast<int>((h ^ h >> 16) % MpGrid::kRoutes);
 }
 
+// A serial for a kept route's new cells, unique in the process, whichever
+// runner or thread writes it.
+std::uint64_t next_route_serial() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 // The route into `p`: the exact start, the centres of the cells between, the exact goal.
-void write_route(const MpGrid& g, PathData& p, const std::vector<int>& cells, double xstart, double ystart,
+void write_route(const MpGrid& g, PathData& p, const MpGrid::KeptRoute& route, double xstart, double ystart,
                  double xgoal, double ygoal) {
-    const int W = g.hc + 2;
     PathInfo& info = p.info;
+    const std::vector<int>& cells = route.cells;
+    // The very route written last (a chaser asking again before he or what he
+    // hunts leaves a cell): the centres between are in place, the ends move.
+    if (p.route == route.serial && route.serial != 0 && info.points.size() == cells.size() + 2 && !info.closed &&
+        !info.smooth) {
+        info.points.front() = {xstart, ystart, 100};
+        info.points.back() = {xgoal, ygoal, 100};
+        p.ends_moved = p.ends_moved || !p.dirty;
+        p.dirty = true;
+        return;
+    }
+    const int W = g.hc + 2;
     // Written in place: a chaser's path is rewritten most ticks, its room kept.
     info.points.resize(cells.size() + 2);
     PathPoint* at = info.points.data();
@@ -527,6 +546,8 @@ void write_route(const MpGrid& g, PathData& p, const std::vector<int>& cells, do
     info.closed = false;
     info.smooth = false;
     p.dirty = true;
+    p.ends_moved = false;
+    p.route = route.serial;
 }
 
 }  // namespace
@@ -640,7 +661,7 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     }
     if (kept.start == start && kept.goal == key) {
         if (kept.found) {
-            write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+            write_route(*g, *p, kept, xstart, ystart, xgoal, ygoal);
             if (walked) *walked = slot;
         }
         return kept.found;
@@ -657,9 +678,10 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
         const bool same_cells = before.found && before.goal.diag == allowdiag && before.goal.version == g->version;
         auto take = [&](std::vector<int>::const_iterator from, std::vector<int>::const_iterator to) {
             kept.cells.assign(from, to);
+            kept.serial = next_route_serial();
             kept.start = start, kept.goal = key, kept.found = true;
             *walked = slot;
-            write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+            write_route(*g, *p, kept, xstart, ystart, xgoal, ygoal);
             return true;
         };
         if (same_cells && before.goal.goal == goal) {
@@ -672,6 +694,7 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
         }
     }
     kept.start = start, kept.goal = key, kept.found = false;
+    kept.serial = next_route_serial();  // its cells are written below
 
     const int W = g->hc + 2;
     const std::size_t size = g->cells.size();
@@ -715,7 +738,7 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
                                : read_back_over<false>(*g, *flood, start, goal, kept.cells, budget))) {
             kept.found = true;
             if (walked) *walked = slot;
-            write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+            write_route(*g, *p, kept, xstart, ystart, xgoal, ygoal);
             return true;
         }
         if (look) g->looks_resume = g->searches + kLooksResting;
@@ -751,7 +774,7 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     std::reverse(cells.begin(), cells.end());
     kept.found = true;
     if (walked) *walked = slot;
-    write_route(*g, *p, kept.cells, xstart, ystart, xgoal, ygoal);
+    write_route(*g, *p, kept, xstart, ystart, xgoal, ygoal);
     return true;
 }
 

@@ -71,6 +71,13 @@ void place_on(Instance& i, const PathData& d, double pos, double& nx, double& ny
 
 PathData* self_path(double index) { return path_data(R(), index); }
 
+// Anything but a route's ends written: the polyline is made again in full.
+void touched(PathData& p) {
+    p.dirty = true;
+    p.ends_moved = false;
+    p.route = 0;
+}
+
 }  // namespace
 
 const PathData& path_ready(PathData& p) {
@@ -81,6 +88,22 @@ const PathData& path_ready(PathData& p) {
     auto& seg = p.seg;
     auto& along = p.along;
     std::size_t n = pts.size();
+    if (p.ends_moved && n >= 2 && line.size() == n && seg.size() == n && along.size() == n && !p.info.closed &&
+        !p.info.smooth) {
+        // The loop below with every point between the ends staying: only the
+        // end pieces can change length, and the distances along are summed as there.
+        p.ends_moved = false;
+        const bool first = same_place(line[0], pts[0]), last = same_place(line[n - 1], pts[n - 1]);
+        line[0] = pts[0];
+        line[n - 1] = pts[n - 1];
+        if (!first || (n == 2 && !last)) seg[1] = point_distance(line[0].x, line[0].y, line[1].x, line[1].y);
+        if (n > 2 && !last) seg[n - 1] = point_distance(line[n - 2].x, line[n - 2].y, line[n - 1].x, line[n - 1].y);
+        along[0] = 0;
+        for (std::size_t k = 1; k < n; ++k) along[k] = along[k - 1] + seg[k];
+        p.length = along.back();
+        return p;
+    }
+    p.ends_moved = false;
     if (!p.info.smooth || n < 3) {
         // A route written again mostly moves only its ends (the walker and what
         // he hunts): a piece whose two ends stayed keeps the length it had.
@@ -152,27 +175,27 @@ bool path_exists(double path) { return self_path(path) != nullptr; }
 void path_add_point(double path, double x, double y, double speed) {
     if (PathData* p = self_path(path)) {
         p->info.points.push_back({x, y, speed});
-        p->dirty = true;
+        touched(*p);
     }
 }
 
 void path_clear_points(double path) {
     if (PathData* p = self_path(path)) {
         p->info.points.clear();
-        p->dirty = true;
+        touched(*p);
     }
 }
 
 void path_set_closed(double path, bool closed) {
-    if (PathData* p = self_path(path)) p->info.closed = closed, p->dirty = true;
+    if (PathData* p = self_path(path)) p->info.closed = closed, touched(*p);
 }
 
 void path_set_kind(double path, double kind) {
-    if (PathData* p = self_path(path)) p->info.smooth = kind >= 0.5, p->dirty = true;
+    if (PathData* p = self_path(path)) p->info.smooth = kind >= 0.5, touched(*p);
 }
 
 void path_set_precision(double path, double precision) {
-    if (PathData* p = self_path(path)) p->info.precision = std::clamp(static_cast<int>(precision), 1, 8), p->dirty = true;
+    if (PathData* p = self_path(path)) p->info.precision = std::clamp(static_cast<int>(precision), 1, 8), touched(*p);
 }
 
 double path_get_length(double path) {
@@ -219,7 +242,7 @@ void path_start(double path, double speed, double endaction, bool absolute) {
     i.path_endaction = endaction;
     i.path_position = i.path_positionprevious = speed < 0 ? 1 : 0;
     i.set_speed(0);
-    Spot p0 = spot_at(*p, 0), here = spot_at(*p, i.path_position);
+    const Spot p0 = spot_at(*p, 0), here = i.path_position == 0 ? p0 : spot_at(*p, i.path_position);
     if (absolute) {
         i.path_xstart = p0.x, i.path_ystart = p0.y;
         double nx, ny;
