@@ -96,7 +96,11 @@ struct MpGrid {
         std::uint64_t serial = 0;  // new each time its cells are written, never 0 once they are
     };
     static constexpr int kRoutes = 4096;
-    std::vector<KeptRoute> routes;  // kRoutes, made at the first search
+    // A grid whose chasers have asked for as many new routes as it keeps
+    // (a hero walking to and fro, lap after lap) keeps this many instead.
+    static constexpr int kMostRoutes = 16384;
+    std::vector<KeptRoute> routes;  // kRoutes, made at the first search, or kMostRoutes
+    std::size_t routes_written = 0;  // new routes kept since `routes` was made
     // Per path: the slot of the route last written into it. A chaser who has
     // walked on along his route to the same goal asks from one of its cells.
     std::vector<int> walked;

@@ -507,9 +507,29 @@ bool read_back_over(MpGrid& g, const MpGrid::GoalFlood& f, int start, int goal, 
     return true;
 }
 
-int route_slot(int start, int goal) {
+int route_slot(int start, int goal, std::size_t slots) {
     const std::uint32_t h = std::uint32_t(start) * 2654435761u ^ std::uint32_t(goal) * 40503u;
-    return static_cast<int>((h ^ h >> 16) % MpGrid::kRoutes);
+    return static_cast<int>((h ^ h >> 16) % slots);
+}
+
+// The kept routes spread over kMostRoutes slots; each path's last route
+// stays known to it when it keeps its slot (of two that meet in one, the
+// later kept wins, as a new route would have taken the slot).
+void keep_more_routes(MpGrid& g) {
+    std::vector<MpGrid::KeptRoute> old = std::move(g.routes);
+    g.routes.assign(MpGrid::kMostRoutes, MpGrid::KeptRoute{});
+    std::vector<int> from(g.routes.size(), -1), to(old.size(), -1);
+    for (std::size_t s = 0; s < old.size(); ++s) {
+        if (old[s].start < 0) continue;
+        const int t = route_slot(old[s].start, old[s].goal.goal, g.routes.size());
+        g.routes[std::size_t(t)] = std::move(old[s]);
+        from[std::size_t(t)] = static_cast<int>(s);
+    }
+    for (std::size_t t = 0; t < from.size(); ++t)
+        if (from[t] >= 0) to[std::size_t(from[t])] = static_cast<int>(t);
+    for (int& w : g.walked)
+        if (w >= 0) w = to[std::size_t(w)];
+    g.routes_written = 0;
 }
 
 // A serial for a kept route's new cells, unique in the process, whichever
@@ -650,8 +670,9 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
 
     // The same two cells over the same blocked cells: the route found before.
     const MpGrid::GoalKey key{goal, allowdiag, g->version};
-    if (g->routes.empty()) g->routes.resize(MpGrid::kRoutes);
-    const int slot = route_slot(start, goal);
+    if (g->routes.empty()) g->routes.resize(MpGrid::kRoutes), g->routes_written = 0;
+    else if (2 * g->routes_written >= g->routes.size() && g->routes.size() < MpGrid::kMostRoutes) keep_more_routes(*g);
+    const int slot = route_slot(start, goal, g->routes.size());
     MpGrid::KeptRoute& kept = g->routes[slot];
     int* walked = nullptr;
     if (path >= 0 && path < kMaxWalked) {
@@ -679,6 +700,7 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
         auto take = [&](std::vector<int>::const_iterator from, std::vector<int>::const_iterator to) {
             kept.cells.assign(from, to);
             kept.serial = next_route_serial();
+            ++g->routes_written;
             kept.start = start, kept.goal = key, kept.found = true;
             *walked = slot;
             write_route(*g, *p, kept, xstart, ystart, xgoal, ygoal);
@@ -695,6 +717,7 @@ bool mp_grid_path(double grid, double path, double xstart, double ystart, double
     }
     kept.start = start, kept.goal = key, kept.found = false;
     kept.serial = next_route_serial();  // its cells are written below
+    ++g->routes_written;
 
     const int W = g->hc + 2;
     const std::size_t size = g->cells.size();

@@ -25,6 +25,17 @@ bool same_place(const PathPoint& a, const PathPoint& b) {
            std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
 }
 
+// point_distance of a step, the last one's length kept for the next.
+struct Step {
+    std::uint64_t dx = 0, dy = 0;
+    double len = -1;
+    double length(double x, double y) {
+        const std::uint64_t bx = std::bit_cast<std::uint64_t>(x), by = std::bit_cast<std::uint64_t>(y);
+        if (len < 0 || bx != dx || by != dy) dx = bx, dy = by, len = std::hypot(x, y);
+        return len;
+    }
+};
+
 PathPoint mid(const PathPoint& a, const PathPoint& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.speed + b.speed) / 2}; }
 
 // The quadratic curve from a to b pulled towards c, without its first point.
@@ -113,6 +124,9 @@ const PathData& path_ready(PathData& p) {
         seg.resize(m);
         along.resize(m);
         bool stayed_before = false;
+        // A route's pieces between cell centres repeat a few steps: the same
+        // step, bit for bit, has the same length.
+        Step last;
         for (std::size_t k = 0; k < m; ++k) {
             const PathPoint& q = k < n ? pts[k] : pts[0];
             const bool stayed = k < had && same_place(line[k], q);
@@ -120,7 +134,7 @@ const PathData& path_ready(PathData& p) {
             if (k == 0) {
                 along[0] = 0;
             } else {
-                if (!(stayed && stayed_before)) seg[k] = point_distance(line[k - 1].x, line[k - 1].y, q.x, q.y);
+                if (!(stayed && stayed_before)) seg[k] = last.length(q.x - line[k - 1].x, q.y - line[k - 1].y);
                 along[k] = along[k - 1] + seg[k];
             }
             stayed_before = stayed;
