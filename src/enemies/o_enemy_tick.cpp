@@ -89,9 +89,10 @@ void hunt_point(Instance& self, double tx, double ty) {
 }
 
 // He hears a hero who walks, or any shot while its flash lasts; a hero who
-// stands still only draws him to the spot, not as a target.
-void listen(Instance& self, const Instance& hero) {
-    if (eng::point_distance(self.x, self.y, hero.x, hero.y) > self[gv::Hear_zone].r()) return;
+// stands still only draws him to the spot, not as a target. True when he
+// heard, and so was routed from where he stands to the point he now hunts.
+bool listen(Instance& self, const Instance& hero) {
+    if (eng::point_distance(self.x, self.y, hero.x, hero.y) > self[gv::Hear_zone].r()) return false;
     if (hero.speed() > 0 || eng::instance_exists(o_firegun)) self[have_target] = 1;
     hunt_point(self, hero.x, hero.y);
     hurry(self);
@@ -101,6 +102,7 @@ void listen(Instance& self, const Instance& hero) {
     game::wake_from_bed(self);
     eng::path_end();
     game::walk_route_to(self, self[gv::current_target_x].r(), self[current_target_y].r());
+    return true;
 }
 
 void engage(Instance& self, const Instance& hero) {
@@ -119,11 +121,13 @@ void engage(Instance& self, const Instance& hero) {
 }
 
 // Within reach of the point and no hero in sight: a search of 3 to 18 s; one
-// already running grows by as much.
-void chase_or_search(Instance& self) {
+// already running grows by as much. A chaser routed there this tick from
+// where he stands is not routed again: the same ask gives the same route and
+// starts the same walk.
+void chase_or_search(Instance& self, bool routed) {
     double tx = self[gv::current_target_x].r(), ty = self[current_target_y].r();
     if (eng::point_distance(self.x, self.y, tx, ty) > kSearchReach) {
-        game::walk_route_to(self, tx, ty);
+        if (!routed) game::walk_route_to(self, tx, ty);
         return;
     }
     self[have_target] = 0;
@@ -178,7 +182,7 @@ void o_enemy_alarm_1(Instance& self) {
     if ((*hero)[gv::hp] <= 0) {
         eng::path_end();
     } else {
-        listen(self, *hero);
+        const bool routed = listen(self, *hero);
         if (game::in_sight_triangle(self, hero->x, hero->y)) {
             if (game::sees_through(self, hero->x, hero->y)) {
                 engage(self, *hero);
@@ -187,7 +191,7 @@ void o_enemy_alarm_1(Instance& self) {
                 self[gv::Hear_zone] = self[gv::Hear_zone].r() / (above ? 1.05 : 1);
             }
         } else if (self[have_target] == 1) {
-            chase_or_search(self);
+            chase_or_search(self, routed);
         } else {
             look_for_corpse(self);
         }
