@@ -418,8 +418,10 @@ template <bool Diag>
 bool read_back_over(MpGrid& g, const MpGrid::GoalFlood& f, int start, int goal, std::vector<int>& cells,
                     std::size_t budget) {
     const int W = g.hc + 2;
-    std::uint32_t* cell = g.cells.data();
-    const std::uint32_t* dist = f.to_goal.data();
+    // The grid's stamps and the flood's distances are two arrays: a stamp
+    // written never changes a distance read.
+    std::uint32_t* __restrict cell = g.cells.data();
+    const std::uint32_t* __restrict dist = f.to_goal.data();
     const std::uint32_t far = dist[start];  // a cell at the start's steps from the goal: the start alone is on a route
     const std::uint32_t base = g.base, layers = far - f.base;
     // A cell on a route holds base plus its steps from the start; one on none holds `none`.
@@ -444,6 +446,7 @@ bool read_back_over(MpGrid& g, const MpGrid::GoalFlood& f, int start, int goal, 
     };
     struct Look {
         int c, h, v, k;
+        std::uint32_t d;  // dist[c]
     };
     // Scratch kept between searches: as deep as the longest look so far.
     static thread_local std::vector<Look> stack;
@@ -452,18 +455,18 @@ bool read_back_over(MpGrid& g, const MpGrid::GoalFlood& f, int start, int goal, 
     auto on_route = [&](int n, int h, int v) {
         if (cell[n] >= base) return cell[n] != none;
         stack.clear();
-        stack.push_back({n, h, v, 0});
+        stack.push_back({n, h, v, 0, dist[n]});
         bool found = false;
         while (!stack.empty()) {
             Look& t = stack.back();
             if (found) {
-                cell[t.c] = base + (far - dist[t.c]);
+                cell[t.c] = base + (far - t.d);
                 stack.pop_back();
                 continue;
             }
             if (t.k == 0) {
                 if (++looked > budget) return false;
-                if (dist[t.c] >= far || least(t.h, t.v) > far - dist[t.c]) {
+                if (t.d >= far || least(t.h, t.v) > far - t.d) {
                     cell[t.c] = none;
                     stack.pop_back();
                     continue;
@@ -476,12 +479,12 @@ bool read_back_over(MpGrid& g, const MpGrid::GoalFlood& f, int start, int goal, 
             }
             const Move2& m = back[t.k++];
             const int p = t.c + m.d;
-            if (dist[p] != dist[t.c] + 1 || !open(t.c, m)) continue;
+            if (dist[p] != t.d + 1 || !open(t.c, m)) continue;
             if (cell[p] >= base) {
                 found = cell[p] != none;
                 continue;
             }
-            const Look next{p, t.h + m.dh, t.v + m.dv, 0};
+            const Look next{p, t.h + m.dh, t.v + m.dv, 0, t.d + 1};
             stack.push_back(next);
         }
         return found;
@@ -489,10 +492,11 @@ bool read_back_over(MpGrid& g, const MpGrid::GoalFlood& f, int start, int goal, 
     cells.clear();
     for (int c = goal, h = goal % W, v = goal / W; c != start;) {
         int next = -1, nh = 0, nv = 0;
+        const std::uint32_t farther = dist[c] + 1;
         for (int k = 0; k < steps && next < 0; ++k) {
             const Move2& m = back[k];
             const int n = c + m.d;
-            if (dist[n] != dist[c] + 1 || !open(c, m)) continue;
+            if (dist[n] != farther || !open(c, m)) continue;
             if (on_route(n, h + m.dh, v + m.dv)) next = n, nh = h + m.dh, nv = v + m.dv;
             else if (looked > budget) {
                 cells.clear();
