@@ -516,9 +516,10 @@ int route_slot(int start, int goal, std::size_t slots) {
     return static_cast<int>((h ^ h >> 16) % slots);
 }
 
-// The kept routes spread over kMostRoutes slots; each path's last route
-// stays known to it when it keeps its slot (of two that meet in one, the
-// later kept wins, as a new route would have taken the slot).
+// The kept routes spread over kMostRoutes slots, each path's last route
+// followed to its new slot; of two routes that land in one slot only one is
+// kept, and a path whose route was the other is left with none, as if a new
+// route had taken that slot.
 void keep_more_routes(MpGrid& g) {
     std::vector<MpGrid::KeptRoute> old = std::move(g.routes);
     g.routes.assign(MpGrid::kMostRoutes, MpGrid::KeptRoute{});
