@@ -530,8 +530,7 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
                 return i->id;
         return noone;
     };
-    for (int round = 0; round < 300; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+    auto churn = [&] {
         for (int k = 0; k < 6; ++k) {
             const std::size_t n = rng() % puffs.size();
             Instance& i = *puffs[n];
@@ -549,6 +548,18 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
                 case 6: puffs.push_back(&r.create(uni(0, 1200), uni(0, 900), o_puff)); break;
                 case 7: i.mask_index = i.mask_index >= 0 ? -1 : s_plume; break;
                 default: i.solid = !i.solid; break;
+            }
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        churn();
+        if (round % 100 == 50) {
+            // Many steps with no query that settles the waiting: what was
+            // moved, switched, made and destroyed meanwhile piles up unmeasured.
+            for (int f = 0; f < 120; ++f) {
+                churn();
+                ASSERT_TRUE(r.frame());
             }
         }
         if (round % 10 == 9) {
@@ -665,7 +676,8 @@ TEST(CollisionTests, FramesAndBoxesAreTheProductsAndSumsTakenCornerByCorner) {
         Box b;
         place_box(f, k.x, k.y, b);
         const Mask m = place_mask(f, k.x, k.y);
-        for (const Box* got : {&b, &m.bbox}) {
+        const Box* both[] = {&b, &m.bbox};
+        for (const Box* got : both) {
             EXPECT_EQ(bits(got->left), bits(first.left));
             EXPECT_EQ(bits(got->top), bits(first.top));
             EXPECT_EQ(bits(got->right), bits(first.right));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 
 #include "engine/api.h"
@@ -257,6 +258,7 @@ void CollisionWorld::rebuild() {
     // Every instance is noted as moved below: the waiting wait again, listed anew.
     for (const Waiting& w : waiting) g_shapes[w.slot].waits_at = -1;
     waiting.clear();
+    unmeasured.clear();
     std::fill(waiting_under.begin(), waiting_under.end(), 0);
     bucket_cols = (cols + kBucketCells - 1) / kBucketCells, bucket_rows = (rows + kBucketCells - 1) / kBucketCells;
     waiting_cells.assign(std::size_t(bucket_cols) * bucket_rows, {});
@@ -520,11 +522,47 @@ bool CollisionWorld::wait(int s, int type) {
     Instance& i = *e.inst;
     if (i.destroyed || !i.active || i.object_index != type || e.asleep || (e.in_cells && e.type != type)) return false;
     Shape& k = shape(e);
+    if (k.waits_at >= 0) {
+        Waiting& w = waiting[k.waits_at];
+        if (w.type != type) return false;
+        if (w.bucket >= 0) {  // its reach is of where it was: out of its bucket until measured again
+            take_from_bucket(w);
+            w.bucket = -1;
+            list_unmeasured(s);
+        }
+    } else {
+        k.waits_at = static_cast<int>(waiting.size());
+        // No index is equal to a NaN: its sprite's extents are read when it is measured.
+        waiting.push_back({Box{}, std::numeric_limits<double>::quiet_NaN(), 0, 0, s, type, -1, -1});
+        list_unmeasured(s);
+        for (int a : ancestors[type]) ++waiting_under[a];
+    }
+    i.geometry_dirty = false;  // its next move notes it again
+    return true;
+}
+
+void CollisionWorld::list_unmeasured(int s) {
+    // Those placed or measured since stay listed until a query measures the
+    // rest: a room no query ever settles in thins the list now and then.
+    if (unmeasured.size() >= 2 * waiting.size() + 64) {
+        std::size_t kept = 0;
+        for (int u : unmeasured)
+            if (g_entries[u].world == this && g_shapes[u].waits_at >= 0 && waiting[g_shapes[u].waits_at].bucket < 0)
+                unmeasured[kept++] = u;
+        unmeasured.resize(kept);
+    }
+    unmeasured.push_back(s);
+}
+
+bool CollisionWorld::measure(int s) {
+    Entry& e = g_entries[s];
+    const Instance& i = *e.inst;
+    Waiting& w = waiting[shape(e).waits_at];
     // The same index as mask_sprite reads: a waiting one moves on with its sprite's extents kept.
     const double source = i.mask_index >= 0 ? double(i.mask_index) : double(i.sprite_index);
     int ex, ey;
-    if (k.waits_at >= 0 && waiting[k.waits_at].source == source) {
-        ex = waiting[k.waits_at].ex, ey = waiting[k.waits_at].ey;
+    if (w.source == source) {
+        ex = w.ex, ey = w.ey;
     } else if (!reach_extent(runner.catalogue(), source, ex, ey)) {
         return false;
     }
@@ -539,30 +577,36 @@ bool CollisionWorld::wait(int s, int type) {
     }
     const double bucket_size = cell * kBucketCells;
     const int bucket = clamp_cell(b.top, bucket_size, bucket_rows) * bucket_cols + clamp_cell(b.left, bucket_size, bucket_cols);
-    if (k.waits_at >= 0) {
-        Waiting& w = waiting[k.waits_at];
-        if (w.type != type) return false;
-        w.reach = b;
-        w.source = source, w.ex = ex, w.ey = ey;
-        if (w.bucket != bucket) {
-            take_from_bucket(w);
-            w.bucket = bucket;
-            w.in_bucket = static_cast<int>(waiting_cells[bucket].size());
-            waiting_cells[bucket].push_back(k.waits_at);
-        }
-    } else {
-        k.waits_at = static_cast<int>(waiting.size());
-        waiting.push_back({b, source, ex, ey, s, type, bucket, static_cast<int>(waiting_cells[bucket].size())});
-        waiting_cells[bucket].push_back(k.waits_at);
-        for (int a : ancestors[type]) ++waiting_under[a];
-    }
+    w.reach = b;
+    w.source = source, w.ex = ex, w.ey = ey;
+    w.bucket = bucket;
+    w.in_bucket = static_cast<int>(waiting_cells[bucket].size());
+    waiting_cells[bucket].push_back(shape(e).waits_at);
     reach_w = std::max(reach_w, b.right - b.left);
     reach_h = std::max(reach_h, b.bottom - b.top);
-    i.geometry_dirty = false;  // its next move notes it again, and its reach is found again
     return true;
 }
 
+// In the order they were listed. One whose reach cannot be measured (a mask
+// of no finite size) is placed instead, as every query would place it.
+void CollisionWorld::measure_unmeasured(const std::uint8_t* row) {
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < unmeasured.size(); ++n) {
+        const int s = unmeasured[n];
+        if (g_entries[s].world != this) continue;  // freed since
+        const int at = g_shapes[s].waits_at;
+        if (at < 0 || waiting[at].bucket >= 0) continue;  // placed or measured since
+        if (row && !row[waiting[at].type]) {
+            unmeasured[kept++] = s;
+            continue;
+        }
+        if (!measure(s)) update(s);
+    }
+    unmeasured.resize(kept);
+}
+
 void CollisionWorld::take_from_bucket(const Waiting& w) {
+    if (w.bucket < 0) return;  // not measured since it last moved
     std::vector<int>& in = waiting_cells[w.bucket];
     const std::size_t at = static_cast<std::size_t>(w.in_bucket);
     if (at + 1 != in.size()) {
@@ -580,7 +624,7 @@ void CollisionWorld::unwait(int s) {
     if (at + 1 != waiting.size()) {
         waiting[at] = waiting.back();
         g_shapes[waiting[at].slot].waits_at = static_cast<int>(at);
-        waiting_cells[waiting[at].bucket][waiting[at].in_bucket] = static_cast<int>(at);
+        if (waiting[at].bucket >= 0) waiting_cells[waiting[at].bucket][waiting[at].in_bucket] = static_cast<int>(at);
     }
     waiting.pop_back();
     k.waits_at = -1;
@@ -590,6 +634,8 @@ void CollisionWorld::unwait(int s) {
 // From the end of the list: placing one moves the last into its place, which
 // has been looked at already.
 void CollisionWorld::settle(const Box* reach, const std::uint8_t* row, bool solid_only) {
+    if (waiting.empty()) return;
+    measure_unmeasured(row);
     if (waiting.empty()) return;
     auto consider = [&](int k) {
         const Waiting& w = waiting[k];
