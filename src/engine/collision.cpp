@@ -1,5 +1,7 @@
 #include "engine/collision.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -60,6 +62,8 @@ struct Shape {
     int waits_at = -1;    // its place on its world's waiting list, on the line the flush asks for
     bool turned = false;  // kc and ks are the cosine and sine of kangle
     double kc = 1, ks = 0;
+    MaskEdges edges;     // of the sprite ksprite and kmask give, while edged
+    bool edged = false;
     Mask mask;  // cached at the last flush, once placed
     MaskFrame frame;
     // A seeker whose finds never seek it back: the slots it met at its last
@@ -290,10 +294,24 @@ int clamp_cell(double v, double size, int count) {
 
 namespace {
 
+// The first place s lies at (it lies at one at most), found four slots at a
+// time: a cell under a cloud of drops holds dozens of them.
 void take_out(std::vector<int>& v, int s) {
-    auto it = std::find(v.begin(), v.end(), s);
-    if (it != v.end()) {
-        *it = v.back();
+    int* const p = v.data();
+    const std::size_t n = v.size();
+    const __m128i key = _mm_set1_epi32(s);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (const int hit = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, key)))) {
+            i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hit)));
+            break;
+        }
+    }
+    for (; i < n && p[i] != s; ++i) {
+    }
+    if (i < n) {
+        p[i] = p[n - 1];
         v.pop_back();
     }
 }
@@ -403,7 +421,14 @@ void refresh(Entry& e) {
             k.kc = std::cos(a), k.ks = std::sin(a);
             k.turned = true;
         }
-        mask_frame(e.world->runner.catalogue(), i, k.kc, k.ks, k.frame);
+        // A drop framed again as it grows keeps its sprite, whose edges are kept.
+        if (!(e.framed && k.edged && sprite == k.ksprite && mask == k.kmask)) {
+            const SpriteInfo* s = mask_sprite(e.world->runner.catalogue(), i);
+            k.edged = s != nullptr;
+            if (s) k.edges = mask_edges(*s);
+        }
+        if (k.edged) mask_frame(k.edges, xs, ys, k.kc, k.ks, k.frame);
+        else k.frame = MaskFrame{};
         e.framed = true;
         e.cached = false;
         k.kxs = xs, k.kys = ys, k.ksprite = sprite, k.kmask = mask, k.kangle = angle;

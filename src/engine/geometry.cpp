@@ -28,20 +28,31 @@ MaskFrame mask_frame(const Catalogue& cat, const Instance& inst, double c, doubl
     return f;
 }
 
+MaskEdges mask_edges(const SpriteInfo& s) {
+    const int right = s.mask_right > s.mask_left ? s.mask_right : s.width;
+    const int bottom = s.mask_bottom > s.mask_top ? s.mask_bottom : s.height;
+    return {s.mask_left - s.xorigin, right - s.xorigin, s.mask_top - s.yorigin, bottom - s.yorigin, s.mask};
+}
+
 void mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn, MaskFrame& f) {
     const SpriteInfo* s = mask_sprite(cat, inst);
-    double xs = inst.image_xscale, ys = inst.image_yscale;
-    if (!s || xs == 0 || ys == 0) {
+    if (!s) {
+        f = MaskFrame{};
+        return;
+    }
+    mask_frame(mask_edges(*s), inst.image_xscale, inst.image_yscale, c, sn, f);
+}
+
+void mask_frame(const MaskEdges& m, double xs, double ys, double c, double sn, MaskFrame& f) {
+    if (xs == 0 || ys == 0) {
         f = MaskFrame{};
         return;
     }
     // Every field is written below.
     f.valid = true;
-    f.shape = s->mask;
-    const int right = s->mask_right > s->mask_left ? s->mask_right : s->width;
-    const int bottom = s->mask_bottom > s->mask_top ? s->mask_bottom : s->height;
-    double l = (s->mask_left - s->xorigin) * xs, r = (right - s->xorigin) * xs;
-    double t = (s->mask_top - s->yorigin) * ys, b = (bottom - s->yorigin) * ys;
+    f.shape = m.shape;
+    double l = m.l * xs, r = m.r * xs;
+    double t = m.t * ys, b = m.b * ys;
     f.ux = c, f.uy = -sn;  // the box's local x axis in the room
     f.vx = sn, f.vy = c;   // its local y axis
     // Corner i's local point is (lx[i], ly[i]) with lx = {l, r, r, l} and
