@@ -318,9 +318,7 @@ void take_out(std::vector<int>& v, int s) {
 
 }  // namespace
 
-void CollisionWorld::mark_changed(int type, int c0, int r0, int c1, int r1) {
-    const std::uint8_t g = watch_group(type);
-    if (g == kUnwatched) return;  // only what a keeping seeker finds is remembered as met
+void CollisionWorld::stamp_changed(std::uint8_t g, int c0, int r0, int c1, int r1) {
     const std::uint64_t now = ++changes;
     group_at[g] = now;
     std::uint64_t* at = &changed_at[std::size_t(g) * rows * cols];
@@ -720,10 +718,16 @@ namespace {
 // last one's: they are asked for a few slots ahead, as updating them waits on
 // little else. The instance is found from the slot's owner, which the note of
 // its change has just read, rather than from the entry still on its way.
-void prefetch_slot(int s) {
+void prefetch_slot(int s, bool may_wait) {
     const char* e = reinterpret_cast<const char*>(&g_entries[s]);
     __builtin_prefetch(e);
     __builtin_prefetch(e + 64);  // its instance and world
+    if (may_wait) {
+        // Waiting again reads the instance's flags and type and the shape's place on the list, no more.
+        if (const Instance* i = g_owners[s].inst) __builtin_prefetch(i);
+        __builtin_prefetch(&g_shapes[s].waits_at);
+        return;
+    }
     if (const Instance* i = g_owners[s].inst) {
         // From its flags to the last field its mask is made from.
         const char* end = reinterpret_cast<const char*>(&i->mask_index + 1);
@@ -749,9 +753,12 @@ void CollisionWorld::place_moved() {
     if (runner.room_width != room_w || runner.room_height != room_h) rebuild();
     // Updating never moves an instance, so no slot joins the list meanwhile.
     const std::size_t n = dirty.size();
-    for (std::size_t k = 0; k < std::min(n, kAhead); ++k) prefetch_slot(dirty[k].slot);
+    auto ahead = [&](const Moved& m) {
+        prefetch_slot(m.slot, m.type >= 0 && m.type < ntypes && may_wait[m.type]);
+    };
+    for (std::size_t k = 0; k < std::min(n, kAhead); ++k) ahead(dirty[k]);
     for (std::size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n) prefetch_slot(dirty[k + kAhead].slot);
+        if (k + kAhead < n) ahead(dirty[k + kAhead]);
         const Moved m = dirty[k];
         const bool waits = m.type >= 0 && m.type < ntypes && may_wait[m.type] && wait(m.slot, m.type);
         if (!waits) update(m.slot);

@@ -380,7 +380,13 @@ private:
     void insert(int slot);
     void erase(int slot);
     void shift(int slot, int c0, int r0, int c1, int r1);
-    void mark_changed(int type, int c0, int r0, int c1, int r1);
+    // Only what a keeping seeker finds is remembered as met: the rest (drops,
+    // bullets, people) pass this at once, without a call.
+    void mark_changed(int type, int c0, int r0, int c1, int r1) {
+        const std::uint8_t g = watch_group(type);
+        if (g != kUnwatched) stamp_changed(g, c0, r0, c1, r1);
+    }
+    void stamp_changed(std::uint8_t group, int c0, int r0, int c1, int r1);
     void rebuild();
     std::function<void(Instance&)> prev_add_, prev_remove_;
 };
