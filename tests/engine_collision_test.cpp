@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include "engine/api.h"
@@ -527,8 +530,7 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
                 return i->id;
         return noone;
     };
-    for (int round = 0; round < 300; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+    auto churn = [&] {
         for (int k = 0; k < 6; ++k) {
             const std::size_t n = rng() % puffs.size();
             Instance& i = *puffs[n];
@@ -546,6 +548,18 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
                 case 6: puffs.push_back(&r.create(uni(0, 1200), uni(0, 900), o_puff)); break;
                 case 7: i.mask_index = i.mask_index >= 0 ? -1 : s_plume; break;
                 default: i.solid = !i.solid; break;
+            }
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        churn();
+        if (round % 100 == 50) {
+            // Many steps with no query that settles the waiting: what was
+            // moved, switched, made and destroyed meanwhile piles up unmeasured.
+            for (int f = 0; f < 120; ++f) {
+                churn();
+                ASSERT_TRUE(r.frame());
             }
         }
         if (round % 10 == 9) {
@@ -574,6 +588,107 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
         for (double px = mover.x, py = mover.y; expected < 40; ++expected, px += dx, py += dy)
             if (looked(probe_mask(place_mask(f, px, py)), all, false, &mover) == noone) break;
         EXPECT_EQ(steps_until_clear(r, f, mover.x, mover.y, dx, dy, 40, &mover), expected);
+    }
+}
+
+// A mask's frame and its placing are taken two corners at a time: every
+// product, sum and pick of a side is the one taken corner by corner, bit for
+// bit, signed zeros, infinities and NaNs among them (the box keeps the first
+// smallest and first largest corner, as a running minimum and maximum do).
+TEST(CollisionTests, FramesAndBoxesAreTheProductsAndSumsTakenCornerByCorner) {
+    fixture::Catalogue cat;
+    const int plain = cat.sprite("plain", 32, 20, 16, 10);
+    const int offset = cat.sprite("offset", 40, 30, -7, 41);
+    const int boxed = cat.sprite("boxed", 64, 64, 5, 60);
+    cat.sprites[std::size_t(boxed)].mask_left = 9, cat.sprites[std::size_t(boxed)].mask_right = 50;
+    cat.sprites[std::size_t(boxed)].mask_top = 3, cat.sprites[std::size_t(boxed)].mask_bottom = 12;
+    const int edge = cat.sprite("edge", 20, 20, 0, 10);  // a side through its origin: corners at both zeros
+    const int o_thing = cat.object("o_thing", -1, plain);
+    cat.room("rm", 1000, 1000);
+    Runner r(cat);
+    r.finalise();
+    r.start(0);
+    Instance& i = r.create(0, 0, o_thing);
+
+    struct Reference {
+        double ax[4], bx[4], ay[4], by[4], amx, bmx, amy, bmy, hw, hh;
+    };
+    auto frame_by_corners = [&](double c, double sn) {
+        const SpriteInfo& s = cat.sprites[std::size_t(i.sprite_index)];
+        const double xs = i.image_xscale, ys = i.image_yscale;
+        const int right = s.mask_right > s.mask_left ? s.mask_right : s.width;
+        const int bottom = s.mask_bottom > s.mask_top ? s.mask_bottom : s.height;
+        const double l = (s.mask_left - s.xorigin) * xs, rr = (right - s.xorigin) * xs;
+        const double t = (s.mask_top - s.yorigin) * ys, b = (bottom - s.yorigin) * ys;
+        const double lx[4] = {l, rr, rr, l}, ly[4] = {t, t, b, b};
+        Reference f;
+        for (int k = 0; k < 4; ++k) {
+            f.ax[k] = lx[k] * c, f.bx[k] = ly[k] * sn;
+            f.ay[k] = lx[k] * -sn, f.by[k] = ly[k] * c;
+        }
+        const double mlx = (l + rr) / 2, mly = (t + b) / 2;
+        f.amx = mlx * c, f.bmx = mly * sn, f.amy = mlx * -sn, f.bmy = mly * c;
+        f.hw = std::fabs(rr - l) / 2, f.hh = std::fabs(b - t) / 2;
+        return f;
+    };
+    auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        int sprite;
+        double xs, ys, angle, x, y;
+    };
+    const Case cases[] = {
+        {plain, 1, 1, 0, 100, 200},       {plain, 1, 1, 0, -0.0, -0.0},    {plain, -1, 1, 0, -0.0, 0},
+        {plain, 1, -1, 180, 0, -0.0},     {offset, 0.37, 2.5, 33.3, 1e-300, 7}, {offset, -1.7, 0.1, 90, 512.25, 3},
+        {boxed, 3, 3, 45, 1e16, -1e16},   {boxed, 1e-310, 1, 271, 5, 5},   {boxed, 1e300, 1e300, 12, 0, 0},
+        {plain, inf, 1, 0, 1, 1},         {plain, 1, nan, 30, 1, 1},       {offset, 1, 1, 0, nan, 4},
+        {offset, 1, 1, 60, inf, -inf},    {boxed, 2, -2, -0.0, -inf, 9},   {edge, -1, 1, 0, -0.0, 0},
+        {edge, 1, -1, -0.0, 0, -0.0},     {plain, inf, 1, 0, inf, 0},      {plain, -inf, 1, 0, inf, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "sprite " << k.sprite << " scales " << k.xs << ", " << k.ys << " angle "
+                                        << k.angle << " at " << k.x << ", " << k.y);
+        i.sprite_index = k.sprite, i.image_xscale = k.xs, i.image_yscale = k.ys;
+        const double a = k.angle * M_PI / 180, c = std::cos(a), sn = std::sin(a);
+        MaskFrame f;
+        mask_frame(cat, i, c, sn, f);
+        const Reference want = frame_by_corners(c, sn);
+        ASSERT_TRUE(f.valid);
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_EQ(bits(f.ax[n]), bits(want.ax[n])) << "corner " << n;
+            EXPECT_EQ(bits(f.bx[n]), bits(want.bx[n])) << "corner " << n;
+            EXPECT_EQ(bits(f.ay[n]), bits(want.ay[n])) << "corner " << n;
+            EXPECT_EQ(bits(f.by[n]), bits(want.by[n])) << "corner " << n;
+        }
+        for (auto [got, expected] : {std::pair{f.amx, want.amx}, {f.bmx, want.bmx}, {f.amy, want.amy},
+                                     {f.bmy, want.bmy}, {f.hw, want.hw}, {f.hh, want.hh}})
+            EXPECT_EQ(bits(got), bits(expected));
+
+        double cx[4], cy[4];
+        for (int n = 0; n < 4; ++n) cx[n] = k.x + want.ax[n] + want.bx[n], cy[n] = k.y + want.ay[n] + want.by[n];
+        Box first{cx[0], cy[0], cx[0], cy[0]};
+        for (int n = 1; n < 4; ++n) {
+            if (cx[n] < first.left) first.left = cx[n];
+            if (cy[n] < first.top) first.top = cy[n];
+            if (first.right < cx[n]) first.right = cx[n];
+            if (first.bottom < cy[n]) first.bottom = cy[n];
+        }
+        Box b;
+        place_box(f, k.x, k.y, b);
+        const Mask m = place_mask(f, k.x, k.y);
+        const Box* both[] = {&b, &m.bbox};
+        for (const Box* got : both) {
+            EXPECT_EQ(bits(got->left), bits(first.left));
+            EXPECT_EQ(bits(got->top), bits(first.top));
+            EXPECT_EQ(bits(got->right), bits(first.right));
+            EXPECT_EQ(bits(got->bottom), bits(first.bottom));
+        }
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_EQ(bits(m.cx[n]), bits(cx[n])) << "corner " << n;
+            EXPECT_EQ(bits(m.cy[n]), bits(cy[n])) << "corner " << n;
+        }
+        EXPECT_EQ(bits(m.mx), bits(k.x + want.amx + want.bmx));
+        EXPECT_EQ(bits(m.my), bits(k.y + want.amy + want.bmy));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "engine/collision.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 
 #include "engine/api.h"
@@ -59,6 +62,8 @@ struct Shape {
     int waits_at = -1;    // its place on its world's waiting list, on the line the flush asks for
     bool turned = false;  // kc and ks are the cosine and sine of kangle
     double kc = 1, ks = 0;
+    MaskEdges edges;     // of the sprite ksprite and kmask give, while edged
+    bool edged = false;
     Mask mask;  // cached at the last flush, once placed
     MaskFrame frame;
     // A seeker whose finds never seek it back: the slots it met at its last
@@ -257,6 +262,7 @@ void CollisionWorld::rebuild() {
     // Every instance is noted as moved below: the waiting wait again, listed anew.
     for (const Waiting& w : waiting) g_shapes[w.slot].waits_at = -1;
     waiting.clear();
+    unmeasured.clear();
     std::fill(waiting_under.begin(), waiting_under.end(), 0);
     bucket_cols = (cols + kBucketCells - 1) / kBucketCells, bucket_rows = (rows + kBucketCells - 1) / kBucketCells;
     waiting_cells.assign(std::size_t(bucket_cols) * bucket_rows, {});
@@ -288,19 +294,31 @@ int clamp_cell(double v, double size, int count) {
 
 namespace {
 
+// The first place s lies at (it lies at one at most), found four slots at a
+// time: a cell under a cloud of drops holds dozens of them.
 void take_out(std::vector<int>& v, int s) {
-    auto it = std::find(v.begin(), v.end(), s);
-    if (it != v.end()) {
-        *it = v.back();
+    int* const p = v.data();
+    const std::size_t n = v.size();
+    const __m128i key = _mm_set1_epi32(s);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (const int hit = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, key)))) {
+            i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hit)));
+            break;
+        }
+    }
+    for (; i < n && p[i] != s; ++i) {
+    }
+    if (i < n) {
+        p[i] = p[n - 1];
         v.pop_back();
     }
 }
 
 }  // namespace
 
-void CollisionWorld::mark_changed(int type, int c0, int r0, int c1, int r1) {
-    const std::uint8_t g = watch_group(type);
-    if (g == kUnwatched) return;  // only what a keeping seeker finds is remembered as met
+void CollisionWorld::stamp_changed(std::uint8_t g, int c0, int r0, int c1, int r1) {
     const std::uint64_t now = ++changes;
     group_at[g] = now;
     std::uint64_t* at = &changed_at[std::size_t(g) * rows * cols];
@@ -401,7 +419,14 @@ void refresh(Entry& e) {
             k.kc = std::cos(a), k.ks = std::sin(a);
             k.turned = true;
         }
-        mask_frame(e.world->runner.catalogue(), i, k.kc, k.ks, k.frame);
+        // A drop framed again as it grows keeps its sprite, whose edges are kept.
+        if (!(e.framed && k.edged && sprite == k.ksprite && mask == k.kmask)) {
+            const SpriteInfo* s = mask_sprite(e.world->runner.catalogue(), i);
+            k.edged = s != nullptr;
+            if (s) k.edges = mask_edges(*s);
+        }
+        if (k.edged) mask_frame(k.edges, xs, ys, k.kc, k.ks, k.frame);
+        else k.frame = MaskFrame{};
         e.framed = true;
         e.cached = false;
         k.kxs = xs, k.kys = ys, k.ksprite = sprite, k.kmask = mask, k.kangle = angle;
@@ -520,11 +545,47 @@ bool CollisionWorld::wait(int s, int type) {
     Instance& i = *e.inst;
     if (i.destroyed || !i.active || i.object_index != type || e.asleep || (e.in_cells && e.type != type)) return false;
     Shape& k = shape(e);
+    if (k.waits_at >= 0) {
+        Waiting& w = waiting[k.waits_at];
+        if (w.type != type) return false;
+        if (w.bucket >= 0) {  // its reach is of where it was: out of its bucket until measured again
+            take_from_bucket(w);
+            w.bucket = -1;
+            list_unmeasured(s);
+        }
+    } else {
+        k.waits_at = static_cast<int>(waiting.size());
+        // No index is equal to a NaN: its sprite's extents are read when it is measured.
+        waiting.push_back({Box{}, std::numeric_limits<double>::quiet_NaN(), 0, 0, s, type, -1, -1});
+        list_unmeasured(s);
+        for (int a : ancestors[type]) ++waiting_under[a];
+    }
+    i.geometry_dirty = false;  // its next move notes it again
+    return true;
+}
+
+void CollisionWorld::list_unmeasured(int s) {
+    // Those placed or measured since stay listed until a query measures the
+    // rest: a room no query ever settles in thins the list now and then.
+    if (unmeasured.size() >= 2 * waiting.size() + 64) {
+        std::size_t kept = 0;
+        for (int u : unmeasured)
+            if (g_entries[u].world == this && g_shapes[u].waits_at >= 0 && waiting[g_shapes[u].waits_at].bucket < 0)
+                unmeasured[kept++] = u;
+        unmeasured.resize(kept);
+    }
+    unmeasured.push_back(s);
+}
+
+bool CollisionWorld::measure(int s) {
+    Entry& e = g_entries[s];
+    const Instance& i = *e.inst;
+    Waiting& w = waiting[shape(e).waits_at];
     // The same index as mask_sprite reads: a waiting one moves on with its sprite's extents kept.
     const double source = i.mask_index >= 0 ? double(i.mask_index) : double(i.sprite_index);
     int ex, ey;
-    if (k.waits_at >= 0 && waiting[k.waits_at].source == source) {
-        ex = waiting[k.waits_at].ex, ey = waiting[k.waits_at].ey;
+    if (w.source == source) {
+        ex = w.ex, ey = w.ey;
     } else if (!reach_extent(runner.catalogue(), source, ex, ey)) {
         return false;
     }
@@ -539,30 +600,36 @@ bool CollisionWorld::wait(int s, int type) {
     }
     const double bucket_size = cell * kBucketCells;
     const int bucket = clamp_cell(b.top, bucket_size, bucket_rows) * bucket_cols + clamp_cell(b.left, bucket_size, bucket_cols);
-    if (k.waits_at >= 0) {
-        Waiting& w = waiting[k.waits_at];
-        if (w.type != type) return false;
-        w.reach = b;
-        w.source = source, w.ex = ex, w.ey = ey;
-        if (w.bucket != bucket) {
-            take_from_bucket(w);
-            w.bucket = bucket;
-            w.in_bucket = static_cast<int>(waiting_cells[bucket].size());
-            waiting_cells[bucket].push_back(k.waits_at);
-        }
-    } else {
-        k.waits_at = static_cast<int>(waiting.size());
-        waiting.push_back({b, source, ex, ey, s, type, bucket, static_cast<int>(waiting_cells[bucket].size())});
-        waiting_cells[bucket].push_back(k.waits_at);
-        for (int a : ancestors[type]) ++waiting_under[a];
-    }
+    w.reach = b;
+    w.source = source, w.ex = ex, w.ey = ey;
+    w.bucket = bucket;
+    w.in_bucket = static_cast<int>(waiting_cells[bucket].size());
+    waiting_cells[bucket].push_back(shape(e).waits_at);
     reach_w = std::max(reach_w, b.right - b.left);
     reach_h = std::max(reach_h, b.bottom - b.top);
-    i.geometry_dirty = false;  // its next move notes it again, and its reach is found again
     return true;
 }
 
+// In the order they were listed. One whose reach cannot be measured (a mask
+// of no finite size) is placed instead, as every query would place it.
+void CollisionWorld::measure_unmeasured(const std::uint8_t* row) {
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < unmeasured.size(); ++n) {
+        const int s = unmeasured[n];
+        if (g_entries[s].world != this) continue;  // freed since
+        const int at = g_shapes[s].waits_at;
+        if (at < 0 || waiting[at].bucket >= 0) continue;  // placed or measured since
+        if (row && !row[waiting[at].type]) {
+            unmeasured[kept++] = s;
+            continue;
+        }
+        if (!measure(s)) update(s);
+    }
+    unmeasured.resize(kept);
+}
+
 void CollisionWorld::take_from_bucket(const Waiting& w) {
+    if (w.bucket < 0) return;  // not measured since it last moved
     std::vector<int>& in = waiting_cells[w.bucket];
     const std::size_t at = static_cast<std::size_t>(w.in_bucket);
     if (at + 1 != in.size()) {
@@ -580,7 +647,7 @@ void CollisionWorld::unwait(int s) {
     if (at + 1 != waiting.size()) {
         waiting[at] = waiting.back();
         g_shapes[waiting[at].slot].waits_at = static_cast<int>(at);
-        waiting_cells[waiting[at].bucket][waiting[at].in_bucket] = static_cast<int>(at);
+        if (waiting[at].bucket >= 0) waiting_cells[waiting[at].bucket][waiting[at].in_bucket] = static_cast<int>(at);
     }
     waiting.pop_back();
     k.waits_at = -1;
@@ -590,6 +657,8 @@ void CollisionWorld::unwait(int s) {
 // From the end of the list: placing one moves the last into its place, which
 // has been looked at already.
 void CollisionWorld::settle(const Box* reach, const std::uint8_t* row, bool solid_only) {
+    if (waiting.empty()) return;
+    measure_unmeasured(row);
     if (waiting.empty()) return;
     auto consider = [&](int k) {
         const Waiting& w = waiting[k];
@@ -649,10 +718,16 @@ namespace {
 // last one's: they are asked for a few slots ahead, as updating them waits on
 // little else. The instance is found from the slot's owner, which the note of
 // its change has just read, rather than from the entry still on its way.
-void prefetch_slot(int s) {
+void prefetch_slot(int s, bool may_wait) {
     const char* e = reinterpret_cast<const char*>(&g_entries[s]);
     __builtin_prefetch(e);
     __builtin_prefetch(e + 64);  // its instance and world
+    if (may_wait) {
+        // Waiting again reads the instance's flags and type and the shape's place on the list, no more.
+        if (const Instance* i = g_owners[s].inst) __builtin_prefetch(i);
+        __builtin_prefetch(&g_shapes[s].waits_at);
+        return;
+    }
     if (const Instance* i = g_owners[s].inst) {
         // From its flags to the last field its mask is made from.
         const char* end = reinterpret_cast<const char*>(&i->mask_index + 1);
@@ -678,9 +753,12 @@ void CollisionWorld::place_moved() {
     if (runner.room_width != room_w || runner.room_height != room_h) rebuild();
     // Updating never moves an instance, so no slot joins the list meanwhile.
     const std::size_t n = dirty.size();
-    for (std::size_t k = 0; k < std::min(n, kAhead); ++k) prefetch_slot(dirty[k].slot);
+    auto ahead = [&](const Moved& m) {
+        prefetch_slot(m.slot, m.type >= 0 && m.type < ntypes && may_wait[m.type]);
+    };
+    for (std::size_t k = 0; k < std::min(n, kAhead); ++k) ahead(dirty[k]);
     for (std::size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n) prefetch_slot(dirty[k + kAhead].slot);
+        if (k + kAhead < n) ahead(dirty[k + kAhead]);
         const Moved m = dirty[k];
         const bool waits = m.type >= 0 && m.type < ntypes && may_wait[m.type] && wait(m.slot, m.type);
         if (!waits) update(m.slot);

@@ -166,15 +166,21 @@ struct CollisionWorld {
     // reads them, so they are placed only when a query could find them. Each
     // keeps a box holding both the box the grid's walk would test it by and
     // wherever its mask now lies; it holds until the instance moves again,
-    // which notes it as moved once more.
+    // which notes it as moved once more. Few queries settle the waiting (in
+    // some rooms a few hundred over thousands of puffs' steps), so that box
+    // is measured only when one does: until then the entry lies in no bucket
+    // and is listed as unmeasured.
     struct Waiting {
         Box reach;
         double source;  // the index its mask's sprite was read by
         int ex, ey;     // and that sprite's extents, in whole pixels as it gives them
         int slot, type;
-        int bucket, in_bucket;  // where it is listed in `waiting_cells`
+        int bucket, in_bucket;  // where it is listed in `waiting_cells`; bucket -1 while unmeasured
     };
     std::vector<Waiting> waiting;
+    // The slots whose waiting entries await their measure, in the order they
+    // were listed; some may have been placed or measured since.
+    std::vector<int> unmeasured;
     // The waiting listed by the bucket of cells their reach's top left corner
     // lies in, so that a query looks only at those near its probe: the
     // bullets' looks come a dozen a frame, a hundred puffs waiting.
@@ -371,6 +377,11 @@ struct CollisionWorld {
 private:
     void update(int slot);
     bool wait(int slot, int type);  // whether the moved slot waits rather than being placed now
+    void list_unmeasured(int slot);
+    // Finds a waiting slot's reach and lists it in its bucket; false when it has none.
+    bool measure(int slot);
+    // Measures the unmeasured of the types `row` marks (every type when null).
+    void measure_unmeasured(const std::uint8_t* row);
     void unwait(int slot);
     void take_from_bucket(const Waiting& w);
     void sleep(int slot);
@@ -378,7 +389,13 @@ private:
     void insert(int slot);
     void erase(int slot);
     void shift(int slot, int c0, int r0, int c1, int r1);
-    void mark_changed(int type, int c0, int r0, int c1, int r1);
+    // Only what a keeping seeker finds is remembered as met: the rest (drops,
+    // bullets, people) pass this at once, without a call.
+    void mark_changed(int type, int c0, int r0, int c1, int r1) {
+        const std::uint8_t g = watch_group(type);
+        if (g != kUnwatched) stamp_changed(g, c0, r0, c1, r1);
+    }
+    void stamp_changed(std::uint8_t group, int c0, int r0, int c1, int r1);
     void rebuild();
     std::function<void(Instance&)> prev_add_, prev_remove_;
 };

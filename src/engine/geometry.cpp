@@ -1,7 +1,10 @@
 #include "engine/geometry.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "engine/maths.h"
@@ -25,55 +28,90 @@ MaskFrame mask_frame(const Catalogue& cat, const Instance& inst, double c, doubl
     return f;
 }
 
+MaskEdges mask_edges(const SpriteInfo& s) {
+    const int right = s.mask_right > s.mask_left ? s.mask_right : s.width;
+    const int bottom = s.mask_bottom > s.mask_top ? s.mask_bottom : s.height;
+    return {s.mask_left - s.xorigin, right - s.xorigin, s.mask_top - s.yorigin, bottom - s.yorigin, s.mask};
+}
+
 void mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn, MaskFrame& f) {
     const SpriteInfo* s = mask_sprite(cat, inst);
-    double xs = inst.image_xscale, ys = inst.image_yscale;
-    if (!s || xs == 0 || ys == 0) {
+    if (!s) {
+        f = MaskFrame{};
+        return;
+    }
+    mask_frame(mask_edges(*s), inst.image_xscale, inst.image_yscale, c, sn, f);
+}
+
+void mask_frame(const MaskEdges& m, double xs, double ys, double c, double sn, MaskFrame& f) {
+    if (xs == 0 || ys == 0) {
         f = MaskFrame{};
         return;
     }
     // Every field is written below.
     f.valid = true;
-    f.shape = s->mask;
-    const int right = s->mask_right > s->mask_left ? s->mask_right : s->width;
-    const int bottom = s->mask_bottom > s->mask_top ? s->mask_bottom : s->height;
-    double l = (s->mask_left - s->xorigin) * xs, r = (right - s->xorigin) * xs;
-    double t = (s->mask_top - s->yorigin) * ys, b = (bottom - s->yorigin) * ys;
+    f.shape = m.shape;
+    double l = m.l * xs, r = m.r * xs;
+    double t = m.t * ys, b = m.b * ys;
     f.ux = c, f.uy = -sn;  // the box's local x axis in the room
     f.vx = sn, f.vy = c;   // its local y axis
-    const double lx[4] = {l, r, r, l}, ly[4] = {t, t, b, b};
-    for (int i = 0; i < 4; ++i) {
-        f.ax[i] = lx[i] * f.ux, f.bx[i] = ly[i] * f.vx;
-        f.ay[i] = lx[i] * f.uy, f.by[i] = ly[i] * f.vy;
-    }
-    double mlx = (l + r) / 2, mly = (t + b) / 2;
-    f.amx = mlx * f.ux, f.bmx = mly * f.vx;
-    f.amy = mlx * f.uy, f.bmy = mly * f.vy;
+    // Corner i's local point is (lx[i], ly[i]) with lx = {l, r, r, l} and
+    // ly = {t, t, b, b}; its products are made two corners at a time (the
+    // drops are framed again every step), each lane the very product alone.
+    const __m128d lr = _mm_set_pd(r, l), rl = _mm_set_pd(l, r);
+    const __m128d tt = _mm_set1_pd(t), bb = _mm_set1_pd(b);
+    const __m128d ux = _mm_set1_pd(f.ux), uy = _mm_set1_pd(f.uy), vx = _mm_set1_pd(f.vx), vy = _mm_set1_pd(f.vy);
+    _mm_storeu_pd(f.ax, _mm_mul_pd(lr, ux));
+    _mm_storeu_pd(f.ax + 2, _mm_mul_pd(rl, ux));
+    _mm_storeu_pd(f.bx, _mm_mul_pd(tt, vx));
+    _mm_storeu_pd(f.bx + 2, _mm_mul_pd(bb, vx));
+    _mm_storeu_pd(f.ay, _mm_mul_pd(lr, uy));
+    _mm_storeu_pd(f.ay + 2, _mm_mul_pd(rl, uy));
+    _mm_storeu_pd(f.by, _mm_mul_pd(tt, vy));
+    _mm_storeu_pd(f.by + 2, _mm_mul_pd(bb, vy));
+    static_assert(offsetof(MaskFrame, bmx) == offsetof(MaskFrame, amx) + sizeof(double) &&
+                      offsetof(MaskFrame, bmy) == offsetof(MaskFrame, amy) + sizeof(double),
+                  "the centre's products lie in pairs");
+    const __m128d mid = _mm_set_pd((t + b) / 2, (l + r) / 2);
+    _mm_storeu_pd(&f.amx, _mm_mul_pd(mid, _mm_set_pd(f.vx, f.ux)));  // amx, bmx
+    _mm_storeu_pd(&f.amy, _mm_mul_pd(mid, _mm_set_pd(f.vy, f.uy)));  // amy, bmy
     f.hw = std::fabs(r - l) / 2;
     f.hh = std::fabs(b - t) / 2;
 }
 
 namespace {
 
-void place_corners(const MaskFrame& f, double x, double y, double* cx, double* cy) {
-    for (int i = 0; i < 4; ++i) {
-        cx[i] = x + f.ax[i] + f.bx[i];
-        cy[i] = y + f.ay[i] + f.by[i];
-    }
+// Each corner is (x + ax) + bx, (y + ay) + by, two corners' x or y at a time;
+// the box then takes the first smallest and first largest corner on each axis,
+// as min_element and max_element would pick them: MINPD keeps its second
+// operand unless the first is smaller (so on a tie or a NaN as well), which is
+// the running minimum's own rule, taken corner after corner in order. The box
+// is written in place, where it is kept: one returned from the stack is copied
+// out in wider loads than it was written with, which stalls.
+struct Corners {
+    __m128d x01, x23, y01, y23;
+};
+
+inline Corners corners_of(const MaskFrame& f, double x, double y) {
+    const __m128d px = _mm_set1_pd(x), py = _mm_set1_pd(y);
+    return {_mm_add_pd(_mm_add_pd(px, _mm_loadu_pd(f.ax)), _mm_loadu_pd(f.bx)),
+            _mm_add_pd(_mm_add_pd(px, _mm_loadu_pd(f.ax + 2)), _mm_loadu_pd(f.bx + 2)),
+            _mm_add_pd(_mm_add_pd(py, _mm_loadu_pd(f.ay)), _mm_loadu_pd(f.by)),
+            _mm_add_pd(_mm_add_pd(py, _mm_loadu_pd(f.ay + 2)), _mm_loadu_pd(f.by + 2))};
 }
 
-// The first smallest and first largest, as min_element and max_element would
-// pick them (a NaN corner keeps the same answer), without their branches.
-// Written in place, where it is kept: a box returned from the stack is copied
-// out in wider loads than it was written with, which stalls.
-void box_around(const double* cx, const double* cy, Box& b) {
-    b.left = b.right = cx[0], b.top = b.bottom = cy[0];
-    for (int i = 1; i < 4; ++i) {
-        b.left = cx[i] < b.left ? cx[i] : b.left;
-        b.top = cy[i] < b.top ? cy[i] : b.top;
-        b.right = b.right < cx[i] ? cx[i] : b.right;
-        b.bottom = b.bottom < cy[i] ? cy[i] : b.bottom;
-    }
+inline void box_around(const Corners& k, Box& b) {
+    static_assert(offsetof(Box, top) == offsetof(Box, left) + sizeof(double) &&
+                      offsetof(Box, bottom) == offsetof(Box, right) + sizeof(double),
+                  "a box's sides lie in pairs");
+    const __m128d c0 = _mm_unpacklo_pd(k.x01, k.y01), c1 = _mm_unpackhi_pd(k.x01, k.y01);
+    const __m128d c2 = _mm_unpacklo_pd(k.x23, k.y23), c3 = _mm_unpackhi_pd(k.x23, k.y23);
+    __m128d lt = c0, rb = c0;
+    lt = _mm_min_pd(c1, lt), rb = _mm_max_pd(c1, rb);
+    lt = _mm_min_pd(c2, lt), rb = _mm_max_pd(c2, rb);
+    lt = _mm_min_pd(c3, lt), rb = _mm_max_pd(c3, rb);
+    _mm_storeu_pd(&b.left, lt);
+    _mm_storeu_pd(&b.right, rb);
 }
 
 }  // namespace
@@ -83,9 +121,7 @@ void place_box(const MaskFrame& f, double x, double y, Box& b) {
         b = Box{};
         return;
     }
-    double cx[4], cy[4];
-    place_corners(f, x, y, cx, cy);
-    box_around(cx, cy, b);
+    box_around(corners_of(f, x, y), b);
 }
 
 Mask place_mask(const MaskFrame& f, double x, double y) {
@@ -103,8 +139,12 @@ void place_mask(const MaskFrame& f, double x, double y, Mask& m) {
     m.valid = true;
     m.shape = f.shape;
     m.ux = f.ux, m.uy = f.uy, m.vx = f.vx, m.vy = f.vy;
-    place_corners(f, x, y, m.cx, m.cy);
-    box_around(m.cx, m.cy, m.bbox);
+    const Corners k = corners_of(f, x, y);
+    _mm_storeu_pd(m.cx, k.x01);
+    _mm_storeu_pd(m.cx + 2, k.x23);
+    _mm_storeu_pd(m.cy, k.y01);
+    _mm_storeu_pd(m.cy + 2, k.y23);
+    box_around(k, m.bbox);
     m.mx = x + f.amx + f.bmx;
     m.my = y + f.amy + f.bmy;
     m.hw = f.hw;

@@ -39,12 +39,21 @@ struct MaskFrame {
     double amx = 0, bmx = 0, amy = 0, bmy = 0;            // the centre, the same way
     double hw = 0, hh = 0, ux = 1, uy = 0, vx = 0, vy = 1;
 };
+// A sprite's mask edges from its origin, unscaled: the sprite's alone, so the
+// grid keeps them for a mask framed again as only its scale or angle changes.
+struct MaskEdges {
+    int l = 0, r = 0, t = 0, b = 0;
+    MaskShape shape = MaskShape::Box;
+};
+MaskEdges mask_edges(const SpriteInfo& s);
 MaskFrame mask_frame(const Catalogue& cat, const Instance& inst);
 // The same with the cosine and sine of its angle already known.
 MaskFrame mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn);
 // The same made in place: the grid's kept frames, made again every step for
 // drops that shrink, are not copied in from a frame built on the stack.
 void mask_frame(const Catalogue& cat, const Instance& inst, double c, double sn, MaskFrame& f);
+// The same from the edges of the instance's mask sprite and its scales.
+void mask_frame(const MaskEdges& m, double xs, double ys, double c, double sn, MaskFrame& f);
 Mask place_mask(const MaskFrame& f, double x, double y);
 void place_mask(const MaskFrame& f, double x, double y, Mask& m);  // the same, in place
 // Only the box place_mask would give, for the grid, which needs no more:
