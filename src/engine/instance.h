@@ -183,6 +183,10 @@ public:
 
     const std::vector<std::pair<std::uint32_t, Value>>& vars() const { return vars_; }
     void reserve_vars(std::size_t n) { vars_.reserve(n); }
+    // Made over into a newly made instance: every field as a new one holds
+    // it and no variable, off every list; only its table's room is kept, so
+    // the next one made in its place allocates nothing.
+    void renew();
 
     // Called once per instance when a tracked field first changes since the
     // collision grid last looked at it.

@@ -123,6 +123,7 @@ Runner::Runner(Catalogue catalogue) : cat_(std::move(catalogue)) {
     }
     by_type_.resize(n);
     vars_seen_.assign(n, 0);
+    spares_.of.resize(n);
     live_.assign(n, 0);
     room_states_.resize(cat_.rooms.size());
     for (const RoomInfo& r : cat_.rooms) room_persistent_.push_back(r.persistent);
@@ -367,7 +368,10 @@ void Runner::with(double ref, const std::function<void(Instance&)>& fn) {
 
 Instance& Runner::make(double x, double y, int object) {
     if (object < 0 || object >= type_count()) fail("Creating instance for non-existing object: " + std::to_string(object));
-    auto owned = std::make_unique<Instance>();
+    std::vector<Instance*>& spare = spares_.of[object];
+    std::unique_ptr<Instance> owned;
+    if (spare.empty()) owned = std::make_unique<Instance>();
+    else owned.reset(spare.back()), spare.pop_back();  // already as a new one
     Instance* inst = owned.get();
     const ObjectInfo& info = types_[object].info;
     inst->id = next_id_++;
@@ -401,6 +405,30 @@ Instance& Runner::create(double x, double y, int object) {
     Instance& inst = make(x, y, object);
     perform(inst, ev_create);
     return inst;
+}
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepSpares = false;  // a use after the free must stay a use after the free
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepSpares = false;
+#else
+constexpr bool kKeepSpares = true;
+#endif
+#else
+constexpr bool kKeepSpares = true;
+#endif
+// More spares than this of one type are freed: a room's burst of drops seldom
+// leaves half as many, and a restart's walls are made again straight away.
+constexpr std::size_t kSparesPerType = 1024;
+}  // namespace
+
+void Runner::free_instance(std::unique_ptr<Instance> inst) {
+    const auto t = static_cast<std::size_t>(inst->object_index);
+    if (!kKeepSpares || t >= spares_.of.size() || spares_.of[t].size() >= kSparesPerType) return;
+    inst->renew();
+    spares_.of[t].push_back(inst.release());
 }
 
 void Runner::note_vars(const Instance& inst) {
@@ -1416,6 +1444,7 @@ bool Runner::frame() {
                          draw_list_.end());
     // What came after this frame's drawing may be freed now: looked for afresh.
     if (!draw_join_.empty() && !graveyard_.empty()) draw_join_.clear(), draw_rescan_ = true;
+    for (auto& p : graveyard_) free_instance(std::move(p));
     graveyard_.clear();
     return !stopped_ && !ended_;
 }

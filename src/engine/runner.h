@@ -418,6 +418,17 @@ private:
     std::vector<std::size_t> vars_seen_;
     void note_vars(const Instance& inst);
     std::vector<std::unique_ptr<Instance>> graveyard_;  // destroyed, freed when the frame ends
+    // Per exact type: instances gone for good, made over as new ones and kept
+    // for the next of that type made (drops and puffs come and go by the
+    // thousand). Kept only where no sanitizer watches the heap.
+    struct Spares {
+        std::vector<std::vector<Instance*>> of;
+        ~Spares() {
+            for (auto& list : of)
+                for (Instance* i : list) delete i;
+        }
+    } spares_;
+    void free_instance(std::unique_ptr<Instance> inst);
     bool dirty_ = false;
     std::vector<Instance*> destroyed_;     // since the last compact
     std::vector<Instance*> gone_of_type_;  // compact's scratch: the destroyed by type
