@@ -1334,7 +1334,9 @@ void Runner::stage_draw() {
     draw_frame_end(*this);
 }
 
-Runner::Advanced Runner::advance(Instance& i) const {
+// Built into the frame's first pass: a call a listed instance cost about a
+// sixth of what the pass does with it.
+[[gnu::always_inline]] inline Runner::Advanced Runner::advance(Instance& i) const {
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     Advanced r;
     // One that moved is likely to move again: it stays listed until it stops.
