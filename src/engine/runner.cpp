@@ -226,6 +226,12 @@ void Runner::finalise() {
             std::sort(collision_targets_[t].begin(), collision_targets_[t].end());
         }
     }
+    mouse_types_.clear();
+    for (int e : {fixed::MouseEnter, fixed::MouseLeave, fixed::MouseLeftHeld, fixed::MouseLeftPressed,
+                  fixed::MouseRightPressed, fixed::MouseLeftReleased})
+        mouse_types_.insert(mouse_types_.end(), stage_types_[e].begin(), stage_types_[e].end());
+    std::sort(mouse_types_.begin(), mouse_types_.end());
+    mouse_types_.erase(std::unique(mouse_types_.begin(), mouse_types_.end()), mouse_types_.end());
     bounds_rank_.assign(n, -1);
     for (std::size_t k = 0; k < stage_types_[fixed::OutsideView0].size(); ++k)
         bounds_rank_[stage_types_[fixed::OutsideView0][k]] = static_cast<int>(k);
@@ -945,20 +951,13 @@ double mouse_room_y(const Runner& r);
 
 void Runner::stage_mouse() {
     const Input& in = input;
-    // Events over an instance's mask first.
-    bool need_point = !stage_types_[fixed::MouseLeftPressed].empty() || !stage_types_[fixed::MouseEnter].empty() ||
-                      !stage_types_[fixed::MouseLeave].empty() || !stage_types_[fixed::MouseLeftHeld].empty() ||
-                      !stage_types_[fixed::MouseRightPressed].empty() || !stage_types_[fixed::MouseLeftReleased].empty();
-    if (need_point) {
+    // Events over an instance's mask first, type by type (listed once, when
+    // the handlers are resolved: some sixty types inherit one in a level).
+    if (!mouse_types_.empty()) {
         double mx = mouse_room_x(*this), my = mouse_room_y(*this);
         std::uint64_t limit = next_serial_;
-        const int kinds[] = {fixed::MouseEnter, fixed::MouseLeave, fixed::MouseLeftHeld, fixed::MouseLeftPressed,
-                             fixed::MouseRightPressed, fixed::MouseLeftReleased};
-        std::vector<int> types;
-        for (int e : kinds) types.insert(types.end(), stage_types_[e].begin(), stage_types_[e].end());
-        std::sort(types.begin(), types.end());
-        types.erase(std::unique(types.begin(), types.end()), types.end());
-        for (int t : types) {
+        for (int t : mouse_types_) {
+            if (by_type_[t].empty()) continue;  // nothing to look at, nothing to run
             Snapshot snap(snapshots_, snapshot_depth_);
             *snap = by_type_[t];
             for (Instance* inst : *snap) {

@@ -334,6 +334,7 @@ private:
     std::vector<std::unordered_map<std::uint64_t, Resolved>> keyed_;  // keyboard events
     std::vector<std::vector<int>> stage_types_;                      // per fixed event
     std::vector<int> keyboard_types_;
+    std::vector<int> mouse_types_;  // the types with any event of the mouse over an instance, rising
     std::vector<int> keys_handled_[3];  // per keyboard kind (held, pressed, released): the keys some type handles, rising
     std::vector<int> collision_types_;
     std::vector<std::unordered_map<int, Resolved>> coll_;  // per type: target -> handler
