@@ -957,7 +957,7 @@ void Runner::stage_mouse() {
         double mx = mouse_room_x(*this), my = mouse_room_y(*this);
         std::uint64_t limit = next_serial_;
         for (int t : mouse_types_) {
-            if (by_type_[t].empty()) continue;  // nothing to look at, nothing to run
+            if (live_[t] == 0) continue;  // none on: nothing to look at, nothing to run
             Snapshot snap(snapshots_, snapshot_depth_);
             *snap = by_type_[t];
             for (Instance* inst : *snap) {
