@@ -469,7 +469,8 @@ void Runner::destroy(Instance& inst, bool run_destroy) {
 
 namespace {
 
-bool older(const Instance* a, const Instance* b) { return a->serial < b->serial; }
+// An object, not a function: the searches and sorts it is handed to build it in.
+constexpr auto older = [](const Instance* a, const Instance* b) { return a->serial < b->serial; };
 
 // Where each of `gone` (serial order) sits in `list` (serial order): a search
 // from the last place found, so only a few entries are read rather than all.
