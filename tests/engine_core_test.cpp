@@ -633,6 +633,80 @@ TEST_F(Core, TheTidyKeepsTheRestInCreationOrder) {
     }
 }
 
+// Drops and puffs come and go by the thousand, and the next one made may
+// stand where a freed one stood: whatever that one was left holding (its
+// variables, motion, alarms, looks, switched off or not), the new one reads as
+// one never made before, and takes the next id.
+TEST_F(Core, AnInstanceMadeAfterOthersWereFreedReadsAsANewOne) {
+    int spr = cat.sprite("s", 8, 8, 4, 4, 4);
+    int a = cat.object("a", -1, spr, 5);
+    int b = cat.object("b");
+    cat.place(cat.room("r"), b);
+    Runner r(cat);
+    const Var hp("hp"), name("name"), items("items");
+    r.on(a, ev_create, [&](Instance& s) { note(r, s, "create " + eng::string(Value(s.has(hp)))); });
+    r.on(a, ev_alarm(0), [&](Instance& s) { note(r, s, "alarm"); });
+    r.start(0);
+    const auto built_ins = [](const Instance& i) {
+        std::vector<double> v;
+        for (std::uint32_t k = 0; k < b_alarm; ++k)
+            if (k != b_id) v.push_back(i.get(Var(static_cast<Builtin>(k))).r());
+        v.insert(v.end(), std::begin(i.alarm), std::end(i.alarm));
+        for (bool f : {i.active, i.destroyed, i.owns, i.mouse_over, i.in_draw_list, i.geometry_moved})
+            v.push_back(f);
+        return v;
+    };
+    const std::vector<double> fresh = built_ins(r.create(30, 40, a));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        double last_id = 0;
+        for (int k = 0; k < 4; ++k) {
+            Instance& i = r.create(10 * k, 20, a);
+            last_id = i.id;
+            i[hp] = 3;
+            i[name] = "text";
+            i[items] = Value::array({1, 2});
+            i.set_speed(4);
+            i.set_direction(30);
+            i.gravity = 0.5;
+            i.friction = 0.1;
+            i.alarm[0] = 1;
+            i.image_index = 2;
+            i.image_speed = 0.5;
+            i.image_xscale = 2;
+            i.image_angle = 45;
+            i.image_alpha = 0.5;
+            i.image_blend = 255;
+            i.depth = -3;
+            i.visible = false;
+            i.solid = true;
+            i.mask_index = spr;
+            i.path_position = 0.5;
+            i.path_scale = 2;
+            if (k == 1) r.set_active(i, false);
+            if (k == 2) r.change(i, b, false);
+            r.destroy(i);
+        }
+        ASSERT_TRUE(r.frame()) << r.error();  // freed once the frame ends
+        trace().clear();
+        const std::vector<std::string> created{std::to_string(r.steps()) + ":a:create 0"};
+        Instance& made = r.create(30, 40, a);
+        EXPECT_EQ(made.id, last_id + 1);
+        EXPECT_EQ(built_ins(made), fresh);
+        EXPECT_TRUE(made.vars().empty());
+        EXPECT_THROW(made.var(hp), RuntimeError);  // never written, as for any new one
+        EXPECT_FALSE(made.has(name));
+        EXPECT_EQ(trace(), created);
+        ASSERT_TRUE(r.frame()) << r.error();
+        EXPECT_EQ(trace(), created) << "no alarm left set";
+        EXPECT_EQ(made.x, 30);  // no motion left over
+        EXPECT_EQ(made.y, 40);
+        EXPECT_EQ(r.count(a), 2 + round);
+        made[hp] = 1;
+        EXPECT_EQ(made.vars().size(), 1u);
+    }
+}
+
 TEST_F(Core, RoomChangeEndsTheFrameAfterTheStage) {
     int a = cat.object("a");
     int b = cat.object("b");

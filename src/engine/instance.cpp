@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "engine/maths.h"
 
@@ -143,6 +144,14 @@ void Instance::settle(std::size_t k) { leave(astir(), k, &Instance::astir_slot_)
 Instance::~Instance() {
     forget(moving(), this, &Instance::motion_slot_);
     forget(astir(), this, &Instance::astir_slot_);
+}
+
+void Instance::renew() {
+    std::vector<std::pair<std::uint32_t, Value>> table = std::move(vars_);
+    table.clear();
+    std::destroy_at(this);
+    std::construct_at(this);
+    vars_ = std::move(table);
 }
 
 // The hint first; the walk only when it missed.

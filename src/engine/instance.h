@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -183,6 +184,10 @@ public:
 
     const std::vector<std::pair<std::uint32_t, Value>>& vars() const { return vars_; }
     void reserve_vars(std::size_t n) { vars_.reserve(n); }
+    // Made over into a newly made instance: every field as a new one holds
+    // it and no variable, off every list; only its table's room is kept, so
+    // the next one made in its place allocates nothing.
+    void renew();
 
     // Called once per instance when a tracked field first changes since the
     // collision grid last looked at it.
@@ -204,8 +209,11 @@ private:
     int hinted(std::uint32_t id) const {
         const std::size_t h = var_hints::of(id, object_index).load(std::memory_order_relaxed);
         // The index is checked before any pointer is made of it: past the end (or
-        // into an empty table) there is nothing to point at.
-        return h < vars_.size() && vars_[h].first == id ? static_cast<int>(h) : -1;
+        // into an empty table) there is nothing to point at. Checked against the
+        // table's length in bytes, which needs no division by an entry's size.
+        const auto from = reinterpret_cast<std::uintptr_t>(vars_.data());
+        const auto to = reinterpret_cast<std::uintptr_t>(std::to_address(vars_.end()));
+        return h * sizeof(vars_[0]) < to - from && vars_[h].first == id ? static_cast<int>(h) : -1;
     }
     int find(std::uint32_t id) const;  // its place in vars_, or -1
     [[gnu::noinline]] int walk(std::uint32_t id) const;

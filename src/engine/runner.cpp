@@ -123,6 +123,7 @@ Runner::Runner(Catalogue catalogue) : cat_(std::move(catalogue)) {
     }
     by_type_.resize(n);
     vars_seen_.assign(n, 0);
+    spares_.of.resize(n);
     live_.assign(n, 0);
     room_states_.resize(cat_.rooms.size());
     for (const RoomInfo& r : cat_.rooms) room_persistent_.push_back(r.persistent);
@@ -225,6 +226,12 @@ void Runner::finalise() {
             std::sort(collision_targets_[t].begin(), collision_targets_[t].end());
         }
     }
+    mouse_types_.clear();
+    for (int e : {fixed::MouseEnter, fixed::MouseLeave, fixed::MouseLeftHeld, fixed::MouseLeftPressed,
+                  fixed::MouseRightPressed, fixed::MouseLeftReleased})
+        mouse_types_.insert(mouse_types_.end(), stage_types_[e].begin(), stage_types_[e].end());
+    std::sort(mouse_types_.begin(), mouse_types_.end());
+    mouse_types_.erase(std::unique(mouse_types_.begin(), mouse_types_.end()), mouse_types_.end());
     bounds_rank_.assign(n, -1);
     for (std::size_t k = 0; k < stage_types_[fixed::OutsideView0].size(); ++k)
         bounds_rank_[stage_types_[fixed::OutsideView0][k]] = static_cast<int>(k);
@@ -367,7 +374,10 @@ void Runner::with(double ref, const std::function<void(Instance&)>& fn) {
 
 Instance& Runner::make(double x, double y, int object) {
     if (object < 0 || object >= type_count()) fail("Creating instance for non-existing object: " + std::to_string(object));
-    auto owned = std::make_unique<Instance>();
+    std::vector<Instance*>& spare = spares_.of[object];
+    std::unique_ptr<Instance> owned;
+    if (spare.empty()) owned = std::make_unique<Instance>();
+    else owned.reset(spare.back()), spare.pop_back();  // already as a new one
     Instance* inst = owned.get();
     const ObjectInfo& info = types_[object].info;
     inst->id = next_id_++;
@@ -403,6 +413,30 @@ Instance& Runner::create(double x, double y, int object) {
     return inst;
 }
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepSpares = false;  // a use after the free must stay a use after the free
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepSpares = false;
+#else
+constexpr bool kKeepSpares = true;
+#endif
+#else
+constexpr bool kKeepSpares = true;
+#endif
+// More spares than this of one type are freed: a room's burst of drops seldom
+// leaves half as many, and a restart's walls are made again straight away.
+constexpr std::size_t kSparesPerType = 1024;
+}  // namespace
+
+void Runner::free_instance(std::unique_ptr<Instance> inst) {
+    const auto t = static_cast<std::size_t>(inst->object_index);
+    if (!kKeepSpares || t >= spares_.of.size() || spares_.of[t].size() >= kSparesPerType) return;
+    inst->renew();
+    spares_.of[t].push_back(inst.release());
+}
+
 void Runner::note_vars(const Instance& inst) {
     if (inst.object_index < 0 || inst.object_index >= type_count()) return;
     std::size_t& seen = vars_seen_[inst.object_index];
@@ -435,7 +469,8 @@ void Runner::destroy(Instance& inst, bool run_destroy) {
 
 namespace {
 
-bool older(const Instance* a, const Instance* b) { return a->serial < b->serial; }
+// An object, not a function: the searches and sorts it is handed to build it in.
+constexpr auto older = [](const Instance* a, const Instance* b) { return a->serial < b->serial; };
 
 // Where each of `gone` (serial order) sits in `list` (serial order): a search
 // from the last place found, so only a few entries are read rather than all.
@@ -917,20 +952,13 @@ double mouse_room_y(const Runner& r);
 
 void Runner::stage_mouse() {
     const Input& in = input;
-    // Events over an instance's mask first.
-    bool need_point = !stage_types_[fixed::MouseLeftPressed].empty() || !stage_types_[fixed::MouseEnter].empty() ||
-                      !stage_types_[fixed::MouseLeave].empty() || !stage_types_[fixed::MouseLeftHeld].empty() ||
-                      !stage_types_[fixed::MouseRightPressed].empty() || !stage_types_[fixed::MouseLeftReleased].empty();
-    if (need_point) {
+    // Events over an instance's mask first, type by type (listed once, when
+    // the handlers are resolved: some sixty types inherit one in a level).
+    if (!mouse_types_.empty()) {
         double mx = mouse_room_x(*this), my = mouse_room_y(*this);
         std::uint64_t limit = next_serial_;
-        const int kinds[] = {fixed::MouseEnter, fixed::MouseLeave, fixed::MouseLeftHeld, fixed::MouseLeftPressed,
-                             fixed::MouseRightPressed, fixed::MouseLeftReleased};
-        std::vector<int> types;
-        for (int e : kinds) types.insert(types.end(), stage_types_[e].begin(), stage_types_[e].end());
-        std::sort(types.begin(), types.end());
-        types.erase(std::unique(types.begin(), types.end()), types.end());
-        for (int t : types) {
+        for (int t : mouse_types_) {
+            if (live_[t] == 0) continue;  // none on: nothing to look at, nothing to run
             Snapshot snap(snapshots_, snapshot_depth_);
             *snap = by_type_[t];
             for (Instance* inst : *snap) {
@@ -1306,7 +1334,9 @@ void Runner::stage_draw() {
     draw_frame_end(*this);
 }
 
-Runner::Advanced Runner::advance(Instance& i) const {
+// Built into the frame's first pass: a call a listed instance cost about a
+// sixth of what the pass does with it.
+[[gnu::always_inline]] inline Runner::Advanced Runner::advance(Instance& i) const {
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     Advanced r;
     // One that moved is likely to move again: it stays listed until it stops.
@@ -1416,6 +1446,7 @@ bool Runner::frame() {
                          draw_list_.end());
     // What came after this frame's drawing may be freed now: looked for afresh.
     if (!draw_join_.empty() && !graveyard_.empty()) draw_join_.clear(), draw_rescan_ = true;
+    for (auto& p : graveyard_) free_instance(std::move(p));
     graveyard_.clear();
     return !stopped_ && !ended_;
 }

@@ -334,6 +334,7 @@ private:
     std::vector<std::unordered_map<std::uint64_t, Resolved>> keyed_;  // keyboard events
     std::vector<std::vector<int>> stage_types_;                      // per fixed event
     std::vector<int> keyboard_types_;
+    std::vector<int> mouse_types_;  // the types with any event of the mouse over an instance, rising
     std::vector<int> keys_handled_[3];  // per keyboard kind (held, pressed, released): the keys some type handles, rising
     std::vector<int> collision_types_;
     std::vector<std::unordered_map<int, Resolved>> coll_;  // per type: target -> handler
@@ -418,6 +419,17 @@ private:
     std::vector<std::size_t> vars_seen_;
     void note_vars(const Instance& inst);
     std::vector<std::unique_ptr<Instance>> graveyard_;  // destroyed, freed when the frame ends
+    // Per exact type: instances gone for good, made over as new ones and kept
+    // for the next of that type made (drops and puffs come and go by the
+    // thousand). Kept only where no sanitizer watches the heap.
+    struct Spares {
+        std::vector<std::vector<Instance*>> of;
+        ~Spares() {
+            for (auto& list : of)
+                for (Instance* i : list) delete i;
+        }
+    } spares_;
+    void free_instance(std::unique_ptr<Instance> inst);
     bool dirty_ = false;
     std::vector<Instance*> destroyed_;     // since the last compact
     std::vector<Instance*> gone_of_type_;  // compact's scratch: the destroyed by type
