@@ -319,9 +319,20 @@ struct CollisionWorld {
         int slot;
     };
     std::vector<Kept> kept;  // in no order
-    std::vector<int> kept_at;  // per slot: its record's place in `kept` plus one, 0 for none
+    // Those whose box meets `inner`, which lies within the first region as long
+    // as that region holds it: they meet it too, so the pass need not look at
+    // them until the first region no longer holds `inner`. The view drifts a
+    // few px a step; most of what it shows lies well inside it.
+    std::vector<Kept> deep;
+    Box inner{};
+    bool inner_holds = false;
+    // per slot: its record's place in `kept` plus one, minus its place in `deep`
+    // plus one, 0 for none
+    std::vector<int> kept_at;
     void forget_kept(int slot);
     void drop_kept(std::size_t at);
+    void drop_deep(std::size_t at);
+    void keep(const Kept& k);  // in `deep` when its box meets `inner`
     std::vector<int> since, carry, looked, dozing;
     std::vector<std::uint8_t> watch_off;  // per exact type: the pass switches it off
     std::vector<Box> last_near;
