@@ -1063,14 +1063,16 @@ void CollisionWorld::pass_again(std::span<const Box> regions) {
             if (rows_of[h].a > r0 && rows_of[h].a <= r1) cuts[ncuts++] = rows_of[h].a;
             if (rows_of[h].b >= r0 && rows_of[h].b < r1) cuts[ncuts++] = rows_of[h].b + 1;
         }
-        std::sort(cuts, cuts + ncuts);
+        for (std::size_t k = 1; k < ncuts; ++k)
+            for (std::size_t j = k; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
         for (std::size_t q = 0; q < ncuts; ++q) {
             const int ra = cuts[q], rb = q + 1 < ncuts ? cuts[q + 1] - 1 : r1;
             if (ra > rb) continue;
             std::size_t n = 0;
             for (std::size_t h = 0; h < olds; ++h)
                 if (ra >= rows_of[h].a && ra <= rows_of[h].b && cols_of[h].a <= cols_of[h].b) skip[n++] = cols_of[h];
-            std::sort(skip, skip + n, [](const Span& x, const Span& y) { return x.a < y.a; });
+            for (std::size_t k = 1; k < n; ++k)  // a few at most: by their first cells
+                for (std::size_t j = k; j > 0 && skip[j].a < skip[j - 1].a; --j) std::swap(skip[j], skip[j - 1]);
             Span walk[kSkips + 1];
             std::size_t nw = 0;
             int c = c0;
