@@ -839,31 +839,34 @@ bool CollisionWorld::pass_holds(std::size_t regions) const {
            regions == last_near.size() && !stale_size();
 }
 
-void CollisionWorld::drop_kept(std::size_t at) {
-    const int slot = kept[at].slot;
-    if (kept_at[slot] == static_cast<int>(at + 1)) kept_at[slot] = 0;
-    if (at + 1 != kept.size()) {
-        kept[at] = kept.back();
-        int& moved = kept_at[kept[at].slot];
-        if (moved == static_cast<int>(kept.size())) moved = static_cast<int>(at + 1);
-    }
-    kept.pop_back();
+// A record's mark in kept_at: its place plus one, negative in `deep`.
+int CollisionWorld::mark_of(const std::vector<Kept>& list, std::size_t at) const {
+    const int m = static_cast<int>(at + 1);
+    return &list == &deep ? -m : m;
 }
 
-void CollisionWorld::drop_deep(std::size_t at) {
-    const int slot = deep[at].slot;
-    if (kept_at[slot] == -static_cast<int>(at + 1)) kept_at[slot] = 0;
-    if (at + 1 != deep.size()) {
-        deep[at] = deep.back();
-        int& moved = kept_at[deep[at].slot];
-        if (moved == -static_cast<int>(deep.size())) moved = -static_cast<int>(at + 1);
+void CollisionWorld::drop_from(std::vector<Kept>& list, std::size_t at) {
+    const int slot = list[at].slot;
+    if (kept_at[slot] == mark_of(list, at)) kept_at[slot] = 0;
+    if (at + 1 != list.size()) {
+        list[at] = list.back();
+        int& moved = kept_at[list[at].slot];
+        if (moved == mark_of(list, list.size() - 1)) moved = mark_of(list, at);
     }
-    deep.pop_back();
+    list.pop_back();
+}
+
+void CollisionWorld::move_to(std::vector<Kept>& from, std::size_t at, std::vector<Kept>& to) {
+    const Kept rec = from[at];
+    const bool owns = kept_at[rec.slot] == mark_of(from, at);  // else a record of before, whose slot has another
+    drop_from(from, at);
+    to.push_back(rec);
+    if (owns) kept_at[rec.slot] = mark_of(to, to.size() - 1);
 }
 
 void CollisionWorld::forget_kept(int slot) {
-    if (kept_at[slot] > 0) drop_kept(std::size_t(kept_at[slot] - 1));
-    else if (kept_at[slot] < 0) drop_deep(std::size_t(-kept_at[slot] - 1));
+    if (kept_at[slot] > 0) drop_from(kept, std::size_t(kept_at[slot] - 1));
+    else if (kept_at[slot] < 0) drop_from(deep, std::size_t(-kept_at[slot] - 1));
 }
 
 namespace {
@@ -953,11 +956,7 @@ void CollisionWorld::pass_again(std::span<const Box> regions) {
                 ++j;
                 continue;
             }
-            const Kept rec = deep[j];
-            const bool owns = kept_at[rec.slot] == -static_cast<int>(j + 1);
-            drop_deep(j);
-            kept.push_back(rec);
-            if (owns) kept_at[rec.slot] = static_cast<int>(kept.size());
+            move_to(deep, j, kept);
         }
     }
     // Those noted since, or still waiting for an update: judged again, whatever
@@ -998,11 +997,7 @@ void CollisionWorld::pass_again(std::span<const Box> regions) {
             b.top <= first.bottom) {
             if (inner_holds && meets_box(b, inner)) {
                 // Moved out of the scan: the last record comes into its place, and is looked at next.
-                const Kept rec = kept[k];
-                const bool owns = kept_at[rec.slot] == static_cast<int>(k + 1);
-                drop_kept(k);
-                deep.push_back(rec);
-                if (owns) kept_at[rec.slot] = -static_cast<int>(deep.size());
+                move_to(kept, k, deep);
                 continue;
             }
             ++k;
@@ -1027,7 +1022,7 @@ void CollisionWorld::pass_again(std::span<const Box> regions) {
                 carry.push_back(rec.slot);
             }
         }
-        drop_kept(k);  // the last record moves into its place, and is looked at next
+        drop_from(kept, k);  // the last record moves into its place, and is looked at next
     }
     // The sleepers that meet a region: those noted since, and the rest under
     // the cells of a region but for those whose part within it lies wholly

@@ -330,8 +330,10 @@ struct CollisionWorld {
     // plus one, 0 for none
     std::vector<int> kept_at;
     void forget_kept(int slot);
-    void drop_kept(std::size_t at);
-    void drop_deep(std::size_t at);
+    int mark_of(const std::vector<Kept>& list, std::size_t at) const;
+    // The last record of the list comes into the place of the one that goes.
+    void drop_from(std::vector<Kept>& list, std::size_t at);
+    void move_to(std::vector<Kept>& from, std::size_t at, std::vector<Kept>& to);
     void keep(const Kept& k);  // in `deep` when its box meets `inner`
     std::vector<int> since, carry, looked, dozing;
     std::vector<std::uint8_t> watch_off;  // per exact type: the pass switches it off
