@@ -839,12 +839,6 @@ bool CollisionWorld::pass_holds(std::size_t regions) const {
            regions == last_near.size() && !stale_size();
 }
 
-// A record's mark in kept_at: its place plus one, negative in `deep`.
-int CollisionWorld::mark_of(const std::vector<Kept>& list, std::size_t at) const {
-    const int m = static_cast<int>(at + 1);
-    return &list == &deep ? -m : m;
-}
-
 void CollisionWorld::drop_from(std::vector<Kept>& list, std::size_t at) {
     const int slot = list[at].slot;
     if (kept_at[slot] == mark_of(list, at)) kept_at[slot] = 0;

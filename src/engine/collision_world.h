@@ -330,7 +330,11 @@ struct CollisionWorld {
     // plus one, 0 for none
     std::vector<int> kept_at;
     void forget_kept(int slot);
-    int mark_of(const std::vector<Kept>& list, std::size_t at) const;
+    // A record's mark in kept_at: its place plus one, negative in `deep`.
+    int mark_of(const std::vector<Kept>& list, std::size_t at) const {
+        const int m = static_cast<int>(at + 1);
+        return &list == &deep ? -m : m;
+    }
     // The last record of the list comes into the place of the one that goes.
     void drop_from(std::vector<Kept>& list, std::size_t at);
     void move_to(std::vector<Kept>& from, std::size_t at, std::vector<Kept>& to);
