@@ -305,6 +305,7 @@ struct CollisionWorld {
     std::vector<std::pair<double, bool>> switches_seen;
     std::vector<signed char> switched;
     std::vector<int> switched_types;
+    std::vector<int> switched_on;  // those of switched_types the switches leave on, in the same order
     std::vector<Box> near_regions;
     // What the last pass left, so that the next looks only at what may have
     // changed its side of the regions' edges: the instances of the types it
