@@ -743,7 +743,8 @@ namespace {
 // The sleeper at slot s, when it meets one of the regions and was not looked
 // at yet under this mark; marked now. The moved ones are mostly on: they are
 // passed over by their owner and their flags alone, without their entries.
-Instance* waking(const CollisionWorld* w, int s, std::uint32_t mark, std::span<const Box> regions) {
+[[gnu::always_inline]] inline Instance* waking(const CollisionWorld* w, int s, std::uint32_t mark,
+                                                std::span<const Box> regions) {
     const Owner& o = g_owners[s];
     if (!o.inst || o.world != w) return nullptr;
     Instance& i = *o.inst;
