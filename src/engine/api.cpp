@@ -168,10 +168,13 @@ void instance_switch_then_wake(std::span<const TypeSwitch> switches, std::span<c
                     if (last[t] < 0) named.push_back(t);
                     last[t] = sw.active;
                 }
+            w.switched_on.clear();
+            for (int t : named)
+                if (last[t]) w.switched_on.push_back(t);
         }
-        for (int t : named) {
+        for (int t : w.switched_on) {
             const std::vector<Instance*>& list = r.of_type(t);
-            if (!last[t] || r.count_own(t) == static_cast<int>(list.size())) continue;
+            if (r.count_own(t) == static_cast<int>(list.size())) continue;
             for (Instance* i : list)
                 if (!i->destroyed) r.set_active(*i, true);
         }

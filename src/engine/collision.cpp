@@ -821,7 +821,8 @@ namespace {
 // The sleeper at slot s, when it meets one of the regions and was not looked
 // at yet under this mark; marked now. The moved ones are mostly on: they are
 // passed over by their owner and their flags alone, without their entries.
-Instance* waking(const CollisionWorld* w, int s, std::uint32_t mark, std::span<const Box> regions) {
+[[gnu::always_inline]] inline Instance* waking(const CollisionWorld* w, int s, std::uint32_t mark,
+                                                std::span<const Box> regions) {
     const Owner& o = g_owners[s];
     if (!o.inst || o.world != w) return nullptr;
     Instance& i = *o.inst;
@@ -917,19 +918,56 @@ bool CollisionWorld::pass_holds(std::size_t regions) const {
            regions == last_near.size() && !stale_size();
 }
 
-void CollisionWorld::drop_kept(std::size_t at) {
-    const int slot = kept[at].slot;
-    if (kept_at[slot] == static_cast<int>(at + 1)) kept_at[slot] = 0;
-    if (at + 1 != kept.size()) {
-        kept[at] = kept.back();
-        int& moved = kept_at[kept[at].slot];
-        if (moved == static_cast<int>(kept.size())) moved = static_cast<int>(at + 1);
+void CollisionWorld::drop_from(std::vector<Kept>& list, std::size_t at) {
+    const int slot = list[at].slot;
+    if (kept_at[slot] == mark_of(list, at)) kept_at[slot] = 0;
+    if (at + 1 != list.size()) {
+        list[at] = list.back();
+        int& moved = kept_at[list[at].slot];
+        if (moved == mark_of(list, list.size() - 1)) moved = mark_of(list, at);
     }
-    kept.pop_back();
+    list.pop_back();
+}
+
+void CollisionWorld::move_to(std::vector<Kept>& from, std::size_t at, std::vector<Kept>& to) {
+    const Kept rec = from[at];
+    const bool owns = kept_at[rec.slot] == mark_of(from, at);  // else a record of before, whose slot has another
+    drop_from(from, at);
+    to.push_back(rec);
+    if (owns) kept_at[rec.slot] = mark_of(to, to.size() - 1);
 }
 
 void CollisionWorld::forget_kept(int slot) {
-    if (kept_at[slot] > 0) drop_kept(std::size_t(kept_at[slot] - 1));
+    if (kept_at[slot] > 0) drop_from(kept, std::size_t(kept_at[slot] - 1));
+    else if (kept_at[slot] < 0) drop_from(deep, std::size_t(-kept_at[slot] - 1));
+}
+
+namespace {
+
+bool meets_box(const Box& b, const Box& g) {
+    return b.right >= g.left && b.left <= g.right && b.bottom >= g.top && b.top <= g.bottom;
+}
+
+// Whether every box meeting `inner` meets g: g's sides lie outside inner's.
+bool holds_box(const Box& g, const Box& inner) {
+    return g.left <= inner.left && g.right >= inner.right && g.top <= inner.top && g.bottom >= inner.bottom;
+}
+
+// How far inside the first region a box must reach to be left alone: the
+// region moves by whole steps of the view, a few px each; a wider margin
+// keeps fewer boxes out of the scan, a narrower one is taken again less often.
+constexpr double kDeepMargin = 64;
+
+}  // namespace
+
+void CollisionWorld::keep(const Kept& k) {
+    if (inner_holds && meets_box(k.box, inner)) {
+        deep.push_back(k);
+        kept_at[k.slot] = -static_cast<int>(deep.size());
+    } else {
+        kept.push_back(k);
+        kept_at[k.slot] = static_cast<int>(kept.size());
+    }
 }
 
 void CollisionWorld::pass_done(const std::vector<signed char>& switched, const std::vector<int>& named,
@@ -937,7 +975,10 @@ void CollisionWorld::pass_done(const std::vector<signed char>& switched, const s
     watching = false;
     since.clear();
     for (const Kept& k : kept) kept_at[k.slot] = 0;
+    for (const Kept& k : deep) kept_at[k.slot] = 0;
     kept.clear();
+    deep.clear();
+    inner_holds = false;
     if (kept_at.size() < g_entries.size()) kept_at.resize(g_entries.size(), 0);
     watch_off.assign(std::size_t(ntypes), 0);
     for (int t : named) {
@@ -972,6 +1013,25 @@ void CollisionWorld::pass_again(std::span<const Box> regions) {
     looked.insert(looked.end(), since.begin(), since.end());
     carry.clear();
     dozing.clear();
+    // What lies deep within the first region is left alone while that region
+    // still holds `inner`; else it is looked at again, about the new region.
+    if (regions.empty() || !inner_holds || !holds_box(regions[0], inner)) {
+        inner_holds = false;
+        if (!regions.empty()) {
+            const Box& g = regions[0];
+            inner = {g.left + kDeepMargin, g.top + kDeepMargin, g.right - kDeepMargin, g.bottom - kDeepMargin};
+            inner_holds = holds_box(g, inner);
+        }
+        // Those that no longer meet it go back to the scan; the last record comes
+        // into the place of one that goes, and is looked at next.
+        for (std::size_t j = 0; j < deep.size();) {
+            if (inner_holds && meets_box(deep[j].box, inner)) {
+                ++j;
+                continue;
+            }
+            move_to(deep, j, kept);
+        }
+    }
     // Those noted since, or still waiting for an update: judged again, whatever
     // their records say. One left on that still waits is judged again next
     // time too, rather than kept: it may move again unnoted.
@@ -995,8 +1055,7 @@ void CollisionWorld::pass_again(std::span<const Box> regions) {
             if (i.geometry_dirty) {
                 carry.push_back(s);
             } else {
-                kept.push_back({judged_box(e), i.serial, s});
-                kept_at[s] = static_cast<int>(kept.size());
+                keep({judged_box(e), i.serial, s});
             }
         } else {
             runner.set_active(i, false);
@@ -1009,6 +1068,11 @@ void CollisionWorld::pass_again(std::span<const Box> regions) {
         const Box& b = kept[k].box;
         if (!regions.empty() && b.right >= first.left && b.left <= first.right && b.bottom >= first.top &&
             b.top <= first.bottom) {
+            if (inner_holds && meets_box(b, inner)) {
+                // Moved out of the scan: the last record comes into its place, and is looked at next.
+                move_to(kept, k, deep);
+                continue;
+            }
             ++k;
             continue;
         }
@@ -1031,7 +1095,7 @@ void CollisionWorld::pass_again(std::span<const Box> regions) {
                 carry.push_back(rec.slot);
             }
         }
-        drop_kept(k);  // the last record moves into its place, and is looked at next
+        drop_from(kept, k);  // the last record moves into its place, and is looked at next
     }
     // The sleepers that meet a region: those noted since, and the rest under
     // the cells of a region but for those whose part within it lies wholly
@@ -1056,23 +1120,40 @@ void CollisionWorld::pass_again(std::span<const Box> regions) {
             cols_of[h] = covered(g.left, g.right, o.left, o.right, cols);
             rows_of[h] = covered(g.top, g.bottom, o.top, o.bottom, rows);
         }
-        for (int r = r0; r <= r1; ++r) {
+        // The rows fall in bands over which the same of the last regions cover
+        // cells: each band's columns to walk are found once, and walked row by
+        // row, left to right, as cell by cell.
+        int cuts[2 * kSkips + 1];
+        std::size_t ncuts = 0;
+        cuts[ncuts++] = r0;
+        for (std::size_t h = 0; h < olds; ++h) {
+            if (cols_of[h].a > cols_of[h].b || rows_of[h].a > rows_of[h].b) continue;
+            if (rows_of[h].a > r0 && rows_of[h].a <= r1) cuts[ncuts++] = rows_of[h].a;
+            if (rows_of[h].b >= r0 && rows_of[h].b < r1) cuts[ncuts++] = rows_of[h].b + 1;
+        }
+        for (std::size_t k = 1; k < ncuts; ++k)
+            for (std::size_t j = k; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+        for (std::size_t q = 0; q < ncuts; ++q) {
+            const int ra = cuts[q], rb = q + 1 < ncuts ? cuts[q + 1] - 1 : r1;
+            if (ra > rb) continue;
             std::size_t n = 0;
             for (std::size_t h = 0; h < olds; ++h)
-                if (r >= rows_of[h].a && r <= rows_of[h].b && cols_of[h].a <= cols_of[h].b) skip[n++] = cols_of[h];
-            std::vector<int>* row = &sleepers[std::size_t(r) * cols];
+                if (ra >= rows_of[h].a && ra <= rows_of[h].b && cols_of[h].a <= cols_of[h].b) skip[n++] = cols_of[h];
+            for (std::size_t k = 1; k < n; ++k)  // a few at most: by their first cells
+                for (std::size_t j = k; j > 0 && skip[j].a < skip[j - 1].a; --j) std::swap(skip[j], skip[j - 1]);
+            Span walk[kSkips + 1];
+            std::size_t nw = 0;
             int c = c0;
-            while (c <= c1) {
-                for (bool jumped = true; jumped;) {
-                    jumped = false;
-                    for (std::size_t k = 0; k < n; ++k)
-                        if (c >= skip[k].a && c <= skip[k].b) c = skip[k].b + 1, jumped = true;
-                }
-                int stop = c1;
-                for (std::size_t k = 0; k < n; ++k)
-                    if (skip[k].a > c) stop = std::min(stop, skip[k].a - 1);
-                for (; c <= stop; ++c)
-                    for (int s : row[c]) consider(s);
+            for (std::size_t k = 0; k < n; ++k) {
+                if (skip[k].a > c) walk[nw++] = {c, std::min(skip[k].a - 1, c1)};
+                c = std::max(c, skip[k].b + 1);
+            }
+            if (c <= c1) walk[nw++] = {c, c1};
+            for (int r = ra; r <= rb; ++r) {
+                const std::vector<int>* row = &sleepers[std::size_t(r) * cols];
+                for (std::size_t k = 0; k < nw; ++k)
+                    for (int x = walk[k].a; x <= walk[k].b; ++x)
+                        for (int sl : row[x]) consider(sl);
             }
         }
     }

@@ -320,6 +320,7 @@ struct CollisionWorld {
     std::vector<std::pair<double, bool>> switches_seen;
     std::vector<signed char> switched;
     std::vector<int> switched_types;
+    std::vector<int> switched_on;  // those of switched_types the switches leave on, in the same order
     std::vector<Box> near_regions;
     // What the last pass left, so that the next looks only at what may have
     // changed its side of the regions' edges: the instances of the types it
@@ -334,9 +335,26 @@ struct CollisionWorld {
         int slot;
     };
     std::vector<Kept> kept;  // in no order
-    std::vector<int> kept_at;  // per slot: its record's place in `kept` plus one, 0 for none
+    // Those whose box meets `inner`, which lies within the first region as long
+    // as that region holds it: they meet it too, so the pass need not look at
+    // them until the first region no longer holds `inner`. The view drifts a
+    // few px a step; most of what it shows lies well inside it.
+    std::vector<Kept> deep;
+    Box inner{};
+    bool inner_holds = false;
+    // per slot: its record's place in `kept` plus one, minus its place in `deep`
+    // plus one, 0 for none
+    std::vector<int> kept_at;
     void forget_kept(int slot);
-    void drop_kept(std::size_t at);
+    // A record's mark in kept_at: its place plus one, negative in `deep`.
+    int mark_of(const std::vector<Kept>& list, std::size_t at) const {
+        const int m = static_cast<int>(at + 1);
+        return &list == &deep ? -m : m;
+    }
+    // The last record of the list comes into the place of the one that goes.
+    void drop_from(std::vector<Kept>& list, std::size_t at);
+    void move_to(std::vector<Kept>& from, std::size_t at, std::vector<Kept>& to);
+    void keep(const Kept& k);  // in `deep` when its box meets `inner`
     std::vector<int> since, carry, looked, dozing;
     std::vector<std::uint8_t> watch_off;  // per exact type: the pass switches it off
     std::vector<Box> last_near;
