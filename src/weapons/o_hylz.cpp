@@ -50,7 +50,7 @@ void o_hylz_draw(Instance& self) {
 
 void register_o_hylz(eng::Runner& r) {
     r.on(o_hylz, eng::ev_create, o_hylz_create);
-    r.on(o_hylz, eng::ev_step, o_hylz_step, stirs);  // most lie spent: left out of the step
+    r.on(o_hylz, eng::ev_step, o_hylz_step, stirs, eng::GuardReads::watched);  // most lie spent: out of the step
     r.on(o_hylz, eng::ev_collision(o_box), o_hylz_collision_o_box);
     r.on(o_hylz, eng::ev_draw, o_hylz_draw, flying);  // most lie spent: drawn without a run
 }
