@@ -511,11 +511,13 @@ TEST_F(Core, AlarmRules) {
         s.alarm[1] = 0;   // never fires
         s.alarm[2] = -1;  // off
         s.alarm[4] = 3;   // unhandled: never counted down
+        s.alarm[5] = 4;
     });
-    for (int k : {0, 1, 2, 3}) {
+    for (int k : {0, 1, 2, 3, 5}) {
         r.on(a, ev_alarm(k), [&r, k](Instance& s) {
             note(r, s, "alarm" + std::to_string(k));
-            if (k == 0) s.alarm[3] = 1;  // set by a lower alarm: counted down in this same stage
+            if (k == 0) s.alarm[3] = 1, s.alarm[5] = -1;  // set and cleared by a lower alarm: as they now are
+            if (k == 3 && r.steps() == 1) s.alarm[3] = 2;  // set again by its own: not counted down again
         });
     }
     r.start(0);
@@ -524,9 +526,13 @@ TEST_F(Core, AlarmRules) {
     Instance* i = r.first(a);
     EXPECT_EQ(i->alarm[0], -1);  // fired and not re-armed
     EXPECT_EQ(i->alarm[1], -1);
+    EXPECT_EQ(i->alarm[3], 2);
     EXPECT_EQ(i->alarm[4], 3);
+    EXPECT_EQ(i->alarm[5], -1);
     r.frame();
     EXPECT_EQ(trace().size(), 2u);
+    r.frame();
+    EXPECT_EQ(trace().back(), "3:a:alarm3");
 }
 
 TEST_F(Core, InheritanceAndEventInherited) {

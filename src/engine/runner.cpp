@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <emmintrin.h>
 #include <type_traits>
 
 #include "engine/collision_world.h"
@@ -33,6 +34,16 @@ private:
 };
 
 bool alive(const Instance* i) { return i && i->active && !i->destroyed; }
+
+// A bit for each of the instance's alarms that is set (0 and up): the sign
+// bits of its twelve counts, four at a time.
+unsigned set_alarms(const Instance& i) {
+    static_assert(kAlarms == 12, "three loads of four");
+    const auto signs = [&i](int k) {
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(i.alarm + k)))));
+    };
+    return ~(signs(0) | signs(4) << 4 | signs(8) << 8) & 0xfffu;
+}
 
 }  // namespace
 
@@ -1034,23 +1045,27 @@ void Runner::stage_alarms() {
     for (int t : alarm_types_) {
         if (by_type_[t].empty()) continue;
         // Only the alarms this type handles count down; the rest are never looked at.
-        int handled[kAlarms];
-        int n = 0;
+        unsigned handled = 0;
         for (int k = 0; k < kAlarms; ++k)
-            if (fixed_[t][fixed::Alarm0 + k].fn) handled[n++] = k;
+            if (fixed_[t][fixed::Alarm0 + k].fn) handled |= 1u << k;
         Snapshot snap(snapshots_, snapshot_depth_);
         *snap = by_type_[t];
         for (Instance* inst : *snap) {
             if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
-            for (int h = 0; h < n; ++h) {
-                int k = handled[h];
-                if (inst->alarm[k] < 0) continue;
+            // The set ones (0 and up) in rising order, as a look at each in turn
+            // finds them; a handler may set or clear the later ones, which are
+            // looked at again after it.
+            unsigned armed = set_alarms(*inst) & handled;
+            while (armed) {
+                const int k = std::countr_zero(armed);
+                armed &= armed - 1;
                 if (--inst->alarm[k] == 0) {
                     inst->alarm[k] = -1;
                     const Resolved r = fixed_[t][fixed::Alarm0 + k];  // found once: the type is t
                     run(*inst, r, ev_alarm(k), nullptr);
                     // Only a handler can switch it off, destroy or change it.
                     if (!alive(inst) || inst->object_index != t) break;
+                    armed = set_alarms(*inst) & handled & ~((2u << k) - 1);
                 }
             }
         }
