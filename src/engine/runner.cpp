@@ -1495,7 +1495,8 @@ void Runner::stage_draw() {
     draw_frame_end(*this);
 }
 
-Runner::Advanced Runner::advance(Instance& i) const {
+// Inlined into the frame's first pass: some 330 calls a frame, most of them a few compares.
+[[gnu::always_inline]] inline Runner::Advanced Runner::advance(Instance& i) const {
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     Advanced r;
     // One that moved is likely to move again: it stays listed until it stops.
