@@ -911,7 +911,8 @@ void Runner::stage(Event e) {
     put_back(outer);
 }
 
-void Runner::stage_turn(int t, int s, const Resolved& h, Event e, std::uint64_t limit, Instance* outer_self) {
+void Runner::stage_turn(int t, int s, const Resolved& found, Event e, std::uint64_t limit, Instance* outer_self) {
+    const Resolved h = found;  // its own copy stays in registers across the calls
     std::vector<Instance*>& woken = Instance::woken();
     if (woken.size() != woken_seen_) drain_woken();
     StageList& l = listed_[t][s];

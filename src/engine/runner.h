@@ -310,7 +310,7 @@ private:
     void call(Instance& inst, const Resolved& r, Event e);
     void stage(Event e);
     // One type's turn in a begin, step or end step stage (s 0, 1, 2), from its list.
-    void stage_turn(int t, int s, const Resolved& h, Event e, std::uint64_t limit, Instance* outer_self);
+    void stage_turn(int t, int s, const Resolved& found, Event e, std::uint64_t limit, Instance* outer_self);
     void stage_alarms();
     void stage_keyboard();
     void stage_mouse();
