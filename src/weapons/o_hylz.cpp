@@ -33,6 +33,8 @@ void o_hylz_step(Instance& self) {
 }
 
 // A case lying still whose speed is already what the step would set: the step changes nothing.
+// It reads the motion alone: its place in the motion stage's list changes only when a write sets
+// it moving (which wakes it) or when that stage finds it stopped (which leaves the answer as it was).
 bool stirs(const Instance& self) { return self.speed() > kAtRest || !self.speed_set_changes_nothing(0); }
 
 void o_hylz_collision_o_box(Instance& self) {
