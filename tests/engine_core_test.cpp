@@ -296,6 +296,115 @@ TEST_F(Core, ChangesOfTypeInAStepLeaveTheTurnAsItBegan) {
                                                  "2:a:step 3", "2:b:step 2"}));
 }
 
+// A step guard that reads watched fields only, once false, leaves its instance
+// out of the stage until one of them is written: the calls are those of the
+// guard asked every step, through writes between the stages and within the
+// type's own turn (to one yet to come and one passed), and while switched off.
+TEST_F(Core, AQuietWatchedGuardWaitsForAWriteToItsFields) {
+    int a = cat.object("a"), d = cat.object("d");
+    auto& rm = cat.room("r");
+    for (int k = 0; k < 4; ++k) cat.place(rm, a);
+    cat.place(rm, d);
+    for (GuardReads reads : {GuardReads::anything, GuardReads::watched}) {
+        trace().clear();
+        Runner r(cat);
+        const auto of = [&r](int k) -> Instance& { return *r.instances()[static_cast<std::size_t>(k)]; };
+        r.on(a, ev_create, [](Instance& s) { s.set_speed(1); });
+        r.on(
+            a, ev_step,
+            [&](Instance& s) {
+                note(r, s, "step " + std::to_string(int(s.id - kFirstId)));
+                s.set_speed(0);
+                if (r.steps() == 3 && s.id == kFirstId + 1) of(3).set_speed(1), of(0).set_speed(1);
+                if (r.steps() == 7 && s.id == kFirstId) r.set_active(of(3), true);
+            },
+            [](const Instance& s) { return s.speed() != 0; }, reads);
+        r.on(d, ev_begin_step, [&](Instance&) {
+            switch (r.steps()) {
+                case 3: of(1).set_speed(1); break;
+                case 5: r.set_active(of(2), false), of(2).set_speed(1); break;
+                case 6: r.set_active(of(2), true); break;
+                case 7: r.set_active(of(3), false), of(3).set_speed(1), of(0).set_speed(1); break;
+            }
+        });
+        r.start(0);
+        for (int k = 0; k < 8; ++k) ASSERT_TRUE(r.frame()) << r.error();
+        EXPECT_EQ(trace(), (std::vector<std::string>{"1:a:step 0", "1:a:step 1", "1:a:step 2", "1:a:step 3", "3:a:step 1",
+                                                     "3:a:step 3", "4:a:step 0", "6:a:step 2", "7:a:step 0", "7:a:step 3"}))
+            << (reads == GuardReads::watched ? "watched" : "asked each step");
+    }
+}
+
+// The same churn run twice, the guards asked each step and left to wait for
+// their fields: every call the same, in the same order, while handlers write
+// the watched fields, switch instances off and on, destroy, make and change
+// them, within their own type's turn and the others'.
+TEST_F(Core, WatchedGuardsCallWhatGuardsAskedEachStepCall) {
+    int spr = cat.sprite("square", 8, 8);
+    int a = cat.object("a", -1, spr), b = cat.object("b", -1, spr), d = cat.object("d");
+    auto& rm = cat.room("r");
+    for (int k = 0; k < 30; ++k) cat.place(rm, k % 3 ? a : b, 10 * k, 20);
+    cat.place(rm, d);
+    static long asked = 0;
+    struct Run {
+        std::vector<std::string> calls;
+        long asked = 0;
+    };
+    const auto run = [&](GuardReads reads) {
+        Run out;
+        asked = 0;
+        Runner r(cat);
+        r.seed(7);
+        std::uint64_t dice = 12345;
+        const auto roll = [&dice](int n) {
+            dice = dice * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<int>((dice >> 33) % static_cast<std::uint64_t>(n));
+        };
+        const auto any = [&r, &roll, a, b]() -> Instance* {
+            const std::vector<Instance*>& all = r.instances();
+            Instance* i = all[static_cast<std::size_t>(roll(static_cast<int>(all.size())))];
+            return !i->destroyed && (i->object_index == a || i->object_index == b) ? i : nullptr;
+        };
+        const auto stir = [&](Instance& self, const char* what) {
+            out.calls.push_back(std::to_string(r.steps()) + " " + what + " " + std::to_string(int(self.id - kFirstId)));
+            if (roll(2)) self.set_speed(0), self.image_xscale = 1;  // quiet again
+            Instance* o = any();
+            if (!o) return;
+            switch (roll(9)) {
+                case 0: o->set_speed(roll(2)); break;
+                case 1: o->image_xscale = 1 + roll(2); break;
+                case 2: r.set_active(*o, !o->active); break;
+                case 3: r.change(*o, o->object_index == a ? b : a, false); break;
+                case 4: r.destroy(*o); break;
+                case 5: r.create(roll(300), roll(300), roll(2) ? a : b).set_speed(roll(2)); break;
+                case 6: o->set_direction(roll(360)); break;
+                case 7: o->x = o->x + roll(3); break;
+                default: break;
+            }
+        };
+        const Guard quiet = [](const Instance& s) { return ++asked, s.speed() != 0 || s.image_xscale != 1; };
+        r.on(a, ev_step, [&](Instance& s) { stir(s, "a step"); }, quiet, reads);
+        r.on(a, ev_end_step, [&](Instance& s) { stir(s, "a end"); }, quiet, reads);
+        r.on(b, ev_begin_step, [&](Instance& s) { stir(s, "b begin"); }, quiet, reads);
+        r.on(b, ev_step, [&](Instance& s) { stir(s, "b step"); });  // unguarded: every one switched on
+        r.on(d, ev_begin_step, [&](Instance&) {
+            for (int k = 0; k < 3; ++k)
+                if (Instance* o = any()) {
+                    if (roll(3)) o->set_speed(1);
+                    else r.set_active(*o, true);
+                }
+        });
+        r.start(0);
+        for (int k = 0; k < 200; ++k) EXPECT_TRUE(r.frame()) << r.error();
+        out.asked = asked;
+        return out;
+    };
+    const Run each = run(GuardReads::anything), watched = run(GuardReads::watched);
+    EXPECT_EQ(watched.calls, each.calls);
+    EXPECT_GT(each.calls.size(), 2000u);
+    EXPECT_LT(watched.asked, each.asked);  // the quiet ones were not asked again
+}
+
 TEST_F(Core, AnimationEndRunsWhenTheFramesWrapEitherWay) {
     int spr = cat.sprite("three", 8, 8, 0, 0, 3);
     int a = cat.object("a", -1, spr), b = cat.object("b", -1, spr);
@@ -402,11 +511,13 @@ TEST_F(Core, AlarmRules) {
         s.alarm[1] = 0;   // never fires
         s.alarm[2] = -1;  // off
         s.alarm[4] = 3;   // unhandled: never counted down
+        s.alarm[5] = 4;
     });
-    for (int k : {0, 1, 2, 3}) {
+    for (int k : {0, 1, 2, 3, 5}) {
         r.on(a, ev_alarm(k), [&r, k](Instance& s) {
             note(r, s, "alarm" + std::to_string(k));
-            if (k == 0) s.alarm[3] = 1;  // set by a lower alarm: counted down in this same stage
+            if (k == 0) s.alarm[3] = 1, s.alarm[5] = -1;  // set and cleared by a lower alarm: as they now are
+            if (k == 3 && r.steps() == 1) s.alarm[3] = 2;  // set again by its own: not counted down again
         });
     }
     r.start(0);
@@ -415,9 +526,13 @@ TEST_F(Core, AlarmRules) {
     Instance* i = r.first(a);
     EXPECT_EQ(i->alarm[0], -1);  // fired and not re-armed
     EXPECT_EQ(i->alarm[1], -1);
+    EXPECT_EQ(i->alarm[3], 2);
     EXPECT_EQ(i->alarm[4], 3);
+    EXPECT_EQ(i->alarm[5], -1);
     r.frame();
     EXPECT_EQ(trace().size(), 2u);
+    r.frame();
+    EXPECT_EQ(trace().back(), "3:a:alarm3");
 }
 
 TEST_F(Core, InheritanceAndEventInherited) {

@@ -138,12 +138,25 @@ void Instance::tidy_moving() {
     for (auto it = moved; it != list.end(); ++it) (*it)->motion_slot_ = it - list.begin();
     tidied_ = w;
 }
+std::vector<Instance*>& Instance::woken() {
+    thread_local auto* list = new std::vector<Instance*>();  // as moving()'s
+    return *list;
+}
+
+void Instance::wake() {
+    unlisted &= static_cast<std::uint8_t>(~kDozing);
+    if (unlisted & kWoken) return;
+    unlisted |= kWoken;
+    woken().push_back(this);
+}
+
 void Instance::list_astir() { join(astir(), this, &Instance::astir_slot_); }
 void Instance::settle(std::size_t k) { leave(astir(), k, &Instance::astir_slot_); }
 
 Instance::~Instance() {
     forget(moving(), this, &Instance::motion_slot_);
     forget(astir(), this, &Instance::astir_slot_);
+    if (unlisted & kWoken) std::replace(woken().begin(), woken().end(), this, static_cast<Instance*>(nullptr));
 }
 
 void Instance::renew() {

@@ -90,6 +90,12 @@ public:
     int object_index = -1;
     bool persistent = false;
     SolidFlag solid;
+    // Which of the runner's begin, step and end step lists it is out of (see
+    // Runner::stage), whether a write to a watched field must wake it, and
+    // whether it waits in woken().
+    std::uint8_t unlisted = 0;
+    static constexpr std::uint8_t kOutOfStage[3] = {1, 2, 4};
+    static constexpr std::uint8_t kOutOfAll = 7, kDozing = 8, kWoken = 16;
     double depth = 0;
     // A write lists the instance for the frame's first pass (see astir).
     Tracked<double, Tell::pass> image_index{this};
@@ -153,8 +159,13 @@ public:
     // the rest stay in creation order (serial), those listed since put in their places.
     static void tidy_moving();
     void note_motion() {
+        if (unlisted & kDozing) wake();
         if (motion_slot_ < 0 && moves()) list_moving();
     }
+    // Those whose guard read only watched fields (the motion's and the tracked
+    // ones) and came out false are left out of a stage's list until one of
+    // those fields is written: the write lists them here for the runner.
+    static std::vector<Instance*>& woken();
     // What the frame's first pass must look at, this thread's instances: each
     // joins when a write may change what the pass does with it (its position,
     // previous position, frame, speed of animation or sprite), when it is made
@@ -194,6 +205,7 @@ public:
     static inline void (*on_geometry_change)(Instance&) = nullptr;
     void touch() {
         geometry_moved = true;
+        if (unlisted & kDozing) wake();
         touch_switched();
     }
     // Switched off or on: the grid must look again, though the mask is as it was.
@@ -224,6 +236,7 @@ private:
     void couple_from_cartesian();
     [[gnu::noinline]] void list_moving();
     [[gnu::noinline]] void list_astir();
+    [[gnu::noinline]] void wake();
 
     std::vector<std::pair<std::uint32_t, Value>> vars_;
     static inline thread_local std::size_t tidied_ = 0;  // moving()'s first entries, in order at the last tidy

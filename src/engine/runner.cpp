@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <emmintrin.h>
 #include <type_traits>
 
 #include "engine/collision_world.h"
@@ -33,6 +34,16 @@ private:
 };
 
 bool alive(const Instance* i) { return i && i->active && !i->destroyed; }
+
+// A bit for each of the instance's alarms that is set (0 and up): the sign
+// bits of its twelve counts, four at a time.
+unsigned set_alarms(const Instance& i) {
+    static_assert(kAlarms == 12, "three loads of four");
+    const auto signs = [&i](int k) {
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(i.alarm + k)))));
+    };
+    return ~(signs(0) | signs(4) << 4 | signs(8) << 8) & 0xfffu;
+}
 
 }  // namespace
 
@@ -149,13 +160,14 @@ void Runner::on(int object, Event e, Handler h) {
     finalised_ = false;
 }
 
-void Runner::on(int object, Event e, Handler h, Guard guard) {
+void Runner::on(int object, Event e, Handler h, Guard guard, GuardReads reads) {
     const bool fixed_guarded = e.kind == EventKind::Fixed && (e.num == fixed::Draw || e.num == fixed::BeginStep ||
                                                               e.num == fixed::Step || e.num == fixed::EndStep);
     if ((e.kind != EventKind::Collision && !fixed_guarded) || !guard)
         throw RuntimeError("only a collision, Draw or step handler takes a guard, and it must be given");
     on(object, e, std::move(h));
     types_[object].own_guard[key(e)] = guard;
+    types_[object].own_watched[key(e)] = reads == GuardReads::watched;
 }
 
 bool Runner::is_ancestor(int ancestor, int object) const {
@@ -180,8 +192,9 @@ void Runner::finalise() {
                 int num = static_cast<int>(static_cast<std::uint32_t>(k));
                 auto g = types_[*it].own_guard.find(k);
                 auto* plain = h.target<void (*)(Instance&)>();
-                Resolved r{&h, *it, types_[*it].own_nothing[k], g == types_[*it].own_guard.end() ? nullptr : g->second,
-                           plain ? *plain : nullptr};
+                const bool guarded = g != types_[*it].own_guard.end();
+                Resolved r{&h, *it, types_[*it].own_nothing[k], guarded ? g->second : nullptr, plain ? *plain : nullptr,
+                           guarded && types_[*it].own_watched[k]};
                 if (kind == EventKind::Fixed) fixed_[t][num] = r;
                 else if (kind == EventKind::Collision) coll_[t][num] = r;
                 else keyed_[t][k] = r;
@@ -199,6 +212,7 @@ void Runner::finalise() {
     alarm_types_.clear();
     collision_targets_.assign(n, {});
     answers_.assign(n, {});
+    listed_.assign(n, {});
     for (int t = 0; t < n; ++t) {
         bool alarms = false;
         for (int e = 0; e < fixed::Count; ++e) {
@@ -397,6 +411,8 @@ Instance& Runner::make(double x, double y, int object) {
     owned.release();
     draw_join_.push_back(inst);
     by_type_[object].push_back(inst);  // the newest serial of all: its list's end is its place
+    for (StageList& l : listed_[object])
+        if (l.built) l.list.push_back(inst);
     count_live(*inst, 1);
     std::size_t slot = static_cast<std::size_t>(inst->id - kFirstId);
     // Ids only grow: the table grows by doublings, not by a call per instance.
@@ -501,6 +517,24 @@ void squeeze(V& v, const std::vector<std::size_t>& at) {
     v.erase(kept, v.end());
 }
 
+// The gone (serial order) leave a stage's list: those whose bit is clear are in it.
+void unlist_gone(std::vector<Instance*>& list, const Instance* const* gone, std::size_t n, std::uint8_t out,
+                 std::vector<std::size_t>& at) {
+    at.clear();
+    auto from = list.begin();
+    for (std::size_t j = 0; j < n; ++j) {
+        if (gone[j]->unlisted & out) continue;
+        from = std::lower_bound(from, list.end(), gone[j], older);
+        if (from == list.end() || *from != gone[j]) {  // never so; but a freed one must not stay
+            std::erase_if(list, [](const Instance* i) { return i->destroyed; });
+            return;
+        }
+        at.push_back(static_cast<std::size_t>(from - list.begin()));
+        ++from;
+    }
+    squeeze(list, at);
+}
+
 }  // namespace
 
 void Runner::compact() {
@@ -522,6 +556,10 @@ void Runner::compact() {
         auto& list = by_type_[of_type[b]->object_index];
         if (places_of(list, of_type.data() + b, e - b, at)) squeeze(list, at);
         else list.erase(std::remove_if(list.begin(), list.end(), [](const Instance* i) { return i->destroyed; }), list.end());
+        for (int st = 0; st < 3; ++st) {
+            StageList& l = listed_[of_type[b]->object_index][st];
+            if (l.built) unlist_gone(l.list, of_type.data() + b, e - b, Instance::kOutOfStage[st], at);
+        }
         b = e;
     }
     if (!places_of(order_, gone.data(), gone.size(), at)) {
@@ -543,6 +581,12 @@ void Runner::change(Instance& inst, int object, bool perf) {
     if (object < 0 || object >= type_count()) fail("instance_change to non-existing object: " + std::to_string(object));
     if (perf) perform(inst, ev_destroy);
     if (inst.destroyed) return;
+    if (turn_type_ >= 0 && (inst.object_index == turn_type_ || object == turn_type_)) {
+        // The running turn goes on through its type's list as it began.
+        if (!turn_copied_) *turn_start_ = by_type_[turn_type_], turn_copied_ = true;
+        turn_disturbed_ = true;
+    }
+    leave_lists(inst);
     remove_from_type(&inst);
     if (bounds_limit_) bounds_changed_.push_back({&inst, inst.object_index, object});
     count_live(inst, -1);
@@ -555,6 +599,7 @@ void Runner::change(Instance& inst, int object, bool perf) {
     inst.depth = info.depth;
     inst.visible = info.visible;
     insert_ordered(&inst);
+    if (alive(&inst)) join_lists(inst);
     inst.touch();
     if (perf) perform(inst, ev_create);
 }
@@ -566,6 +611,7 @@ void Runner::set_active(Instance& inst, bool active) {
     count_live(inst, -1);
     inst.active = active;
     count_live(inst, 1);
+    if (active && !inst.destroyed && (inst.unlisted & Instance::kOutOfAll)) join_lists(inst);
     inst.touch_switched();
     if (active) note_bounds(inst);
     // On the grid's moved list now, if it was not already: the wake looks there.
@@ -693,6 +739,7 @@ void Runner::room_goto(int room) {
 
 void Runner::leave_room() {
     stage(ev_room_end);
+    forget_lists();
     bool keep = room_def_.persistent;
     RoomState& st = room_states_[room_];
     st.instances.clear();
@@ -739,6 +786,7 @@ void Runner::forget_room(int room) {
 
 void Runner::enter_room(int room) {
     bounds_fresh_ = true;
+    forget_lists();
     room_ = room;
     room_def_ = cat_.rooms[room];
     room_def_.persistent = room_persistent_[room];
@@ -865,11 +913,16 @@ void Runner::stage(Event e) {
     // The context as run would set it for each call; a handler leaves it as it
     // found it, so between calls only self and other change.
     const Context outer = context_now();
+    const int listed = e.num == fixed::BeginStep ? 0 : e.num == fixed::Step ? 1 : e.num == fixed::EndStep ? 2 : -1;
     try {
         for (int t : stage_types_[e.num]) {
             if (by_type_[t].empty()) continue;
             // Every instance called is of type t, so its handler is found once.
             const Resolved h = fixed_[t][e.num];
+            if (listed >= 0) {
+                stage_turn(t, listed, h, e, limit, outer.self);
+                continue;
+            }
             Snapshot snap(snapshots_, snapshot_depth_);
             *snap = by_type_[t];
             ctx_.event.kind = e.kind;
@@ -885,9 +938,142 @@ void Runner::stage(Event e) {
         }
     } catch (const RuntimeError&) {
         ctx_ = outer;
+        turn_type_ = -1;
+        turn_start_ = nullptr;
+        forget_lists();  // a turn cut short may have left its drops in its list
         throw;
     }
     put_back(outer);
+}
+
+void Runner::stage_turn(int t, int s, const Resolved& found, Event e, std::uint64_t limit, Instance* outer_self) {
+    const Resolved h = found;  // its own copy stays in registers across the calls
+    std::vector<Instance*>& woken = Instance::woken();
+    if (woken.size() != woken_seen_) drain_woken();
+    StageList& l = listed_[t][s];
+    if (!l.built) build_list(t, s);
+    if (l.list.empty()) return;
+    ctx_.event.kind = e.kind;
+    ctx_.event.num = e.num;
+    ctx_.defined_in = h.defined_in;
+    const std::uint8_t out = Instance::kOutOfStage[s];
+    const bool dozes = h.guard && h.watched;
+    Snapshot start(snapshots_, snapshot_depth_);
+    turn_type_ = t, turn_stage_ = s, turn_disturbed_ = false, turn_copied_ = false, turn_start_ = &*start;
+    bool dropped = false;
+    Instance* last = nullptr;
+    // Walked in place: what is made meanwhile is only appended (and passed
+    // over by its serial), and any other change to the list ends the walk.
+    const std::size_t n = l.list.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        Instance* inst = l.list[k];
+        if (inst->destroyed || inst->serial >= limit || inst->object_index != t) continue;
+        if (!inst->active) {  // switching it on lists it again
+            inst->unlisted |= out;
+            dropped = true;
+            continue;
+        }
+        if (h.guard && !h.guard(*inst)) {  // the call would change nothing
+            if (dozes) {  // nor will it until a watched write wakes it
+                inst->unlisted |= out | Instance::kDozing;
+                dropped = true;
+            }
+            continue;
+        }
+        ctx_.self = inst;
+        ctx_.other = outer_self ? outer_self : inst;
+        call(*inst, h, e);
+        if (woken.size() != woken_seen_) drain_woken();
+        if (turn_disturbed_) {
+            last = inst;
+            break;
+        }
+    }
+    if (turn_disturbed_) {
+        // The rest as a walk of the type's list would take them; the list is
+        // tidied by the next turns.
+        if (!turn_copied_) *start = by_type_[t], turn_copied_ = true;
+        for (auto it = std::upper_bound(start->begin(), start->end(), last, older); it != start->end(); ++it) {
+            Instance* inst = *it;
+            if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
+            if (h.guard && !h.guard(*inst)) continue;
+            ctx_.self = inst;
+            ctx_.other = outer_self ? outer_self : inst;
+            call(*inst, h, e);
+        }
+    }
+    turn_type_ = -1;
+    turn_start_ = nullptr;
+    if (dropped) std::erase_if(l.list, [out](const Instance* i) { return (i->unlisted & out) != 0; });
+}
+
+void Runner::build_list(int t, int s) {
+    StageList& l = listed_[t][s];
+    const std::uint8_t out = Instance::kOutOfStage[s];
+    l.list.clear();
+    for (Instance* i : by_type_[t]) {
+        if (alive(i)) {
+            i->unlisted &= static_cast<std::uint8_t>(~out);
+            l.list.push_back(i);
+        } else {
+            i->unlisted |= out;
+        }
+    }
+    l.built = true;
+}
+
+void Runner::join_lists(Instance& inst) {
+    const int t = inst.object_index;
+    if (t < 0 || static_cast<std::size_t>(t) >= listed_.size()) return;
+    for (int s = 0; s < 3; ++s) {
+        const std::uint8_t out = Instance::kOutOfStage[s];
+        if (!(inst.unlisted & out)) continue;
+        inst.unlisted &= static_cast<std::uint8_t>(~out);
+        StageList& l = listed_[t][s];
+        if (!l.built) continue;  // its build finds it
+        // One dropped by the running turn is still there until the turn ends.
+        auto at = std::lower_bound(l.list.begin(), l.list.end(), &inst, older);
+        if (at == l.list.end() || *at != &inst) l.list.insert(at, &inst);
+        if (t == turn_type_ && s == turn_stage_) turn_disturbed_ = true;
+    }
+}
+
+void Runner::leave_lists(Instance& inst) {
+    const int t = inst.object_index;
+    if (t >= 0 && static_cast<std::size_t>(t) < listed_.size())
+        for (int s = 0; s < 3; ++s) {
+            StageList& l = listed_[t][s];
+            if (!l.built || (inst.unlisted & Instance::kOutOfStage[s])) continue;
+            auto at = std::lower_bound(l.list.begin(), l.list.end(), &inst, older);
+            if (at != l.list.end() && *at == &inst) l.list.erase(at);
+        }
+    // In none of its next type's lists yet; a guard of that type decides anew.
+    inst.unlisted = static_cast<std::uint8_t>((inst.unlisted & Instance::kWoken) | Instance::kOutOfAll);
+}
+
+void Runner::drain_woken() {
+    std::vector<Instance*>& woken = Instance::woken();
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < woken.size(); ++k) {
+        Instance* i = woken[k];
+        if (!i) continue;
+        if (!ours(i)) {  // another runner's, or a room's kept while the game is elsewhere
+            woken[kept++] = i;
+            continue;
+        }
+        i->unlisted &= static_cast<std::uint8_t>(~Instance::kWoken);
+        if (alive(i)) join_lists(*i);  // one switched off joins when it is switched on
+    }
+    woken.resize(kept);
+    woken_seen_ = kept;
+}
+
+void Runner::forget_lists() {
+    for (auto& stages : listed_)
+        for (StageList& l : stages) {
+            l.list.clear();
+            l.built = false;
+        }
 }
 
 void Runner::stage_alarms() {
@@ -895,23 +1081,27 @@ void Runner::stage_alarms() {
     for (int t : alarm_types_) {
         if (by_type_[t].empty()) continue;
         // Only the alarms this type handles count down; the rest are never looked at.
-        int handled[kAlarms];
-        int n = 0;
+        unsigned handled = 0;
         for (int k = 0; k < kAlarms; ++k)
-            if (fixed_[t][fixed::Alarm0 + k].fn) handled[n++] = k;
+            if (fixed_[t][fixed::Alarm0 + k].fn) handled |= 1u << k;
         Snapshot snap(snapshots_, snapshot_depth_);
         *snap = by_type_[t];
         for (Instance* inst : *snap) {
             if (!alive(inst) || inst->serial >= limit || inst->object_index != t) continue;
-            for (int h = 0; h < n; ++h) {
-                int k = handled[h];
-                if (inst->alarm[k] < 0) continue;
+            // The set ones (0 and up) in rising order, as a look at each in turn
+            // finds them; a handler may set or clear the later ones, which are
+            // looked at again after it.
+            unsigned armed = set_alarms(*inst) & handled;
+            while (armed) {
+                const int k = std::countr_zero(armed);
+                armed &= armed - 1;
                 if (--inst->alarm[k] == 0) {
                     inst->alarm[k] = -1;
                     const Resolved r = fixed_[t][fixed::Alarm0 + k];  // found once: the type is t
                     run(*inst, r, ev_alarm(k), nullptr);
                     // Only a handler can switch it off, destroy or change it.
                     if (!alive(inst) || inst->object_index != t) break;
+                    armed = set_alarms(*inst) & handled & ~((2u << k) - 1);
                 }
             }
         }

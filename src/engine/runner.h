@@ -36,6 +36,13 @@ void nothing(Instance& self);
 // the stage runs.
 using Guard = bool (*)(const Instance& self);
 
+// What a guard reads. `watched`: only the motion (speed, direction, their parts,
+// gravity, the path) and the tracked fields (position, sprite, scales, angle,
+// mask), whose writes tell the instance. Then a step guard found false stays
+// false until one of them is written, and the stage leaves the instance out
+// of its list until then instead of asking again each step.
+enum class GuardReads { anything, watched };
+
 constexpr double noone = -4;
 constexpr double self_ref = -1;
 constexpr double other_ref = -2;
@@ -70,6 +77,7 @@ struct ObjectType {
     std::unordered_map<std::uint64_t, Handler> own;  // handlers written for this type
     std::unordered_map<std::uint64_t, bool> own_nothing;  // which of them are `nothing`
     std::unordered_map<std::uint64_t, Guard> own_guard;   // handlers' guards
+    std::unordered_map<std::uint64_t, bool> own_watched;  // guards that read watched fields only
 };
 
 // A handler found for a type, possibly inherited from an ancestor.
@@ -79,6 +87,7 @@ struct Resolved {
     bool does_nothing = false;  // the handler found is `nothing`
     Guard guard = nullptr;      // while false, the handler found does nothing beyond the default (see Guard)
     void (*plain)(Instance&) = nullptr;  // the same handler when it is a plain function: called directly
+    bool watched = false;  // the guard reads watched fields only (GuardReads::watched)
 };
 
 class Runner {
@@ -105,7 +114,7 @@ public:
     void on(int object, Event e, Handler h);
     // A collision, Draw, begin, step or end step handler with its guard (see
     // Guard): while the guard is false its stage leaves the call out.
-    void on(int object, Event e, Handler h, Guard guard);
+    void on(int object, Event e, Handler h, Guard guard, GuardReads reads = GuardReads::anything);
     // Resolves inheritance and per-stage type lists; called once all handlers are in.
     void finalise();
     const ObjectType& type(int object) const { return types_.at(object); }
@@ -300,6 +309,8 @@ private:
     // The handler itself, a failure named after it; the context is the caller's to set.
     void call(Instance& inst, const Resolved& r, Event e);
     void stage(Event e);
+    // One type's turn in a begin, step or end step stage (s 0, 1, 2), from its list.
+    void stage_turn(int t, int s, const Resolved& found, Event e, std::uint64_t limit, Instance* outer_self);
     void stage_alarms();
     void stage_keyboard();
     void stage_mouse();
@@ -346,6 +357,29 @@ private:
     };
     std::vector<std::vector<Answer>> answers_;
     std::vector<int> alarm_types_;
+    // Per type, for the begin, step and end step stages: its instances the
+    // stage may call, oldest first, so that those switched off or left out by
+    // a watched guard are not walked each step. Built from the type's list at
+    // its first turn; then an instance is in it exactly while its bit in
+    // `unlisted` is clear (it may be switched off or destroyed since: the turn
+    // drops the first, the tidy the second).
+    struct StageList {
+        std::vector<Instance*> list;
+        bool built = false;
+    };
+    std::vector<std::array<StageList, 3>> listed_;
+    void build_list(int t, int s);
+    void join_lists(Instance& inst);   // switched on or woken: back in its type's lists
+    void leave_lists(Instance& inst);  // its type is changing
+    void drain_woken();
+    void forget_lists();
+    // The turn running, if any: a join to its list, or a change of type in or
+    // out of it, sends the rest of the turn through the type's list as it began.
+    int turn_type_ = -1, turn_stage_ = -1;
+    bool turn_disturbed_ = false;
+    std::vector<Instance*>* turn_start_ = nullptr;  // the type's list as the turn began, once copied
+    bool turn_copied_ = false;
+    std::size_t woken_seen_ = 0;  // woken()'s length when last drained
     // The view's boundary stage (Outside View 0) looks only at what may have
     // left the view since it last looked: the instances whose box changed
     // (the grid tells, note_bounds), came or woke, or fired; and those whose

@@ -33,6 +33,8 @@ void o_hylz_step(Instance& self) {
 }
 
 // A case lying still whose speed is already what the step would set: the step changes nothing.
+// It reads the motion alone: its place in the motion stage's list changes only when a write sets
+// it moving (which wakes it) or when that stage finds it stopped (which leaves the answer as it was).
 bool stirs(const Instance& self) { return self.speed() > kAtRest || !self.speed_set_changes_nothing(0); }
 
 void o_hylz_collision_o_box(Instance& self) {
@@ -50,7 +52,7 @@ void o_hylz_draw(Instance& self) {
 
 void register_o_hylz(eng::Runner& r) {
     r.on(o_hylz, eng::ev_create, o_hylz_create);
-    r.on(o_hylz, eng::ev_step, o_hylz_step, stirs);  // most lie spent: left out of the step
+    r.on(o_hylz, eng::ev_step, o_hylz_step, stirs, eng::GuardReads::watched);  // most lie spent: out of the step
     r.on(o_hylz, eng::ev_collision(o_box), o_hylz_collision_o_box);
     r.on(o_hylz, eng::ev_draw, o_hylz_draw, flying);  // most lie spent: drawn without a run
 }

@@ -162,7 +162,7 @@ void register_blood(Runner& r) {
     r.on(o_blood_part, ev_collision(o_box), o_blood_part_collision_o_box);
     r.on(o_blood_part, ev_draw, o_blood_part_draw);
     r.on(o_blood, ev_create, o_blood_create);
-    r.on(o_blood, ev_step, o_blood_step, uneven);  // nearly every stain is even: left out of the step
+    r.on(o_blood, ev_step, o_blood_step, uneven, GuardReads::watched);  // nearly every stain is even: out of the step
     r.on(o_blood, ev_outside_view0, remove_outside_view);
     r.on(o_blood_final, ev_create, o_blood_final_create);
     r.on(o_blood_final, ev_alarm(0), o_blood_final_alarm_0);
