@@ -1654,7 +1654,7 @@ void run_collisions(Runner& r) {
             }
         if (!any) continue;
         const bool guarded = w.guarded[t];
-        const bool restful = w.restful[t];
+        const bool restful = w.restful[t] && !w.resting.empty();
         const std::uint8_t* plain = &w.seeking[t].rows[0];
         const std::vector<Instance*>& list = r.of_type(t);
         const std::size_t m = list.size();
@@ -1708,6 +1708,8 @@ void run_collisions(Runner& r) {
         if (one_sided && ka.met_at > w.rebuilt_at && ka.remade_at < ka.met_at &&
             w.unchanged_since(ka.met_at, w.watches[ta], ea.c0, ea.r0, ea.c1, ea.r1)) {
             if (ka.met.empty()) {
+                // Still since its last look: it rests (one that moves every
+                // step would only be woken again).
                 if (w.restful[ta]) w.rest(slot_a, *a, ka.met_at, w.watches[ta], ea.c0, ea.r0, ea.c1, ea.r1);
                 continue;
             }
@@ -1764,8 +1766,6 @@ void run_collisions(Runner& r) {
             ka.met.clear();
             for (Instance* b : partners) ka.met.push_back(b->grid_slot);
             ka.met_at = ++w.changes;
-            if (partners.empty() && w.restful[ta])
-                w.rest(slot_a, *a, ka.met_at, w.watches[ta], ea.c0, ea.r0, ea.c1, ea.r1);
         }
         for (Instance* b : partners) w.pairs.push_back({a, b, ta, b->object_index});
     }
