@@ -1591,8 +1591,8 @@ void CollisionWorld::wake_all() {
 
 // Wakes the resting whose look a change of a group they watch, in a cell
 // under them, has made stale. A group unchanged since the last sweep changed
-// nowhere since then, and that sweep (or the look itself, made later) found
-// its cells unchanged since the look.
+// nowhere since then, and that sweep (or the seeker's own check as it came
+// to rest, made later) found its cells unchanged since the look.
 void CollisionWorld::wake_changed() {
     unsigned fresh = 0;
     for (int g = 0; g < watch_groups; ++g)

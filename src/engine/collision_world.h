@@ -255,11 +255,12 @@ struct CollisionWorld {
         }
         return true;
     }
-    // Seekers of a restful type whose last look found nothing, while nothing
-    // that look depends on has changed: another look would find nothing again
-    // and touch nothing, so the stage leaves them out of its order. A change
-    // to the seeker's mask or cells wakes it at once; a change of a watched
-    // group in its cells wakes it when the next stage looks (`rest_swept`).
+    // Seekers of a restful type whose last look found nothing and that have
+    // kept it since, while nothing it depends on changes: another look would
+    // find nothing again and touch nothing, so the stage leaves them out of
+    // its order. A change to the seeker's mask or cells wakes it at once; a
+    // change of a watched group in its cells wakes it when the next stage
+    // looks (`rest_swept`).
     struct Resting {
         std::uint64_t met_at;
         int slot;
