@@ -1572,6 +1572,7 @@ bool point_in_triangle(double px, double py, double x1, double y1, double x2, do
 
 void CollisionWorld::rest(int slot, const Instance& inst, std::uint64_t met_at, unsigned watch, int c0, int r0, int c1,
                           int r1) {
+    wake_slot(*this, static_cast<std::size_t>(slot));  // one record a slot, whatever rested there before
     g_rest[slot] = {inst.serial, static_cast<int>(resting.size())};
     resting.push_back({met_at, slot, c0, r0, c1, r1, watch});
 }
