@@ -960,6 +960,91 @@ std::vector<int> kinds_of(fixture::Catalogue& cat, std::initializer_list<const c
     return ids;
 }
 
+// A shell that finds nothing where it lies, while nothing there changes,
+// finds nothing again without a look; every change to it or to what it finds
+// there, all within one 64 px cell, must still show on the next frame. A wad
+// finds stains, a shell props; neither is sought back.
+TEST(CollisionStage, ASeekerThatFoundNothingNoticesEveryChangeAroundIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Runner&, Instance& shell, Instance& prop)> change;
+        const char* met;
+    };
+    const std::vector<Case> cases = {
+        {"the shell widened", [](Runner&, Instance& s, Instance&) { s.image_xscale = 1.6; }, "rests by"},
+        {"the shell moved", [](Runner&, Instance& s, Instance&) { s.x = 92; }, "rests by"},
+        {"the prop widened", [](Runner&, Instance&, Instance& p) { p.image_xscale = 2.2; }, "rests by"},
+        {"the prop moved", [](Runner&, Instance&, Instance& p) { p.x = 92; }, "rests by"},
+        {"a prop came", [](Runner& r, Instance&, Instance& p) { r.create(90, 90, p.object_index); }, "rests by"},
+        {"the shell became a wad", [](Runner& r, Instance& s, Instance&) { r.change(s, s.object_index + 1, false); },
+         "soaks"},
+        {"the shell was switched off, a prop came, the shell on again",
+         [](Runner& r, Instance& s, Instance& p) {
+             r.set_active(s, false);
+             ASSERT_TRUE(r.frame());
+             r.create(90, 90, p.object_index);
+             ASSERT_TRUE(r.frame());
+             r.set_active(s, true);
+         },
+         "rests by"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture::Catalogue cat;
+        const auto ids = kinds_of(cat, {"o_prop", "o_stain", "o_shell", "o_wad"});
+        Runner r(cat);
+        std::vector<std::string> met;
+        for (auto [who, with, what] : {std::tuple{ids[2], ids[0], "rests by"}, std::tuple{ids[3], ids[1], "soaks"}})
+            r.on(who, ev_collision(with),
+                 [&met, &r, what](Instance&) { met.push_back(std::to_string(r.steps()) + " " + what); });
+        r.finalise();
+        r.start(0);
+        Instance& prop = r.create(105, 90, ids[0]);  // [95, 115) x [80, 100)
+        r.create(80, 90, ids[1]);                    // under the shell
+        Instance& shell = r.create(80, 90, ids[2]);
+        shell.image_xscale = 0.5;  // [75, 85): short of the prop
+        for (int f = 0; f < 3; ++f) ASSERT_TRUE(r.frame());
+        ASSERT_TRUE(met.empty()) << met.front();
+        c.change(r, shell, prop);
+        const std::int64_t at = r.steps();
+        ASSERT_TRUE(r.frame());
+        ASSERT_TRUE(r.frame());
+        const std::string then = std::string(" ") + c.met;
+        EXPECT_EQ(met, (std::vector<std::string>{std::to_string(at + 1) + then, std::to_string(at + 2) + then}));
+    }
+}
+
+// A room left and entered again: the shell of the one, at rest apart from its
+// prop, and the shell of the other, made first on its prop, take the same slot.
+TEST(CollisionStage, ASeekerInTheNextRoomLooksAfresh) {
+    for (const bool other_size : {false, true}) {
+        SCOPED_TRACE(other_size ? "rooms of two sizes" : "rooms of one size");
+        fixture::Catalogue cat;
+        const auto ids = kinds_of(cat, {"o_prop", "o_shell"});
+        cat.room("next", other_size ? 900 : 640, 480);
+        cat.place(cat.rooms[0], ids[0], 105, 90);
+        cat.place(cat.rooms[0], ids[1], 60, 90);  // apart
+        cat.place(cat.rooms[1], ids[1], 100, 90);
+        cat.place(cat.rooms[1], ids[0], 105, 90);  // under it
+        Runner r(cat);
+        std::vector<int> met;
+        r.on(ids[1], ev_collision(ids[0]), [&met, &r](Instance&) { met.push_back(r.room()); });
+        r.finalise();
+        r.start(0);
+        for (int room : {0, 1, 0, 1}) {
+            if (room != r.room()) {
+                r.room_goto(room);
+                ASSERT_TRUE(r.frame());  // the room changes after the frame's first stage
+                ASSERT_EQ(r.room(), room);
+            }
+            met.clear();
+            for (int f = 0; f < 3; ++f) ASSERT_TRUE(r.frame());
+            const std::vector<int> want = room == 0 ? std::vector<int>{} : std::vector<int>{1, 1, 1};
+            EXPECT_EQ(met, want) << room;
+        }
+    }
+}
+
 // Shells lie among props and footprints among footprints while walkers (which
 // only bullets seek) pass over them every step, and now and then a prop, a
 // shell or a print moves, is switched off and on, goes or comes. What they

@@ -84,6 +84,25 @@ struct Owner {
     CollisionWorld* world = nullptr;
 };
 std::vector<Owner> g_owners;
+// Per slot: the serial of the instance whose seeker rests there
+// (CollisionWorld::resting), 0 for none, with its place on its world's list;
+// a dense table the stage's listing reads instead of the seeker's entry and
+// shape. A slot freed lets its rest go, and a serial is never given twice,
+// so no later instance in the slot is taken for a resting one.
+struct Rest {
+    std::uint64_t serial = 0;
+    int at = -1;
+};
+std::vector<Rest> g_rest;
+
+bool rests(const Instance& i) {
+    const int s = i.grid_slot;
+    return s >= 0 && static_cast<std::size_t>(s) < g_rest.size() && g_rest[s].serial == i.serial && i.serial;
+}
+
+void wake_slot(CollisionWorld& w, std::size_t s) {
+    if (g_rest[s].serial) w.wake(static_cast<int>(s));
+}
 
 Shape& shape(const Entry& e) { return g_shapes[static_cast<std::size_t>(&e - g_entries.data())]; }
 
@@ -164,6 +183,7 @@ CollisionWorld::~CollisionWorld() {
         g_entries[s] = Entry{};
         g_shapes[s] = Shape{};
         g_owners[s] = Owner{};
+        g_rest[s] = Rest{};
         g_free.push_back(static_cast<int>(s));
     }
 }
@@ -189,6 +209,7 @@ void CollisionWorld::add(Instance& inst) {
         g_entries.emplace_back();
         g_shapes.emplace_back();
         g_owners.emplace_back();
+        g_rest.emplace_back();
     }
     g_entries[s] = Entry{};
     reuse(g_shapes[s]);
@@ -205,6 +226,7 @@ void CollisionWorld::remove(Instance& inst) {
     Entry* e = entry_of(this, inst);
     if (!e) return;
     int s = inst.grid_slot;
+    wake_slot(*this, s);
     if (g_shapes[s].waits_at >= 0) unwait(s);
     if (e->in_cells) erase(s);
     if (e->asleep) unsleep(s);
@@ -219,6 +241,7 @@ void CollisionWorld::remove(Instance& inst) {
 // once, where taking each one out would search every cell it lies in. The
 // instances are then removed as ever, their slots freed in the same order.
 void CollisionWorld::clear_cells() {
+    wake_all();
     const std::uint64_t now = ++changes;
     for (Entry& e : g_entries) {
         if (e.world != this) continue;
@@ -255,6 +278,7 @@ void CollisionWorld::rebuild() {
     cells.assign(kLayers * std::size_t(cols) * rows, {});
     changed_at.assign(std::size_t(watch_groups) * cols * rows, 0);
     rebuilt_at = ++changes;
+    wake_all();
     watching = false;
     sleepers.assign(std::size_t(cols) * rows, {});
     population.assign(ntypes, 0);
@@ -341,6 +365,7 @@ void CollisionWorld::insert(int s) {
 }
 
 void CollisionWorld::erase(int s) {
+    wake_slot(*this, s);  // a resting seeker lies in its cells: here it leaves them
     Entry& e = g_entries[s];
     mark_changed(e.type, e.c0, e.r0, e.c1, e.r1);
     for (int r = e.r0; r <= e.r1; ++r)
@@ -438,6 +463,7 @@ void refresh(Entry& e) {
         e.cached = true;
         e.remade = true;
         k.remade_at = ++e.world->changes;
+        wake_slot(*e.world, static_cast<std::size_t>(&e - g_entries.data()));  // its look was of the old mask
         k.kx = x, k.ky = y;
     }
     // The box is the instance's own until it moves again: a waiting puff asked
@@ -1176,6 +1202,7 @@ void CollisionWorld::pass_again(std::span<const Box> regions) {
 void CollisionWorld::build_handles() {
     const auto& types = runner.collision_types();
     if (!handles.empty() && handles_for == types.size()) return;
+    wake_all();  // what they rest on is judged by the tables made here
     const std::size_t n = ntypes;
     handles.assign(n * n, 0);
     std::vector<std::uint8_t> acts(n * n, 0);  // a's handler for b does something
@@ -1198,6 +1225,7 @@ void CollisionWorld::build_handles() {
         for (std::size_t b = 0; b < n; ++b) seeks[a * n + b] = handles[a * n + b] && (acts[a * n + b] || acts[b * n + a]);
     finds.assign(n * n, 0);
     one_sided.assign(n, 1);
+    restful.assign(n, 0);
     for (std::size_t a = 0; a < n; ++a) {
         for (std::size_t b = 0; b < n; ++b) {
             bool f = seeks[a * n + b] && !(b < a && seeks[b * n + a]);
@@ -1239,6 +1267,7 @@ void CollisionWorld::build_handles() {
             if (any) finds_list[a].push_back(static_cast<int>(b));
         }
     }
+    for (std::size_t a = 0; a < n; ++a) restful[a] = one_sided[a] && !seeks[a * n + a];
     handles_for = types.size();
     layer_of.clear();  // the layers follow the tables
 }
@@ -1246,6 +1275,7 @@ void CollisionWorld::build_handles() {
 void CollisionWorld::build_layers() {
     build_handles();
     if (layer_of.size() == std::size_t(ntypes)) return;
+    wake_all();  // they watch the groups made here
     const std::size_t n = ntypes;
     // Sought whatever the guards say: a row with none of them holding wants it.
     layer_of.assign(n, kQuiet);
@@ -1699,6 +1729,43 @@ bool point_in_triangle(double px, double py, double x1, double y1, double x2, do
 // ---------------------------------------------------------------------------
 // The collision stage
 
+void CollisionWorld::rest(int slot, const Instance& inst, std::uint64_t met_at, unsigned watch, int c0, int r0, int c1,
+                          int r1) {
+    wake_slot(*this, static_cast<std::size_t>(slot));  // one record a slot, whatever rested there before
+    g_rest[slot] = {inst.serial, static_cast<int>(resting.size())};
+    resting.push_back({met_at, slot, c0, r0, c1, r1, watch});
+}
+
+void CollisionWorld::wake(int slot) {
+    const std::size_t at = static_cast<std::size_t>(g_rest[slot].at);
+    g_rest[slot] = Rest{};
+    resting[at] = resting.back();
+    resting.pop_back();
+    if (at < resting.size()) g_rest[resting[at].slot].at = static_cast<int>(at);
+}
+
+void CollisionWorld::wake_all() {
+    for (const Resting& q : resting) g_rest[q.slot] = Rest{};
+    resting.clear();
+}
+
+// Wakes the resting whose look a change of a group they watch, in a cell
+// under them, has made stale. A group unchanged since the last sweep changed
+// nowhere since then, and that sweep (or the seeker's own check as it came
+// to rest, made later) found its cells unchanged since the look.
+void CollisionWorld::wake_changed() {
+    unsigned fresh = 0;
+    for (int g = 0; g < watch_groups; ++g)
+        if (group_at[g] > rest_swept) fresh |= 1u << g;
+    rest_swept = changes;
+    if (!fresh) return;
+    for (std::size_t k = resting.size(); k-- > 0;) {
+        const Resting& q = resting[k];
+        const unsigned g = q.watches & fresh;
+        if (g && !unchanged_since(q.met_at, g, q.c0, q.r0, q.c1, q.r1)) wake(q.slot);
+    }
+}
+
 namespace {
 
 // The stage passes over its seekers' instances, entries and kept finds, which
@@ -1724,6 +1791,7 @@ void run_collisions(Runner& r) {
     CollisionWorld& w = world(r);
     w.place_moved();
     w.build_handles();
+    w.wake_changed();
     const int n = w.ntypes;
     std::uint64_t gen = ++w.stage_gen;
 
@@ -1746,14 +1814,18 @@ void run_collisions(Runner& r) {
             }
         if (!any) continue;
         const bool guarded = w.guarded[t];
+        const bool restful = w.restful[t] && !w.resting.empty();
         const std::uint8_t* plain = &w.seeking[t].rows[0];
         const std::vector<Instance*>& list = r.of_type(t);
         const std::size_t m = list.size();
         for (std::size_t j = 0; j < m; ++j) {
             if (j + 2 * kLookAhead < m) __builtin_prefetch(list[j + 2 * kLookAhead]);
-            if (j + kLookAhead < m) prefetch_entry(list[j + kLookAhead]->grid_slot, false);
+            if (j + kLookAhead < m && !(restful && rests(*list[j + kLookAhead])))
+                prefetch_entry(list[j + kLookAhead]->grid_slot, false);
             Instance* i = list[j];
             if (!alive(i)) continue;
+            // A resting seeker would find nothing: nothing to list.
+            if (restful && rests(*i)) continue;
             Entry* e = entry_of(&w, *i);
             if (!e || !e->in_cells) continue;
             e->gen = gen;
@@ -1795,6 +1867,12 @@ void run_collisions(Runner& r) {
         const bool one_sided = w.one_sided[ta];
         if (one_sided && ka.met_at > w.rebuilt_at && ka.remade_at < ka.met_at &&
             w.unchanged_since(ka.met_at, w.watches[ta], ea.c0, ea.r0, ea.c1, ea.r1)) {
+            if (ka.met.empty()) {
+                // Still since its last look: it rests (one that moves every
+                // step would only be woken again).
+                if (w.restful[ta]) w.rest(slot_a, *a, ka.met_at, w.watches[ta], ea.c0, ea.r0, ea.c1, ea.r1);
+                continue;
+            }
             for (int s : ka.met)
                 if (!g_entries[s].inst->destroyed) partners.push_back(g_entries[s].inst);
             for (Instance* b : partners) w.pairs.push_back({a, b, ta, b->object_index});

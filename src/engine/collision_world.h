@@ -221,6 +221,9 @@ struct CollisionWorld {
     std::vector<std::uint8_t> finds;
     std::vector<std::vector<int>> finds_list;  // per type: the types b it finds or may walk for
     std::vector<std::uint8_t> one_sided;       // per type: none of the types it finds seeks it, but its own
+    // Per type: one_sided, and its own kind does not seek it either, so no
+    // other seeker's walk reads its place in the stage's order.
+    std::vector<std::uint8_t> restful;
     // Per type: the distinct guards of its collision handlers (kGuards at most:
     // any more are taken as always holding), and for each combination of them
     // (bit g set while guards[g] holds) a row of ntypes + 1 bytes: the types an
@@ -267,6 +270,24 @@ struct CollisionWorld {
         }
         return true;
     }
+    // Seekers of a restful type whose last look found nothing and that have
+    // kept it since, while nothing it depends on changes: another look would
+    // find nothing again and touch nothing, so the stage leaves them out of
+    // its order. A change to the seeker's mask or cells wakes it at once; a
+    // change of a watched group in its cells wakes it when the next stage
+    // looks (`rest_swept`).
+    struct Resting {
+        std::uint64_t met_at;
+        int slot;
+        int c0, r0, c1, r1;
+        unsigned watches;
+    };
+    std::vector<Resting> resting;
+    std::uint64_t rest_swept = 0;  // `changes` when the stage last woke those whose cells changed
+    void rest(int slot, const Instance& inst, std::uint64_t met_at, unsigned watches, int c0, int r0, int c1, int r1);
+    void wake(int slot);
+    void wake_all();
+    void wake_changed();
     std::size_t handles_for = 0;          // collision types the table was built for
     std::uint64_t stage_gen = 0;
     std::vector<Instance*> scratch, order, woken;
