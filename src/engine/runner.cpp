@@ -1195,10 +1195,25 @@ void Runner::stage_draw() {
         for (; j > 0 && before(i, list[j - 1]); --j) list[j] = list[j - 1];
         list[j] = i;
     };
+    // Nearly every one stays where it was, after the last one placed: that one's
+    // depth and serial are kept at hand for the comparison.
+    double last_depth = 0;
+    std::uint64_t last_serial = 0;
     for (std::size_t r = 0, n = list.size(); r < n; ++r) {
         Instance* i = list[r];
-        if (alive(i)) place(i);
-        else i->in_draw_list = false;
+        if (!alive(i)) {
+            i->in_draw_list = false;
+            continue;
+        }
+        const double d = i->depth;
+        const std::uint64_t s = i->serial;
+        if (kept > 0 && (d != last_depth ? d > last_depth : s > last_serial)) {
+            place(i);  // goes before the last one placed, which stays last
+            continue;
+        }
+        if (d != d) ordered = false;
+        list[kept++] = i;
+        last_depth = d, last_serial = s;
     }
     list.resize(kept);
     // Then what came into sight, in the order a pass over the room finds it.
