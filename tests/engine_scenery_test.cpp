@@ -645,6 +645,38 @@ TEST(SceneryTrail, ATrailIsTheSameDrawsAsItsCopiesOneByOne) {
     }
 }
 
+// The frame drawn with one instance of `type` (at frame `image`, turned) in the room,
+// as recorded or with its runs and trails spelled out.
+std::vector<eng::DrawCmd> frame_with(Runner& r, int type, double image, bool spelled) {
+    Instance& i = r.create(0, 0, type);
+    i.image_index = image;
+    i.image_angle = 33.3f;
+    r.frame();
+    r.destroy(i);
+    return spelled ? eng::last_frame(r)->cmds : eng::last_frame_recorded(r)->cmds;
+}
+
+// Two frames' commands, field by field as a sprite's.
+void expect_same_sprites(const std::vector<eng::DrawCmd>& got, const std::vector<eng::DrawCmd>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        const eng::DrawCmd &g = got[k], &w = want[k];
+        EXPECT_EQ(g.kind, w.kind) << k;
+        EXPECT_EQ(g.gui, w.gui) << k;
+        EXPECT_EQ(g.sprite, w.sprite) << k;
+        EXPECT_EQ(g.frame, w.frame) << k;
+        EXPECT_EQ(g.x, w.x) << k;
+        EXPECT_EQ(g.y, w.y) << k;
+        EXPECT_EQ(g.xscale, w.xscale) << k;
+        EXPECT_EQ(g.yscale, w.yscale) << k;
+        EXPECT_EQ(g.angle, w.angle) << k;
+        EXPECT_EQ(g.alpha, w.alpha) << k;
+        EXPECT_EQ(g.colour[0], w.colour[0]) << k;
+        EXPECT_EQ(g.xorigin, w.xorigin) << k;
+        EXPECT_EQ(g.yorigin, w.yorigin) << k;
+    }
+}
+
 // A run of copies along a direction, drawn one by one as a streak is written
 // out, and as one call, in the room and over it, with the catalogue's origin
 // and with one of the sprite's own: every command the same, field by field.
@@ -695,13 +727,8 @@ TEST(SceneryTrail, ARunIsTheSameDrawsAsItsCopiesOneByOne) {
     r.on(run, eng::ev_draw_gui, as_runs);
     r.start(0);
     auto frame_of = [&](int type) {
-        Instance& i = r.create(0, 0, type);
-        i.image_index = 6;
-        i.image_angle = 33.3f;
         ends.clear();
-        r.frame();
-        r.destroy(i);
-        return eng::last_frame_recorded(r)->cmds;
+        return frame_with(r, type, 6, false);
     };
     for (bool own : {false, true}) {
         own_origin = own;
@@ -709,26 +736,13 @@ TEST(SceneryTrail, ARunIsTheSameDrawsAsItsCopiesOneByOne) {
         const std::vector<int> want_ends = ends;
         const std::vector<eng::DrawCmd> got = frame_of(run);
         ASSERT_EQ(got.size(), 2u * (29 + 3 + 4)) << own;
-        ASSERT_EQ(got.size(), want.size()) << own;
         EXPECT_EQ(ends, want_ends) << own;
         for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(ends[i], cases[i].end) << own << " " << i;
+        expect_same_sprites(got, want);
         for (std::size_t k = 0; k < got.size(); ++k) {
-            const eng::DrawCmd &g = got[k], &w = want[k];
-            EXPECT_EQ(g.kind, eng::DrawCmd::Kind::Sprite) << k;
-            EXPECT_EQ(g.gui, w.gui) << k;
-            EXPECT_EQ(g.gui, k >= got.size() / 2) << k;
-            EXPECT_EQ(g.sprite, w.sprite) << k;
-            EXPECT_EQ(g.frame, w.frame) << k;
-            EXPECT_EQ(g.x, w.x) << k;
-            EXPECT_EQ(g.y, w.y) << k;
-            EXPECT_EQ(g.xscale, w.xscale) << k;
-            EXPECT_EQ(g.yscale, w.yscale) << k;
-            EXPECT_EQ(g.angle, w.angle) << k;
-            EXPECT_EQ(g.alpha, w.alpha) << k;
-            EXPECT_EQ(g.colour[0], w.colour[0]) << k;
-            EXPECT_EQ(g.xorigin, w.xorigin) << k;
-            EXPECT_EQ(g.yorigin, w.yorigin) << k;
-            EXPECT_EQ(g.xorigin, own ? 7 : 4) << k;
+            EXPECT_EQ(got[k].kind, eng::DrawCmd::Kind::Sprite) << k;
+            EXPECT_EQ(got[k].gui, k >= got.size() / 2) << k;
+            EXPECT_EQ(got[k].xorigin, own ? 7 : 4) << k;
         }
         // A run drawn outside the draw events records nothing, as any draw there.
         EXPECT_EQ(eng::draw_sprite_run(spr, 0, 0, 0, 1, 1, 0, eng::c_white, 0, 2, 10, 1, 1, 1), 10);
@@ -777,13 +791,8 @@ TEST(SceneryTrail, AStreakThenItsHeadIsTheRunThenTheSprite) {
     r.on(together, eng::ev_draw, draw(true));
     r.start(0);
     auto frame_of = [&](int type) {
-        Instance& i = r.create(0, 0, type);
-        i.image_index = 1;
-        i.image_angle = 33.3f;
         ends.clear();
-        r.frame();
-        r.destroy(i);
-        return eng::last_frame(r)->cmds;
+        return frame_with(r, type, 1, true);
     };
     for (bool own : {false, true}) {
         own_origin = own;
@@ -791,23 +800,8 @@ TEST(SceneryTrail, AStreakThenItsHeadIsTheRunThenTheSprite) {
         const std::vector<int> want_ends = ends;
         const std::vector<eng::DrawCmd> got = frame_of(together);
         EXPECT_EQ(ends, want_ends) << own;
-        ASSERT_EQ(got.size(), want.size()) << own;
         ASSERT_GT(got.size(), std::size(cases)) << own;
-        for (std::size_t k = 0; k < got.size(); ++k) {
-            const eng::DrawCmd &g = got[k], &w = want[k];
-            EXPECT_EQ(g.kind, w.kind) << k;
-            EXPECT_EQ(g.sprite, w.sprite) << k;
-            EXPECT_EQ(g.frame, w.frame) << k;
-            EXPECT_EQ(g.x, w.x) << k;
-            EXPECT_EQ(g.y, w.y) << k;
-            EXPECT_EQ(g.xscale, w.xscale) << k;
-            EXPECT_EQ(g.yscale, w.yscale) << k;
-            EXPECT_EQ(g.angle, w.angle) << k;
-            EXPECT_EQ(g.alpha, w.alpha) << k;
-            EXPECT_EQ(g.colour[0], w.colour[0]) << k;
-            EXPECT_EQ(g.xorigin, w.xorigin) << k;
-            EXPECT_EQ(g.yorigin, w.yorigin) << k;
-        }
+        expect_same_sprites(got, want);
         // Outside the draw events: nothing recorded, the run's end still told.
         EXPECT_EQ(eng::draw_run_then_sprite(spr, 0, 0, 0, 1, 1, 0, eng::c_white, 0, 2, 10, 1, 1, 1, 1), 10);
     }
