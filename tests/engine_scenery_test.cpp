@@ -645,6 +645,38 @@ TEST(SceneryTrail, ATrailIsTheSameDrawsAsItsCopiesOneByOne) {
     }
 }
 
+// The frame drawn with one instance of `type` (at frame `image`, turned) in the room,
+// as recorded or with its runs and trails spelled out.
+std::vector<eng::DrawCmd> frame_with(Runner& r, int type, double image, bool spelled) {
+    Instance& i = r.create(0, 0, type);
+    i.image_index = image;
+    i.image_angle = 33.3f;
+    r.frame();
+    r.destroy(i);
+    return spelled ? eng::last_frame(r)->cmds : eng::last_frame_recorded(r)->cmds;
+}
+
+// Two frames' commands, field by field as a sprite's.
+void expect_same_sprites(const std::vector<eng::DrawCmd>& got, const std::vector<eng::DrawCmd>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        const eng::DrawCmd &g = got[k], &w = want[k];
+        EXPECT_EQ(g.kind, w.kind) << k;
+        EXPECT_EQ(g.gui, w.gui) << k;
+        EXPECT_EQ(g.sprite, w.sprite) << k;
+        EXPECT_EQ(g.frame, w.frame) << k;
+        EXPECT_EQ(g.x, w.x) << k;
+        EXPECT_EQ(g.y, w.y) << k;
+        EXPECT_EQ(g.xscale, w.xscale) << k;
+        EXPECT_EQ(g.yscale, w.yscale) << k;
+        EXPECT_EQ(g.angle, w.angle) << k;
+        EXPECT_EQ(g.alpha, w.alpha) << k;
+        EXPECT_EQ(g.colour[0], w.colour[0]) << k;
+        EXPECT_EQ(g.xorigin, w.xorigin) << k;
+        EXPECT_EQ(g.yorigin, w.yorigin) << k;
+    }
+}
+
 // A run of copies along a direction, drawn one by one as a streak is written
 // out, and as one call, in the room and over it, with the catalogue's origin
 // and with one of the sprite's own: every command the same, field by field.
@@ -695,13 +727,8 @@ TEST(SceneryTrail, ARunIsTheSameDrawsAsItsCopiesOneByOne) {
     r.on(run, eng::ev_draw_gui, as_runs);
     r.start(0);
     auto frame_of = [&](int type) {
-        Instance& i = r.create(0, 0, type);
-        i.image_index = 6;
-        i.image_angle = 33.3f;
         ends.clear();
-        r.frame();
-        r.destroy(i);
-        return eng::last_frame_recorded(r)->cmds;
+        return frame_with(r, type, 6, false);
     };
     for (bool own : {false, true}) {
         own_origin = own;
@@ -709,31 +736,75 @@ TEST(SceneryTrail, ARunIsTheSameDrawsAsItsCopiesOneByOne) {
         const std::vector<int> want_ends = ends;
         const std::vector<eng::DrawCmd> got = frame_of(run);
         ASSERT_EQ(got.size(), 2u * (29 + 3 + 4)) << own;
-        ASSERT_EQ(got.size(), want.size()) << own;
         EXPECT_EQ(ends, want_ends) << own;
         for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(ends[i], cases[i].end) << own << " " << i;
+        expect_same_sprites(got, want);
         for (std::size_t k = 0; k < got.size(); ++k) {
-            const eng::DrawCmd &g = got[k], &w = want[k];
-            EXPECT_EQ(g.kind, eng::DrawCmd::Kind::Sprite) << k;
-            EXPECT_EQ(g.gui, w.gui) << k;
-            EXPECT_EQ(g.gui, k >= got.size() / 2) << k;
-            EXPECT_EQ(g.sprite, w.sprite) << k;
-            EXPECT_EQ(g.frame, w.frame) << k;
-            EXPECT_EQ(g.x, w.x) << k;
-            EXPECT_EQ(g.y, w.y) << k;
-            EXPECT_EQ(g.xscale, w.xscale) << k;
-            EXPECT_EQ(g.yscale, w.yscale) << k;
-            EXPECT_EQ(g.angle, w.angle) << k;
-            EXPECT_EQ(g.alpha, w.alpha) << k;
-            EXPECT_EQ(g.colour[0], w.colour[0]) << k;
-            EXPECT_EQ(g.xorigin, w.xorigin) << k;
-            EXPECT_EQ(g.yorigin, w.yorigin) << k;
-            EXPECT_EQ(g.xorigin, own ? 7 : 4) << k;
+            EXPECT_EQ(got[k].kind, eng::DrawCmd::Kind::Sprite) << k;
+            EXPECT_EQ(got[k].gui, k >= got.size() / 2) << k;
+            EXPECT_EQ(got[k].xorigin, own ? 7 : 4) << k;
         }
         // A run drawn outside the draw events records nothing, as any draw there.
         EXPECT_EQ(eng::draw_sprite_run(spr, 0, 0, 0, 1, 1, 0, eng::c_white, 0, 2, 10, 1, 1, 1), 10);
     }
     EXPECT_EQ(eng::last_frame(r)->cmds.size(), 2u * (29 + 3 + 4));
+}
+
+// A streak and its head as one call: the commands the two calls give, field by
+// field, within the sprite's frames or past them, at the running instance's frame
+// (-1), with an origin of its own, with nothing to streak, and outside the draw events.
+TEST(SceneryTrail, AStreakThenItsHeadIsTheRunThenTheSprite) {
+    fixture::Catalogue cat;
+    int spr = cat.sprite("s", 30, 20, 4, 3, 4);
+    int apart = cat.object("apart", -1, spr);
+    int together = cat.object("together", -1, spr);
+    cat.room("rm");
+    Runner r(cat);
+    struct Case {
+        double frame, length, head_alpha;
+        int step;
+    };
+    const Case cases[] = {
+        {2, 57.3, 0.4, 2}, {0, 20, 1.7, 2}, {3.9, 5, -0.2, 1}, {6.5, 9, 1.7, 3}, {-1, 12, -0.2, 0},
+        {1, 0, 0.9, 2}, {3, std::nan(""), 0.5, 2},
+    };
+    bool own_origin = false;
+    std::vector<int> ends;
+    auto draw = [&](bool one_call) {
+        return [&, one_call](Instance& s) {
+            if (own_origin) eng::sprite_set_offset(spr, 7, -2);
+            for (const Case& c : cases) {
+                if (one_call) {
+                    ends.push_back(eng::draw_run_then_sprite(spr, c.frame, 100.25, 50.5, 1.5, -2, s.image_angle,
+                                                             eng::c_red, 33.7, c.step, c.length, 8.2, 1.5, 1.5,
+                                                             c.head_alpha));
+                } else {
+                    ends.push_back(eng::draw_sprite_run(spr, c.frame, 100.25, 50.5, 1.5, -2, s.image_angle,
+                                                        eng::c_red, 33.7, c.step, c.length, 8.2, 1.5, 1.5));
+                    eng::draw_sprite_ext(spr, c.frame, 100.25, 50.5, 1.5, -2, s.image_angle, eng::c_red,
+                                         c.head_alpha);
+                }
+            }
+        };
+    };
+    r.on(apart, eng::ev_draw, draw(false));
+    r.on(together, eng::ev_draw, draw(true));
+    r.start(0);
+    auto frame_of = [&](int type) {
+        ends.clear();
+        return frame_with(r, type, 1, true);
+    };
+    for (bool own : {false, true}) {
+        own_origin = own;
+        const std::vector<eng::DrawCmd> want = frame_of(apart);
+        const std::vector<int> want_ends = ends;
+        const std::vector<eng::DrawCmd> got = frame_of(together);
+        EXPECT_EQ(ends, want_ends) << own;
+        ASSERT_GT(got.size(), std::size(cases)) << own;
+        expect_same_sprites(got, want);
+        // Outside the draw events: nothing recorded, the run's end still told.
+        EXPECT_EQ(eng::draw_run_then_sprite(spr, 0, 0, 0, 1, 1, 0, eng::c_white, 0, 2, 10, 1, 1, 1, 1), 10);
+    }
 }
 
 TEST(SceneryTrail, TextsOutliveTheFrameTheyWereDrawnIn) {

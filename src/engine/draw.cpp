@@ -569,6 +569,32 @@ int draw_sprite_run(double sprite, double subimage, double x, double y, double x
     return end;
 }
 
+[[gnu::flatten]] int draw_run_then_sprite(double sprite, double subimage, double x, double y, double xs, double ys,
+                                          double angle, double colour, double dir, int step, double length,
+                                          double run_alpha, double spread, double gain, double alpha) {
+    DrawState& d = state(R());
+    if (!d.in_frame || !(sprite >= 0 && sprite < d.sprite_count && subimage >= 0 &&
+                         subimage < d.plain_frames[static_cast<std::uint32_t>(sprite)])) {
+        const int end = draw_sprite_run(sprite, subimage, x, y, xs, ys, angle, colour, dir, step, length, run_alpha,
+                                        spread, gain);
+        draw_sprite_ext(sprite, subimage, x, y, xs, ys, angle, colour, alpha);
+        return end;
+    }
+    // One lookup for both, each entry as the two calls make it.
+    if (step < 1) step = 1;
+    if (length > kMaxRunLength) length = kMaxRunLength;
+    const int end = run_end(length, step);
+    const auto index = static_cast<std::int32_t>(sprite), frame = static_cast<std::int32_t>(subimage);
+    Recording& b = d.building;
+    if (end != 0) {
+        b.entries.emplace_back(0, 0, 0, 0, 0, 0, Recording::kRun, static_cast<std::int32_t>(b.runs.size()), 0, d.gui);
+        b.runs.push_back({x, y, xs, ys, angle, dir, length, run_alpha, spread, gain, step, index, frame,
+                          to_colour(colour), d.gui});
+    }
+    b.entries.emplace_back(x, y, xs, ys, angle, clamp01(alpha), index, frame, to_colour(colour), d.gui);
+    return end;
+}
+
 void draw_sprite_trail(double sprite, double subimage, double x, double y, double xscale, double yscale,
                        double angle, double colour, double alpha, int copies, double dx, double dy) {
     if (copies > 0) sprite_cmd(sprite, subimage, x, y, xscale, yscale, angle, colour, alpha, copies, dx, dy);

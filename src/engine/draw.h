@@ -44,6 +44,11 @@ void draw_trail_then_self(Instance& inst, double colour, double alpha, int copie
 // as one entry (a streak). Returns the first k not drawn; a step under 1 is 1.
 int draw_sprite_run(double sprite, double subimage, double x, double y, double xscale, double yscale, double angle,
                     double colour, double dir, int step, double length, double alpha, double spread, double gain);
+// draw_sprite_run, then the sprite once more at (x, y) in the same colour at `alpha`, as
+// draw_sprite_ext draws it: a streak and its head. Returns what draw_sprite_run returns.
+int draw_run_then_sprite(double sprite, double subimage, double x, double y, double xscale, double yscale,
+                         double angle, double colour, double dir, int step, double length, double run_alpha,
+                         double spread, double gain, double alpha);
 double sprite_get_width(double sprite);
 double sprite_get_height(double sprite);
 double sprite_get_xoffset(double sprite);

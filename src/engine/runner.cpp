@@ -1413,33 +1413,75 @@ void Runner::stage_draw() {
         for (; j > 0 && before(i, list[j - 1]); --j) list[j] = list[j - 1];
         list[j] = i;
     };
+    // Nearly every one stays where it was, after the last one placed: that one's
+    // depth and serial are kept at hand for the comparison.
+    double last_depth = 0;
+    std::uint64_t last_serial = 0;
     for (std::size_t r = 0, n = list.size(); r < n; ++r) {
         Instance* i = list[r];
-        if (alive(i)) place(i);
-        else i->in_draw_list = false;
+        if (!alive(i)) {
+            i->in_draw_list = false;
+            continue;
+        }
+        const double d = i->depth;
+        const std::uint64_t s = i->serial;
+        if (kept > 0 && (d != last_depth ? d > last_depth : s > last_serial)) {
+            place(i);  // goes before the last one placed, which stays last
+            continue;
+        }
+        if (d != d) ordered = false;
+        list[kept++] = i;
+        last_depth = d, last_serial = s;
     }
     list.resize(kept);
-    auto join = [&](Instance* i) {
+    // Then what came into sight, in the order a pass over the room finds it.
+    Snapshot come(snapshots_, snapshot_depth_);
+    bool total = ordered;  // no NaN depth in the order nor among those coming
+    auto take = [&](Instance* i) {
         if (!i->in_draw_list && alive(i)) {
             i->in_draw_list = true;
-            list.push_back(i);
-            place(i);
+            come->push_back(i);
+            if (i->depth != i->depth) total = false;
         }
     };
     if (draw_rescan_) {
-        for (Instance* i : order_) join(i);
+        for (Instance* i : order_) take(i);
     } else {
         // Oldest first, as a pass over the room would find them.
         auto placed = [](const Instance* i) { return i->in_draw_list || !alive(i); };
         draw_join_.erase(std::remove_if(draw_join_.begin(), draw_join_.end(), placed), draw_join_.end());
         std::sort(draw_join_.begin(), draw_join_.end(),
                   [](const Instance* a, const Instance* b) { return a->serial < b->serial; });
-        for (Instance* i : draw_join_) join(i);
+        for (Instance* i : draw_join_) take(i);
     }
     draw_join_.clear();
     draw_rescan_ = false;
-    Snapshot snap(snapshots_, snapshot_depth_);
-    *snap = list;
+    if (total) {
+        // A total order has one sorted union, whatever order they are placed in: each
+        // one's place is found by halving the kept order, and the order is opened once,
+        // from the back, instead of shifted for every one (some two dozen a frame).
+        std::sort(come->begin(), come->end(), before);
+        const std::size_t n = list.size(), m = come->size();
+        list.resize(n + m);
+        std::size_t end = n;  // list[0, end) is as it was kept
+        for (std::size_t j = m; j-- > 0;) {
+            Instance* i = (*come)[j];
+            const auto at = std::upper_bound(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(end), i, before);
+            std::move_backward(at, list.begin() + static_cast<std::ptrdiff_t>(end),
+                               list.begin() + static_cast<std::ptrdiff_t>(end + j + 1));
+            *(at + static_cast<std::ptrdiff_t>(j)) = i;
+            end = static_cast<std::size_t>(at - list.begin());
+        }
+        kept = n + m;
+    } else {
+        for (Instance* i : *come) {
+            list.push_back(i);
+            place(i);
+        }
+    }
+    // Nothing the passes run reaches the kept order (what is made or woken waits
+    // in draw_join_, the gone stay until the frame's end), so they walk it as it is.
+    const std::vector<Instance*>* snap = &list;
     draw_frame_begin(*this);
     // The first pass picks out, in drawing order, the instances whose type has
     // a Draw End or Draw GUI handler, so that those passes need not look at

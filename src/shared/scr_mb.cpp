@@ -80,10 +80,9 @@ void scr_mb(Instance& s) {
         double back = point_direction(s.x, s.y, s.xprevious, s.yprevious);
         s[mb_dist] = d;
         s[mb_dire] = back;
-        // A copy every 2 px out to 10 d, at alpha (d - k / 1.5) * 1.5.
-        s[mb_copy] = draw_sprite_run(s.sprite_index, s.image_index, s.x, s.y, s.image_xscale, s.image_yscale,
-                                     s.image_angle, s.image_blend, back, 2, 10 * d, d, 1.5, 1.5);
-        draw_copy(s, s.x, s.y, s.image_blend, 1 - d / 100);
+        // A copy every 2 px out to 10 d, at alpha (d - k / 1.5) * 1.5, then the drop itself.
+        s[mb_copy] = draw_run_then_sprite(s.sprite_index, s.image_index, s.x, s.y, s.image_xscale, s.image_yscale,
+                                          s.image_angle, s.image_blend, back, 2, 10 * d, d, 1.5, 1.5, 1 - d / 100);
         return;
     }
 
@@ -101,10 +100,9 @@ void scr_mb_bull(Instance& s) {
     double back = point_direction(s.x, s.y, s.xprevious, s.yprevious);
     s[mb_dist] = d;
     s[mb_dire] = back;
-    // A copy every 3 px out to d, each at alpha 0.1 (an endless spread: no fading).
-    draw_sprite_run(s.sprite_index, s.image_index, s.x, s.y, s.image_xscale, s.image_yscale, s.image_angle,
-                    s.image_blend, back, 3, d, 0.1, std::numeric_limits<double>::infinity(), 1);
-    draw_copy(s, s.x, s.y, s.image_blend, 1 - d / 100);
+    // A copy every 3 px out to d, each at alpha 0.1 (an endless spread: no fading), then the bullet itself.
+    draw_run_then_sprite(s.sprite_index, s.image_index, s.x, s.y, s.image_xscale, s.image_yscale, s.image_angle,
+                         s.image_blend, back, 3, d, 0.1, std::numeric_limits<double>::infinity(), 1, 1 - d / 100);
 }
 
 void shadowing(double dx, double dy) {
