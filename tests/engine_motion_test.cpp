@@ -11,9 +11,12 @@
 #include <array>
 #include <bit>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <thread>
 
 #include "engine/api.h"
+#include "engine/heading.h"
 #include "fixture.h"
 
 using namespace eng;
@@ -119,6 +122,63 @@ TEST(Motion, TheMovingListKeepsCreationOrderAndEachItsPlace) {
     Instance::tidy_moving();
     EXPECT_EQ(listed(), of({0, 2, 4, 5}));
     for (auto& q : p) q.reset();
+}
+
+std::uint64_t bits_of(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// Kept headings answer as the maths does, bit for bit: over a fresh thread's
+// table (whose places start as heading 0), signed zeros, NaN and infinities,
+// and far more angles than places, asked again and again in turns, so that
+// angles sharing a place push each other out.
+TEST(Motion, AKeptHeadingIsWhatTheCosineAndSineGive) {
+    const auto fresh = [](double deg) {
+        const double a = degtorad(deg);
+        return std::array{bits_of(std::cos(a)), bits_of(std::sin(a))};
+    };
+    const auto kept = [](double deg) {
+        const Heading h = heading_of(deg);
+        return std::array{bits_of(h.c), bits_of(h.s)};
+    };
+    std::vector<double> angles = {0.0, -0.0, 90, 180, 270, 360, -90, 1e-310, 1e300, std::nan(""),
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> turn(-720, 720);
+    for (int k = 0; k < 300; ++k) angles.push_back(turn(rng));
+    for (int k = 0; k < 40; ++k) angles.push_back(std::round(turn(rng)));  // whole degrees, as the game often turns
+    std::thread([&] {
+        for (double a : {0.0, -0.0, 45.0}) EXPECT_EQ(kept(a), fresh(a)) << "fresh thread, " << a;
+    }).join();
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t k = 0; k < angles.size(); ++k) {
+            // Each angle, then one far back in the list and itself again.
+            const double a = angles[k], b = angles[(k * 7 + static_cast<std::size_t>(round)) % angles.size()];
+            EXPECT_EQ(kept(a), fresh(a)) << a;
+            EXPECT_EQ(kept(b), fresh(b)) << b;
+            EXPECT_EQ(kept(a), fresh(a)) << a;
+        }
+}
+
+// set_direction wraps into [0, 360) as fmod and one turn back would, bit for
+// bit (a whole negative turn leaves -0), and the motion's parts follow.
+TEST(Motion, ADirectionSetWrapsAsTheRemainderDoes) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double cases[] = {-1080.5, -720, -360, -359.5, -1e-300, -0.0, 0, 1e-310, 45, 359.99999999999994, 360,
+                            360.00000000000006, 540, 719.9999999999999, 720, 1080.25, 1e20, inf, -inf, std::nan("")};
+    for (double d : cases) {
+        double want = std::fmod(d, 360.0);
+        if (want < 0) want += 360.0;
+        for (double sp : {0.0, 2.5}) {
+            Instance i;
+            i.set_speed(sp);
+            i.set_direction(d);
+            EXPECT_EQ(bits_of(i.direction()), bits_of(want)) << d;
+            EXPECT_EQ(bits_of(i.hspeed()), bits_of(sp * std::cos(degtorad(want)))) << d;
+            EXPECT_EQ(bits_of(i.vspeed()), bits_of(-sp * std::sin(degtorad(want)))) << d;
+            i.set_speed(sp + 1);  // the heading kept
+            EXPECT_EQ(bits_of(i.hspeed()), bits_of((sp + 1) * std::cos(degtorad(want)))) << d;
+            EXPECT_EQ(bits_of(i.vspeed()), bits_of(-(sp + 1) * std::sin(degtorad(want)))) << d;
+        }
+    }
 }
 
 TEST(Motion, SpeedFrictionAndGravity) {
@@ -405,7 +465,15 @@ TEST(Motion, MoveContactSolidGoesTheFullWayUnlessSomethingIsSolid) {
     Instance& wall = f.r->create(200, 100, f.o_wall);
     f.as(i, [] { move_contact_solid(0, 150.5); });
     EXPECT_NEAR(i.x, 250.5, 1e-9);  // straight through the wall
+    // Along any heading, and the same ones again: exactly its lengthdir's way.
+    for (double dir : {33.3, -0.0, 271.5, 33.3, 1e-9, 271.5, 700.25, 33.3}) {
+        const double x0 = i.x, y0 = i.y;
+        f.as(i, [&] { move_contact_solid(dir, 12.25); });
+        EXPECT_EQ(bits_of(i.x), bits_of(x0 + lengthdir_x(1, dir) * 12.25)) << dir;
+        EXPECT_EQ(bits_of(i.y), bits_of(y0 + lengthdir_y(1, dir) * 12.25)) << dir;
+    }
     i.x = 100;
+    i.y = 100;
     wall.solid = true;
     f.as(i, [] { move_contact_solid(0, 150.5); });
     EXPECT_NEAR(i.x, 168, 1e-9);  // edge to edge with the wall

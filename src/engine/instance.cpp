@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/heading.h"
 #include "engine/maths.h"
 
 namespace eng {
@@ -32,14 +33,19 @@ void Instance::couple_from_cartesian() {
     if (hspeed_ != 0 || vspeed_ != 0) direction_ = point_direction(0, 0, hspeed_, vspeed_);
 }
 
-void Instance::set_speed(double s) {
-    speed_ = s;
-    couple_from_polar();
-    note_motion();
-}
 void Instance::set_direction(double d) {
-    direction_ = std::fmod(d, 360.0);
+    // Within a turn either way fmod gives the angle itself; a turn over, the
+    // difference is exact (the two within a factor of two of each other).
+    direction_ = d > -360.0 && d < 360.0 ? d : d >= 360.0 && d < 720.0 ? d - 360.0 : std::fmod(d, 360.0);
     if (direction_ < 0) direction_ += 360.0;
+    // A heading set outright is often one met again (a case bouncing back and
+    // forth, a gun come to rest), unlike those the parts give (drifting smoke):
+    // only these are looked for among the kept ones.
+    if (std::memcmp(&turned_for_, &direction_, sizeof direction_) != 0) {
+        const Heading h = heading_of(direction_);
+        turned_cos_ = h.c, turned_sin_ = h.s;
+        turned_for_ = direction_;
+    }
     couple_from_polar();
     note_motion();
 }

@@ -133,7 +133,18 @@ public:
     double direction() const { return direction_; }
     double hspeed() const { return hspeed_; }
     double vspeed() const { return vspeed_; }
-    void set_speed(double s);
+    void set_speed(double s) {
+        speed_ = s;
+        // Braking and speeding up keep the heading: its kept cosine and sine
+        // serve without a call (couple_from_polar's own first look).
+        if (std::bit_cast<std::uint64_t>(turned_for_) == std::bit_cast<std::uint64_t>(direction_)) {
+            hspeed_ = speed_ * turned_cos_;  // lengthdir_x and lengthdir_y
+            vspeed_ = -speed_ * turned_sin_;
+        } else {
+            couple_from_polar();
+        }
+        note_motion();
+    }
     void set_direction(double d);
     void set_hspeed(double h);
     void set_vspeed(double v);

@@ -7,18 +7,23 @@
 #include "engine/api.h"
 #include "engine/collision.h"
 #include "engine/geometry.h"
+#include "engine/heading.h"
 #include "engine/path.h"
 
 namespace eng {
 
 // The motion stage: friction, gravity, the move by hspeed and vspeed, then the path step.
-void run_motion(Runner& r, const std::vector<Instance*>& active) {
+void run_motion(Runner& r, const std::vector<Instance*>& listed) {
     // Smoke drifts on one heading: its gravity's cosine and sine are kept for
     // the exact direction they were taken of.
     bool pulled = false;
     double pulled_for = 0, pull_cos = 1, pull_sin = 0;
-    for (Instance* i : active) {
-        if (i->destroyed || !i->active) continue;
+    // Read in place, not copied: no handler runs here, and what moves is listed
+    // already (so nothing joins); by index all the same, as a copy would be safe.
+    const std::size_t n = listed.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        Instance* i = listed[k];
+        if (!i || i->destroyed || !i->active || !r.holds(i)) continue;
         if (i->friction != 0 && i->speed() != 0) {
             double s = i->speed();
             double ns = s > 0 ? std::max(0.0, s - i->friction) : std::min(0.0, s + i->friction);
@@ -66,7 +71,8 @@ void move_contact_solid(double dir, double maxdist) {
     Runner& r = R();
     Instance& i = self();
     if (maxdist <= 0) maxdist = 1000;
-    double dx = lengthdir_x(1, dir), dy = lengthdir_y(1, dir);
+    const Heading h = heading_of(dir);  // a shot's own from step to step
+    double dx = 1.0 * h.c, dy = -1.0 * h.s;  // lengthdir_x and lengthdir_y
     double ex = i.x + dx * maxdist, ey = i.y + dy * maxdist;
     Mask from = SolidFlag::ever() ? mask_of(r.catalogue(), i) : Mask{};
     if (!from.valid) {  // no mask, or nothing solid: nothing stops it

@@ -7,6 +7,7 @@
 
 #include "engine/api.h"
 #include "engine/collision_world.h"
+#include "engine/heading.h"
 
 namespace eng {
 
@@ -67,7 +68,8 @@ Spot spot_at(const PathData& d, double pos) {
 // Turns and scales an offset from the path's first point as the instance's
 // path_orientation and path_scale ask.
 void lay(const Instance& i, double dx, double dy, double& ox, double& oy) {
-    double a = degtorad(i.path_orientation), c = std::cos(a), s = std::sin(a), k = i.path_scale;
+    const Heading h = heading_of(i.path_orientation);  // mostly 0, every step the same
+    double c = h.c, s = h.s, k = i.path_scale;
     ox = k * (dx * c + dy * s);
     oy = k * (-dx * s + dy * c);
 }

@@ -1191,13 +1191,8 @@ void Runner::stage_motion() {
     // moving again. The motion of one instance touches no other, and the rest
     // are taken in the room's order, oldest first, as a pass over it meets them:
     // the list is kept in that order.
-    Snapshot snap(snapshots_, snapshot_depth_);
     Instance::tidy_moving();
-    for (Instance* i : Instance::moving()) {
-        if (!alive(i)) continue;
-        if (ours(i)) snap->push_back(i);
-    }
-    run_motion(*this, *snap);
+    run_motion(*this, Instance::moving());
 }
 
 namespace {

@@ -137,6 +137,8 @@ public:
     void change(Instance& inst, int object, bool perf);
     void set_active(Instance& inst, bool active);
     Instance* find_id(double id) const;
+    // Whether an entry of a thread-wide list (Instance::moving) is this room's own.
+    bool holds(const Instance* i) const { return ours(i); }
     // First active instance of an object (and its descendants), or the instance itself.
     Instance* first(double ref) const;
     // Every active instance a reference stands for, oldest first.
@@ -497,7 +499,9 @@ private:
 };
 
 // Collision-stage and motion-stage work done by the collision and motion parts.
-void run_motion(Runner& r, const std::vector<Instance*>& active);
+// `listed` is the thread's Instance::moving(), tidied: what is not this room's,
+// on, and alive is passed over.
+void run_motion(Runner& r, const std::vector<Instance*>& listed);
 void run_collisions(Runner& r);
 // Every instance of the room is about to leave it: the collision grid empties at once.
 void clear_grid(Runner& r);
