@@ -210,6 +210,40 @@ TEST(EngineDraw, SpriteFramesAlphaAndOrigin) {
     EXPECT_EQ(eng::sprite_get_height(man), 48);
 }
 
+// An index worked out to no number (0 / 0 in a script, a damaged save) finds
+// nothing wherever an index is looked up, as one out of range does.
+TEST(EngineDraw, AnIndexThatIsNoNumberFindsNothing) {
+    const double nan = std::nan("");
+    Room room;
+    eng::Runner r(room.cat);
+    EXPECT_EQ(r.catalogue().sprite(nan), nullptr);
+    EXPECT_EQ(r.catalogue().path(nan), nullptr);
+    int man = room.s_man;
+    bool drawn = false;
+    r.on(room.o_front, eng::ev_draw, [&](eng::Instance&) {
+        eng::draw_sprite(nan, 0, 0, 0);
+        eng::draw_sprite_ext(nan, 0, 0, 0, 1, 1, 0, eng::c_white, 1);
+        eng::draw_sprite(man, 0, 0, 0);  // still drawn: what comes after is untouched
+        const double list = eng::ds_list_create();
+        eng::ds_list_add(list, 1);
+        EXPECT_TRUE(eng::ds_list_find_value(list, nan).is_undefined());
+        const double handle = eng::audio_play_sound(nan, 0, false);
+        EXPECT_FALSE(eng::audio_is_playing(handle));
+        drawn = true;
+    });
+    r.finalise();
+    r.start(0);
+    r.frame();
+    ASSERT_TRUE(drawn);
+    std::size_t mine = 0;
+    for (const DrawCmd& c : eng::last_frame(r)->cmds) {
+        EXPECT_GE(c.sprite, -1);
+        EXPECT_LT(c.sprite, static_cast<int>(r.catalogue().sprites.size()));
+        mine += c.sprite == man;
+    }
+    EXPECT_EQ(mine, 1u);
+}
+
 TEST(EngineDraw, ViewMapsRoomToWindowAndBack) {
     // A 1280 x 1024 window: the port is scaled to 1280 wide and centred, 152 px from the top.
     eng::ViewInfo v;

@@ -235,7 +235,7 @@ void ds_list_add(double list, const Value& v) {
 
 Value ds_list_find_value(double list, double pos) {
     auto* l = list_at(list);
-    if (!l || pos < 0 || pos >= static_cast<double>(l->size())) return Value::undefined();
+    if (!l || !(pos >= 0 && pos < static_cast<double>(l->size()))) return Value::undefined();
     return (*l)[static_cast<std::size_t>(pos)];
 }
 

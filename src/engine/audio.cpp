@@ -184,7 +184,7 @@ double audio_play_sound(double sound, double priority, bool loop) {
     AudioState& a = state(r);
     const auto& sounds = r.catalogue().sounds;
     double handle = a.next_handle++;
-    if (sound < 0 || sound >= static_cast<double>(sounds.size()) || sounds[static_cast<std::size_t>(sound)].index < 0)
+    if (!(sound >= 0 && sound < static_cast<double>(sounds.size())) || sounds[static_cast<std::size_t>(sound)].index < 0)
         return handle;  // nothing to play; the handle simply never plays
     int idx = static_cast<int>(sound);
     const SoundInfo& info = sounds[static_cast<std::size_t>(idx)];

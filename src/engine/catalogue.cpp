@@ -3,7 +3,7 @@
 namespace eng {
 
 const PathInfo* Catalogue::path(double index) const {
-    if (index < 0 || index >= static_cast<double>(paths.size())) return nullptr;
+    if (!(index >= 0 && index < static_cast<double>(paths.size()))) return nullptr;  // NaN too
     const PathInfo& p = paths[static_cast<std::size_t>(index)];
     return p.index < 0 ? nullptr : &p;
 }

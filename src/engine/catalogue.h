@@ -129,7 +129,7 @@ struct Catalogue {
 
     // Asked for at every draw and every animated instance's step: kept inline.
     const SpriteInfo* sprite(double index) const {
-        if (index < 0 || index >= static_cast<double>(sprites.size())) return nullptr;
+        if (!(index >= 0 && index < static_cast<double>(sprites.size()))) return nullptr;  // NaN too
         const SpriteInfo& s = sprites[static_cast<std::size_t>(index)];
         return s.index < 0 ? nullptr : &s;
     }

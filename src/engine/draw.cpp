@@ -267,7 +267,7 @@ std::string_view laid_out(const FontFace& face, const std::string& text, double 
 
 // The catalogue's sprite `index` as Catalogue::sprite gives it, within a frame.
 inline const SpriteInfo* sprite_in_frame(const DrawState& d, double index) {
-    if (index < 0 || index >= d.sprite_count) return nullptr;
+    if (!(index >= 0 && index < d.sprite_count)) return nullptr;  // NaN too
     const SpriteInfo& s = d.sprites[static_cast<std::size_t>(index)];
     return s.index < 0 ? nullptr : &s;
 }
