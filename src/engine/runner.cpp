@@ -1043,7 +1043,11 @@ void Runner::leave_lists(Instance& inst) {
     if (t >= 0 && static_cast<std::size_t>(t) < listed_.size())
         for (int s = 0; s < 3; ++s) {
             StageList& l = listed_[t][s];
-            if (!l.built || (inst.unlisted & Instance::kOutOfStage[s])) continue;
+            if (!l.built) continue;
+            // One the running turn dropped stays in its list until the turn ends,
+            // and must not stay there under its next type.
+            const bool running = t == turn_type_ && s == turn_stage_;
+            if ((inst.unlisted & Instance::kOutOfStage[s]) && !running) continue;
             auto at = std::lower_bound(l.list.begin(), l.list.end(), &inst, older);
             if (at != l.list.end() && *at == &inst) l.list.erase(at);
         }
