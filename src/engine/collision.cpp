@@ -1339,10 +1339,6 @@ namespace {
 
 }  // namespace
 
-const std::uint8_t* CollisionWorld::row_for(int type, const Instance& i) const {
-    return guarded_row(seeking[type], std::size_t(ntypes) + 1, i);
-}
-
 // ---------------------------------------------------------------------------
 // Queries
 
