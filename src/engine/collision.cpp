@@ -1317,8 +1317,12 @@ void CollisionWorld::build_layers() {
     room_w = room_h = -1;  // what lies in the grid is placed again, each in its layer
 }
 
-const std::uint8_t* CollisionWorld::row_for(int type, const Instance& i) const {
-    const Seeking& sk = seeking[type];
+namespace {
+
+// The row of a seeker of a guarded type: its guards asked once. Inlined in
+// the stage, which asks it for every such seeker every frame.
+[[gnu::always_inline]] inline const std::uint8_t* guarded_row(const CollisionWorld::Seeking& sk, std::size_t stride,
+                                                             const Instance& i) {
     std::size_t c = 0;
     for (std::size_t g = 0; g < sk.guards.size(); ++g) {
         bool holds = true;
@@ -1330,8 +1334,10 @@ const std::uint8_t* CollisionWorld::row_for(int type, const Instance& i) const {
         }
         if (holds) c |= std::size_t(1) << g;
     }
-    return &sk.rows[c * (std::size_t(ntypes) + 1)];
+    return &sk.rows[c * stride];
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Queries
@@ -1815,7 +1821,8 @@ void run_collisions(Runner& r) {
         if (!any) continue;
         const bool guarded = w.guarded[t];
         const bool restful = w.restful[t] && !w.resting.empty();
-        const std::uint8_t* plain = &w.seeking[t].rows[0];
+        const CollisionWorld::Seeking& sk = w.seeking[t];
+        const std::uint8_t* plain = &sk.rows[0];
         const std::vector<Instance*>& list = r.of_type(t);
         const std::size_t m = list.size();
         for (std::size_t j = 0; j < m; ++j) {
@@ -1830,7 +1837,7 @@ void run_collisions(Runner& r) {
             if (!e || !e->in_cells) continue;
             e->gen = gen;
             e->pos = static_cast<int>(w.order.size());
-            e->want = guarded ? w.row_for(t, *i) : plain;
+            e->want = guarded ? guarded_row(sk, std::size_t(n) + 1, *i) : plain;
             w.order.push_back(i);
             w.order_slots.push_back(i->grid_slot);
         }

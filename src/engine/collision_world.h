@@ -237,8 +237,6 @@ struct CollisionWorld {
     };
     std::vector<Seeking> seeking;
     std::vector<std::uint8_t> guarded;  // per type: its rows are not all `finds` (guards on its side or its partners')
-    // A seeker's row for this stage: its guards asked once.
-    const std::uint8_t* row_for(int type, const Instance& i) const;
     // What a seeker that keeps its last finds (one none of whose finds seeks
     // it back) must watch: the types it finds, in groups of those found by the
     // same seekers, so a shell by a wall is not sent to look again each time
