@@ -1410,17 +1410,22 @@ void Runner::stage_draw() {
     };
     // Nearly every one stays where it was, after the last one placed: that one's
     // depth and serial are kept at hand for the comparison.
-    double last_depth = 0;
+    // A NaN before the first: nothing goes before it, so the first one is kept
+    // where it is without asking whether any was kept yet.
+    double last_depth = std::numeric_limits<double>::quiet_NaN();
     std::uint64_t last_serial = 0;
+    // The list holds no null (only the alive join it): alive is active and not
+    // destroyed, one comparison of the two instead of two tests.
+    const auto live = [](const Instance* i) { return i->active > i->destroyed; };
     for (std::size_t r = 0, n = list.size(); r < n; ++r) {
         Instance* i = list[r];
-        if (!alive(i)) {
+        if (!live(i)) {
             i->in_draw_list = false;
             continue;
         }
         const double d = i->depth;
         const std::uint64_t s = i->serial;
-        if (kept > 0 && (d != last_depth ? d > last_depth : s > last_serial)) {
+        if (d != last_depth ? d > last_depth : s > last_serial) {
             place(i);  // goes before the last one placed, which stays last
             continue;
         }
