@@ -1414,8 +1414,8 @@ void Runner::stage_draw() {
     // where it is without asking whether any was kept yet.
     double last_depth = std::numeric_limits<double>::quiet_NaN();
     std::uint64_t last_serial = 0;
-    // The list holds no null (only the alive join it): alive is active and not
-    // destroyed, one comparison of the two instead of two tests.
+    // The list holds no null (only the alive join it), nor do the passes' lists
+    // taken from it: alive is active and not destroyed, one comparison of the two.
     const auto live = [](const Instance* i) { return i->active > i->destroyed; };
     for (std::size_t r = 0, n = list.size(); r < n; ++r) {
         Instance* i = list[r];
@@ -1509,7 +1509,7 @@ void Runner::stage_draw() {
             // Draw Begin does nothing for a type without the handler (a few bodies in a room of thousands).
             if constexpr (ev == fixed::DrawBegin)
                 if (!(late & 4)) continue;
-            if (!alive(inst) || !inst->visible) continue;
+            if (!live(inst) || !inst->visible) continue;
             const Resolved& h = fixed_[inst->object_index][ev];
             // A Draw handler held off by its guard only draws the instance itself: that
             // needs no handler run. An image index of -1 reads the running instance's.
