@@ -505,6 +505,52 @@ TEST(SceneryDrawOrder, ANanDepthLeavesTheOrderAStepByStepWalkMakes) {
     }
 }
 
+// The front of the kept order has no one before it to be compared with,
+// whether it stays, goes, or turns NaN, and whatever comes after it.
+TEST(SceneryDrawOrder, TheFrontOfTheOrderIsTakenAsItIs) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        bool front_goes;             // the one drawn first is destroyed
+        double front_depth, second;  // then the depths of the first two as they stand
+    };
+    const Case cases[] = {
+        {false, nan, 9},   // a NaN first: the deeper one after it stays after it
+        {true, 0, nan},    // the first gone, the new first NaN
+        {true, 0, 9},      // the first gone, the new first deeper than any
+        {false, 0, 9},     // the second deeper than the first: it goes before
+        {false, -5, -5},   // equal depths: the newer first
+    };
+    for (const Case& c : cases) {
+        DrawnIds room;
+        Runner& r = *room.runner;
+        std::vector<Instance*> kept;  // drawn order, as the last frame left it
+        for (int k = 0; k < 4; ++k) {
+            Instance& n = r.create(0, 0, room.a);
+            n.depth = 4 - k;
+            kept.push_back(&n);
+        }
+        r.frame();
+        if (c.front_goes) {
+            r.destroy(*kept.front());
+            kept.erase(kept.begin());
+        }
+        kept[0]->depth = c.front_depth;
+        kept[1]->depth = c.second;
+        // The step-by-step walk over last frame's order.
+        for (std::size_t k = 1; k < kept.size(); ++k)
+            for (std::size_t j = k; j > 0; --j) {
+                const Instance *x = kept[j], *y = kept[j - 1];
+                if (!(x->depth != y->depth ? x->depth > y->depth : x->serial > y->serial)) break;
+                std::swap(kept[j], kept[j - 1]);
+            }
+        std::vector<double> want;
+        for (const Instance* i : kept) want.push_back(i->id);
+        room.drawn.clear();
+        r.frame();
+        EXPECT_EQ(room.drawn, want) << c.front_goes << ' ' << c.front_depth << ' ' << c.second;
+    }
+}
+
 // The Draw End and Draw GUI passes run, in drawing order, every instance whose
 // type has the event when the pass comes, whatever the Draw event (or the
 // Draw End before a GUI pass) changed types, showed or hid.

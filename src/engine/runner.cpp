@@ -1414,17 +1414,22 @@ void Runner::stage_draw() {
     };
     // Nearly every one stays where it was, after the last one placed: that one's
     // depth and serial are kept at hand for the comparison.
-    double last_depth = 0;
+    // A NaN before the first: nothing goes before it, so the first one is kept
+    // where it is without asking whether any was kept yet.
+    double last_depth = std::numeric_limits<double>::quiet_NaN();
     std::uint64_t last_serial = 0;
+    // The list holds no null (only the alive join it), nor do the passes' lists
+    // taken from it: alive is active and not destroyed, one comparison of the two.
+    const auto live = [](const Instance* i) { return i->active > i->destroyed; };
     for (std::size_t r = 0, n = list.size(); r < n; ++r) {
         Instance* i = list[r];
-        if (!alive(i)) {
+        if (!live(i)) {
             i->in_draw_list = false;
             continue;
         }
         const double d = i->depth;
         const std::uint64_t s = i->serial;
-        if (kept > 0 && (d != last_depth ? d > last_depth : s > last_serial)) {
+        if (d != last_depth ? d > last_depth : s > last_serial) {
             place(i);  // goes before the last one placed, which stays last
             continue;
         }
@@ -1508,7 +1513,7 @@ void Runner::stage_draw() {
             // Draw Begin does nothing for a type without the handler (a few bodies in a room of thousands).
             if constexpr (ev == fixed::DrawBegin)
                 if (!(late & 4)) continue;
-            if (!alive(inst) || !inst->visible) continue;
+            if (!live(inst) || !inst->visible) continue;
             const Resolved& h = fixed_[inst->object_index][ev];
             // A Draw handler held off by its guard only draws the instance itself: that
             // needs no handler run. An image index of -1 reads the running instance's.
