@@ -104,6 +104,43 @@ TEST(EngineDraw, StageOrderDefaultDrawAndStateCarriedOver) {
     EXPECT_EQ(hud_frames, 2);
 }
 
+// Each Draw handler runs as its own instance, self and other; one drawn by
+// itself after them reads no handler's instance for an image index of -1.
+TEST(EngineDraw, HandlersRunAsThemselvesAndSelfDrawsAfterThemSeeNone) {
+    Room room;
+    eng::Runner r(room.cat);
+    std::vector<std::pair<double, double>> seen;  // self's id and other's, per handler run
+    r.on(room.o_front, eng::ev_draw, [&seen](eng::Instance& me) {
+        seen.emplace_back(eng::self().id, eng::other().id);
+        EXPECT_EQ(&eng::self(), &me);
+        eng::draw_self();
+    });
+    eng::Instance* man = start_with_the_man_still(r, room, 2, 1, 0);
+    ASSERT_NE(man, nullptr);
+    eng::Instance* wall = r.first(room.o_back);
+    ASSERT_NE(wall, nullptr);
+    wall->depth = -10;  // after the man
+    wall->sprite_index = room.s_man;
+    wall->image_index = -1;
+    wall->image_speed = 0;
+    eng::Instance& later = r.create(400, 600, room.o_front);  // a handler after the wall
+    later.depth = -20;
+    later.image_index = 1;
+    later.image_speed = 0;
+    r.frame();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(man->id, man->id));
+    EXPECT_EQ(seen[1], std::make_pair(later.id, later.id));
+    const eng::FrameRecord* f = eng::last_frame(r);
+    ASSERT_NE(f, nullptr);
+    ASSERT_GE(f->cmds.size(), 3u);
+    const DrawCmd& own = f->cmds[f->cmds.size() - 2];  // the wall's, between the two men's
+    EXPECT_EQ(own.sprite, room.s_man);
+    EXPECT_EQ(own.frame, 0);  // the man's 2 were it read his
+    EXPECT_EQ(f->cmds.back().frame, 1);
+    EXPECT_EQ(r.self(), nullptr);  // the context put back after the stage
+}
+
 // The draw order kept from frame to frame: what is hidden, switched off,
 // shown again, moved in depth or made during a Draw event takes its place.
 TEST(EngineDraw, TheKeptOrderFollowsHidingSwitchingDepthAndNewcomers) {

@@ -1496,38 +1496,56 @@ void Runner::stage_draw() {
     Snapshot selves(snapshots_, snapshot_depth_);
     const std::uint64_t changes = type_changes;
     bool picking = true;
+    // The context as run would set it for each handler; a handler leaves it as
+    // it found it, so it is put back only before what reads it between calls.
+    const Context outer = context_now();
     auto draw_waiting = [&] {
         if (selves->empty()) return;
+        put_back(outer);  // an image index of -1 reads the running instance's
         draw_selves(*selves);
         selves->clear();
     };
     // The event is fixed per pass, so each pass's loop is built for its own event.
     auto pass = [&](auto event, const std::vector<Instance*>& who) {
         constexpr int ev = decltype(event)::value;
-        for (Instance* inst : who) {
-            const std::uint8_t late = draw_late_[inst->object_index];
-            if (picking && late) {
-                if (late & 1) ends->push_back(inst);
-                if (late & 2) guis->push_back(inst);
-            }
-            // Draw Begin does nothing for a type without the handler (a few bodies in a room of thousands).
-            if constexpr (ev == fixed::DrawBegin)
-                if (!(late & 4)) continue;
-            if (!live(inst) || !inst->visible) continue;
-            const Resolved& h = fixed_[inst->object_index][ev];
-            // A Draw handler held off by its guard only draws the instance itself: that
-            // needs no handler run. An image index of -1 reads the running instance's.
-            if constexpr (ev == fixed::Draw) {
-                if (h.fn && !(h.guard && inst->image_index != -1 && !h.guard(*inst))) {
-                    draw_waiting();
-                    run(*inst, h, {EventKind::Fixed, ev}, nullptr);
-                } else {
-                    selves->push_back(inst);
+        const auto run_here = [&](Instance& inst, const Resolved& h) {
+            ctx_.self = &inst;
+            ctx_.other = outer.self ? outer.self : &inst;
+            ctx_.event.kind = EventKind::Fixed;
+            ctx_.event.num = ev;
+            ctx_.defined_in = h.defined_in;
+            call(inst, h, {EventKind::Fixed, ev});
+        };
+        try {
+            for (Instance* inst : who) {
+                const std::uint8_t late = draw_late_[inst->object_index];
+                if (picking && late) {
+                    if (late & 1) ends->push_back(inst);
+                    if (late & 2) guis->push_back(inst);
                 }
-            } else if (h.fn) {
-                run(*inst, h, {EventKind::Fixed, ev}, nullptr);
+                // Draw Begin does nothing for a type without the handler (a few bodies in a room of thousands).
+                if constexpr (ev == fixed::DrawBegin)
+                    if (!(late & 4)) continue;
+                if (!live(inst) || !inst->visible) continue;
+                const Resolved& h = fixed_[inst->object_index][ev];
+                // A Draw handler held off by its guard only draws the instance itself: that
+                // needs no handler run. An image index of -1 reads the running instance's.
+                if constexpr (ev == fixed::Draw) {
+                    if (h.fn && !(h.guard && inst->image_index != -1 && !h.guard(*inst))) {
+                        draw_waiting();
+                        run_here(*inst, h);
+                    } else {
+                        selves->push_back(inst);
+                    }
+                } else if (h.fn) {
+                    run_here(*inst, h);
+                }
             }
+        } catch (const RuntimeError&) {
+            put_back(outer);
+            throw;
         }
+        put_back(outer);
         if constexpr (ev == fixed::Draw) draw_waiting();
         picking = false;
         return after_stage();
