@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -97,18 +99,26 @@ public:
     static constexpr std::uint8_t kOutOfStage[3] = {1, 2, 4};
     static constexpr std::uint8_t kOutOfAll = 7, kDozing = 8, kWoken = 16;
     double depth = 0;
+    // The tracked fields, each by its own number (see Tracked).
+    enum TrackedField : int {
+        kImageIndex, kX, kY, kXprevious, kYprevious, kImageSpeed, kSpriteIndex,
+        kImageXscale, kImageYscale, kImageAngle, kMaskIndex, kGravity, kPathIndex, kTrackedFields
+    };
     // A write lists the instance for the frame's first pass (see astir).
-    Tracked<double, Tell::pass> image_index{this};
+    Tracked<double, Tell::pass, kImageIndex> image_index{};
     // Fields that move the instance's mask are tracked, so the collision
     // grid learns of every move without scanning the room.
-    Tracked<double, Tell::mask_and_pass> x{this}, y{this};
-    Tracked<double, Tell::pass> xprevious{this}, yprevious{this};
-    Tracked<double, Tell::pass> image_speed{this, 1.0};
-    Tracked<double, Tell::mask_and_pass> sprite_index{this, -1.0};
-    Tracked<double> image_xscale{this, 1.0}, image_yscale{this, 1.0};
-    Tracked<float> image_angle{this};  // single precision and never wrapped, as the engine stores it
+    Tracked<double, Tell::mask_and_pass, kX> x{};
+    Tracked<double, Tell::mask_and_pass, kY> y{};
+    Tracked<double, Tell::pass, kXprevious> xprevious{};
+    Tracked<double, Tell::pass, kYprevious> yprevious{};
+    Tracked<double, Tell::pass, kImageSpeed> image_speed{1.0};
+    Tracked<double, Tell::mask_and_pass, kSpriteIndex> sprite_index{-1.0};
+    Tracked<double, Tell::mask, kImageXscale> image_xscale{1.0};
+    Tracked<double, Tell::mask, kImageYscale> image_yscale{1.0};
+    Tracked<float, Tell::mask, kImageAngle> image_angle{};  // single precision and never wrapped, as the engine stores it
     double image_alpha = 1, image_blend = 16777215;
-    Tracked<double> mask_index{this, -1.0};
+    Tracked<double, Tell::mask, kMaskIndex> mask_index{-1.0};
     double friction = 0;
     double gravity_direction = 270;
 
@@ -118,9 +128,9 @@ private:
     std::int64_t motion_slot_ = -1;  // its place in moving(), or -1
 
 public:
-    Motive<double> gravity{this, 0.0};
+    Motive<double, kGravity> gravity{0.0};
     // Path state (the motion stage moves the instance along it).
-    Motive<double> path_index{this, -1.0};
+    Motive<double, kPathIndex> path_index{-1.0};
     double path_position = 0, path_positionprevious = 0, path_speed = 0;
     double path_scale = 1, path_orientation = 0, path_endaction = 0;
     double path_xstart = 0, path_ystart = 0;  // where a relative path was laid from
@@ -274,18 +284,38 @@ inline const Value& Instance::var(Var v) const {
     return at >= 0 ? vars_[static_cast<std::size_t>(at)].second : var_walked(v.id());
 }
 
-template <class T, Tell K>
-[[gnu::always_inline]] inline Tracked<T, K>& Tracked<T, K>::operator=(T v) {
+// Where each tracked field sits in an instance. Instance is not standard
+// layout (its access is mixed), but it has no virtual functions and no bases,
+// so its fields' offsets are fixed as the compiler lays them out.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+inline constexpr std::size_t kTrackedAt[Instance::kTrackedFields] = {
+    offsetof(Instance, image_index), offsetof(Instance, x), offsetof(Instance, y),
+    offsetof(Instance, xprevious), offsetof(Instance, yprevious), offsetof(Instance, image_speed),
+    offsetof(Instance, sprite_index), offsetof(Instance, image_xscale), offsetof(Instance, image_yscale),
+    offsetof(Instance, image_angle), offsetof(Instance, mask_index), offsetof(Instance, gravity),
+    offsetof(Instance, path_index),
+};
+#pragma GCC diagnostic pop
+static_assert(!std::is_polymorphic_v<Instance>);
+
+template <class T, Tell K, int F>
+[[gnu::always_inline]] inline Instance* Tracked<T, K, F>::owner() {
+    return reinterpret_cast<Instance*>(reinterpret_cast<char*>(this) - kTrackedAt[F]);
+}
+
+template <class T, Tell K, int F>
+[[gnu::always_inline]] inline Tracked<T, K, F>& Tracked<T, K, F>::operator=(T v) {
     if constexpr (K == Tell::motion) {
         v_ = v;
-        owner_->note_motion();
+        owner()->note_motion();
     } else if constexpr (K == Tell::pass) {
         v_ = v;
-        owner_->note_astir();
+        owner()->note_astir();
     } else if (v != v_) {
         v_ = v;
-        owner_->touch();
-        if constexpr (K == Tell::mask_and_pass) owner_->note_astir();
+        owner()->touch();
+        if constexpr (K == Tell::mask_and_pass) owner()->note_astir();
     }
     return *this;
 }

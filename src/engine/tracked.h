@@ -15,10 +15,12 @@ enum class Tell {
     mask_and_pass,   // both: the position, the sprite
 };
 
-template <class T, Tell K = Tell::mask>
+// F names the field within Instance: the instance is found from the field's
+// own place, so a field carries no pointer back to it.
+template <class T, Tell K, int F>
 class Tracked {
 public:
-    Tracked(Instance* owner, T v = T()) : v_(v), owner_(owner) {}
+    explicit Tracked(T v = T()) : v_(v) {}
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked& o) { return *this = o.v_; }
     // Inline always: a write is a few instructions at every use, the motion stage's most of all.
@@ -31,13 +33,13 @@ public:
     Tracked& operator/=(T d) { return *this = v_ / d; }
 
 private:
+    Instance* owner();
     T v_;
-    Instance* owner_;
 };
 
 // A built-in field that can set its instance moving (gravity, the path):
 // its writes let the instance join the motion stage's list.
-template <class T>
-using Motive = Tracked<T, Tell::motion>;
+template <class T, int F>
+using Motive = Tracked<T, Tell::motion, F>;
 
 }  // namespace eng

@@ -29,8 +29,8 @@ public:
     Value(int r) : kind_(Kind::Real), r_(r) {}
     Value(long r) : kind_(Kind::Real), r_(double(r)) {}
     Value(bool b) : kind_(Kind::Real), r_(b ? 1.0 : 0.0) {}
-    template <class T, Tell K>
-    Value(const Tracked<T, K>& t) : kind_(Kind::Real), r_(double(t.get())) {}
+    template <class T, Tell K, int F>
+    Value(const Tracked<T, K, F>& t) : kind_(Kind::Real), r_(double(t.get())) {}
     Value(const char* s) : kind_(Kind::String), p_(std::make_shared<std::string>(s)) {}
     Value(std::string s) : kind_(Kind::String), p_(std::make_shared<std::string>(std::move(s))) {}
     static Value undefined() { Value v; v.kind_ = Kind::Undefined; return v; }
