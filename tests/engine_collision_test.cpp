@@ -602,6 +602,37 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
     }
 }
 
+// A puff left waiting by the stage moves on unnoted; switched off or changed
+// into a sought type after that, it must still sleep where a wake finds it, or
+// lie in the grid for queries after its new type.
+TEST(CollisionTests, AWaitingPuffMovedUnnotedStillSleepsAndChangesType) {
+    fixture::Catalogue cat;
+    const int s_box = cat.sprite("s_box", 32, 32, 16, 16);
+    const int o_puff = cat.object("o_puff", -1, s_box);
+    const int o_prop = cat.object("o_prop", -1, s_box);
+    const int o_seeker = cat.object("o_seeker", -1, s_box);
+    cat.room("rm", 2000, 2000);
+    Runner r(cat);
+    r.on(o_seeker, ev_collision(o_prop), [](Instance&) {});
+    r.finalise();
+    r.start(0);
+    r.create(1900, 1900, o_seeker);
+    Instance& a = r.create(100, 100, o_puff);
+    Instance& b = r.create(100, 1000, o_puff);
+    ASSERT_TRUE(r.frame());  // both wait
+    a.x = 700, b.x = 700;
+    ASSERT_TRUE(r.frame());
+    a.x = 1300, b.x = 1300;
+    r.set_active(a, false);
+    r.change(b, o_prop, false);
+    ASSERT_TRUE(r.frame());
+    EXPECT_EQ(collision_point(1300, 1000, o_prop, true, false), b.id);
+    EXPECT_EQ(collision_point(700, 1000, all, true, false), noone);
+    eng::instance_activate_region(1250, 50, 100, 100, true);
+    EXPECT_TRUE(a.active);
+    EXPECT_EQ(collision_point(1300, 100, o_puff, true, false), a.id);
+}
+
 // A mask's frame and its placing are taken two corners at a time: every
 // product, sum and pick of a side is the one taken corner by corner, bit for
 // bit, signed zeros, infinities and NaNs among them (the box keeps the first

@@ -586,12 +586,16 @@ bool CollisionWorld::wait(int s, int type) {
         list_unmeasured(s);
         for (int a : ancestors[type]) ++waiting_under[a];
     }
-    // It stays noted until a query measures it: its moves till then call nothing.
+    // Unless the camera's pass switches its kind (which looks again at each one
+    // still noted), it stays noted until a query measures it: its moves till
+    // then call nothing.
+    if (std::size_t(type) < watch_off.size() && watch_off[type]) i.geometry_dirty = false;
     return true;
 }
 
 void CollisionWorld::note_if_held(int s) {
     if (s < 0 || static_cast<std::size_t>(s) >= g_shapes.size() || g_entries[s].world != this) return;
+    if (!dirty.empty() && dirty.back().slot == s) return;  // noted just now
     const int at = g_shapes[s].waits_at;
     if (at >= 0 && waiting[at].bucket < 0) note_moved(s, g_entries[s].inst->object_index);
 }
