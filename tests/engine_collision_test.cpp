@@ -498,8 +498,8 @@ TEST(CollisionTests, AQueryAfterOneTypeLeavesNoOtherMoveBehind) {
 // grow every step) is placed in the grid only when a query could find it. Every
 // query, by `all`, by a parent type or by one id, and every push out, must
 // still answer as a look at each instance's own mask would, however the puffs
-// have moved, turned, grown, shrunk to nothing, taken another mask, been
-// switched or come and gone since the grid last placed them.
+// have moved, turned, grown, shrunk to nothing, taken another mask or type,
+// been switched (and woken) or come and gone since the grid last placed them.
 TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
     fixture::Catalogue cat;
     const int s_box = cat.sprite("s_box", 32, 32, 16, 16);
@@ -534,7 +534,7 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
         for (int k = 0; k < 6; ++k) {
             const std::size_t n = rng() % puffs.size();
             Instance& i = *puffs[n];
-            switch (rng() % 9) {
+            switch (rng() % 10) {
                 case 0: i.x = i.x + uni(-40, 40), i.y = i.y + uni(-40, 40); break;
                 case 1: i.image_angle = uni(0, 360); break;
                 case 2: i.image_xscale = uni(-3, 3), i.image_yscale = uni(0.2, 4); break;
@@ -547,6 +547,11 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
                     break;
                 case 6: puffs.push_back(&r.create(uni(0, 1200), uni(0, 900), o_puff)); break;
                 case 7: i.mask_index = i.mask_index >= 0 ? -1 : s_plume; break;
+                case 8: {
+                    const int kinds[] = {o_puff, o_wisp, o_prop};
+                    r.change(i, kinds[rng() % 3], false);
+                    break;
+                }
                 default: i.solid = !i.solid; break;
             }
         }
@@ -565,9 +570,15 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
         if (round % 10 == 9) {
             ASSERT_TRUE(r.frame());  // the stage places what it reads and no more
         }
+        if (round % 20 == 19) {
+            // Whatever was switched off lies somewhere in this: all wake.
+            eng::instance_activate_region(-1e4, -1e4, 3e4, 3e4, true);
+            for (const Instance* i : puffs) EXPECT_TRUE(i->active) << i->id;
+        }
         const double x = uni(0, 1200), y = uni(0, 900);
         EXPECT_EQ(collision_point(x, y, all, true, false), looked(probe_point(x, y), all, false, nullptr));
         EXPECT_EQ(collision_circle(x, y, 30, o_puff, true, false), looked(probe_circle(x, y, 30), o_puff, false, nullptr));
+        EXPECT_EQ(collision_circle(x, y, 60, o_prop, true, false), looked(probe_circle(x, y, 60), o_prop, false, nullptr));
         EXPECT_EQ(collision_line(x, y, x + 150, y - 90, all, true, false),
                   looked(probe_segment(x, y, x + 150, y - 90), all, false, nullptr));
         const Instance& one = *puffs[rng() % puffs.size()];
@@ -589,6 +600,37 @@ TEST(CollisionTests, WaitingMovesAnswerAsEveryMaskLookedAtAlone) {
             if (looked(probe_mask(place_mask(f, px, py)), all, false, &mover) == noone) break;
         EXPECT_EQ(steps_until_clear(r, f, mover.x, mover.y, dx, dy, 40, &mover), expected);
     }
+}
+
+// A puff left waiting by the stage moves on unnoted; switched off or changed
+// into a sought type after that, it must still sleep where a wake finds it, or
+// lie in the grid for queries after its new type.
+TEST(CollisionTests, AWaitingPuffMovedUnnotedStillSleepsAndChangesType) {
+    fixture::Catalogue cat;
+    const int s_box = cat.sprite("s_box", 32, 32, 16, 16);
+    const int o_puff = cat.object("o_puff", -1, s_box);
+    const int o_prop = cat.object("o_prop", -1, s_box);
+    const int o_seeker = cat.object("o_seeker", -1, s_box);
+    cat.room("rm", 2000, 2000);
+    Runner r(cat);
+    r.on(o_seeker, ev_collision(o_prop), [](Instance&) {});
+    r.finalise();
+    r.start(0);
+    r.create(1900, 1900, o_seeker);
+    Instance& a = r.create(100, 100, o_puff);
+    Instance& b = r.create(100, 1000, o_puff);
+    ASSERT_TRUE(r.frame());  // both wait
+    a.x = 700, b.x = 700;
+    ASSERT_TRUE(r.frame());
+    a.x = 1300, b.x = 1300;
+    r.set_active(a, false);
+    r.change(b, o_prop, false);
+    ASSERT_TRUE(r.frame());
+    EXPECT_EQ(collision_point(1300, 1000, o_prop, true, false), b.id);
+    EXPECT_EQ(collision_point(700, 1000, all, true, false), noone);
+    eng::instance_activate_region(1250, 50, 100, 100, true);
+    EXPECT_TRUE(a.active);
+    EXPECT_EQ(collision_point(1300, 100, o_puff, true, false), a.id);
 }
 
 // A mask's frame and its placing are taken two corners at a time: every

@@ -586,8 +586,18 @@ bool CollisionWorld::wait(int s, int type) {
         list_unmeasured(s);
         for (int a : ancestors[type]) ++waiting_under[a];
     }
-    i.geometry_dirty = false;  // its next move notes it again
+    // Unless the camera's pass switches its kind (which looks again at each one
+    // still noted), it stays noted until a query measures it: its moves till
+    // then call nothing.
+    if (std::size_t(type) < watch_off.size() && watch_off[type]) i.geometry_dirty = false;
     return true;
+}
+
+void CollisionWorld::note_if_held(int s) {
+    if (s < 0 || static_cast<std::size_t>(s) >= g_shapes.size() || g_entries[s].world != this) return;
+    if (!dirty.empty() && dirty.back().slot == s) return;  // noted just now
+    const int at = g_shapes[s].waits_at;
+    if (at >= 0 && waiting[at].bucket < 0) note_moved(s, g_entries[s].inst->object_index);
 }
 
 void CollisionWorld::list_unmeasured(int s) {
@@ -633,6 +643,7 @@ bool CollisionWorld::measure(int s) {
     waiting_cells[bucket].push_back(shape(e).waits_at);
     reach_w = std::max(reach_w, b.right - b.left);
     reach_h = std::max(reach_h, b.bottom - b.top);
+    e.inst->geometry_dirty = false;  // its next move takes it out of its bucket
     return true;
 }
 
@@ -777,6 +788,13 @@ void CollisionWorld::flush() {
 void CollisionWorld::place_moved() {
     build_layers();
     if (runner.room_width != room_w || runner.room_height != room_h) rebuild();
+    // A waiting one whose type changed since told nothing of it: it is placed as its new type.
+    if (runner.type_changes != type_changes_seen)
+        for (std::size_t k = waiting.size(); k-- > 0;) {
+            const Waiting& w = waiting[k];
+            const Instance& i = *g_entries[w.slot].inst;
+            if (w.bucket < 0 && i.object_index != w.type) note_moved(w.slot, i.object_index);
+        }
     // Updating never moves an instance, so no slot joins the list meanwhile.
     const std::size_t n = dirty.size();
     auto ahead = [&](const Moved& m) {
@@ -1021,6 +1039,8 @@ void CollisionWorld::pass_done(const std::vector<signed char>& switched, const s
     // What waits for an update may change again without a note.
     carry.clear();
     for (const Moved& m : dirty) carry.push_back(m.slot);
+    for (const Waiting& w : waiting)
+        if (w.bucket < 0 && watch_off[w.type]) carry.push_back(w.slot);
     last_near.assign(regions.begin(), regions.end());
     watched_rebuilt = rebuilt_at;
     watched_type_changes = runner.type_changes;

@@ -205,7 +205,12 @@ struct CollisionWorld {
     void note_sleepy(int slot) {
         sleepy.push_back(slot);
         if (watching) note_since(slot);
+        note_if_held(slot);
     }
+    // A waiting entry not measured since it moved stays noted as moved, and
+    // its further moves tell nothing (its reach is measured from where it is
+    // when a query wants it). Going to sleep must still reach the moved list.
+    void note_if_held(int slot);
     std::uint64_t type_changes_seen = 0;  // the runner's count when the list was last flushed whole
     std::vector<int> population;          // per exact type: instances in the grid
     int in_grid = 0;
