@@ -1036,9 +1036,11 @@ TEST(CollisionStage, ASeekerThatFoundNothingNoticesEveryChangeAroundIt) {
         const auto ids = kinds_of(cat, {"o_prop", "o_stain", "o_shell", "o_wad"});
         Runner r(cat);
         std::vector<std::string> met;
-        for (auto [who, with, what] : {std::tuple{ids[2], ids[0], "rests by"}, std::tuple{ids[3], ids[1], "soaks"}})
+        for (auto [who, with, what] : {std::tuple{ids[2], ids[0], "rests by"}, std::tuple{ids[3], ids[1], "soaks"}}) {
+            const char* said = what;  // a structured binding is not captured by every compiler
             r.on(who, ev_collision(with),
-                 [&met, &r, what](Instance&) { met.push_back(std::to_string(r.steps()) + " " + what); });
+                 [&met, &r, said](Instance&) { met.push_back(std::to_string(r.steps()) + " " + said); });
+        }
         r.finalise();
         r.start(0);
         Instance& prop = r.create(105, 90, ids[0]);  // [95, 115) x [80, 100)
