@@ -1336,3 +1336,25 @@ TEST(CollisionStage, OnlyAGuardedEventsHandlerTakesAGuard) {
 }
 
 }  // namespace
+
+TEST(CollisionTests, ARoomsFirstQueryByIdFindsItsTarget) {
+    // The room's first query lays the grid out; an instance nothing seeks may
+    // wait to be placed until asked for, and asked for by id it is placed then.
+    struct Case {
+        const char* what;
+        bool (*meets)(double target);
+    } cases[] = {
+        {"place_meeting", [](double t) { return place_meeting(100, 100, t); }},
+        {"instance_place", [](double t) { return instance_place(100, 100, t) == t; }},
+        {"collision_point", [](double t) { return collision_point(100, 100, t, true, false) == t; }},
+        {"collision_rectangle",
+         [](double t) { return collision_rectangle(90, 90, 110, 110, t, false, false) == t; }},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        Instance& caller = s.r->create(800, 800, s.o_prop);
+        bool met = false;
+        s.r->with(caller.id, [&](Instance&) { met = c.meets(s.a->id); });
+        EXPECT_TRUE(met) << c.what;
+    }
+}

@@ -734,10 +734,9 @@ void CollisionWorld::ready(int s) {
 
 void CollisionWorld::flush_one(Instance& inst) {
     build_layers();
-    if (stale_size()) {
-        place_moved();
-        return;
-    }
+    // A grid laid out again places what moved, but what may wait still waits:
+    // the one asked for is brought up to date either way.
+    if (stale_size()) place_moved();
     if (Entry* e = entry_of(this, inst); e && (inst.geometry_dirty || shape(*e).waits_at >= 0)) update(inst.grid_slot);
 }
 
