@@ -38,18 +38,29 @@ const char* const kPlay =
     "250 key down esc\n"
     "252 key up esc\n";
 
-TEST(LevelsRooms, EveryShippedRoomPlaysCleanly) {
-    ASSERT_EQ(static_cast<int>(game_room::catalogue().rooms.size()), kRooms);
-    for (int room = 0; room < kRooms; ++room) {
-        const std::string& name = game_room::catalogue().rooms[room].name;
-        SCOPED_TRACE(name);
-        Recording run = Recording::of_room(room, kPlay, kSteps, "o_player");
-        ASSERT_FALSE(run.frames.empty());
-        ASSERT_FALSE(run.events_of("room").empty());
-        EXPECT_EQ(run.events_of("room").front()["text"], name);  // entered, whatever it leads to
-        EXPECT_TRUE(run.events_of("error").empty()) << run.events_of("error").front().dump();
-    }
+TEST(LevelsRooms, TheShippedRoomsAreTheOnesPlayedBelow) {
+    EXPECT_EQ(static_cast<int>(game_room::catalogue().rooms.size()), kRooms);
 }
+
+// One test a room, each its own process run, so that the runs share out over
+// the test runner's jobs and each has the whole time limit.
+class ShippedRoom : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedRoom, PlaysCleanly) {
+    const int room = GetParam();
+    ASSERT_LT(room, static_cast<int>(game_room::catalogue().rooms.size()));
+    const std::string& name = game_room::catalogue().rooms[room].name;
+    Recording run = Recording::of_room(room, kPlay, kSteps, "o_player");
+    ASSERT_FALSE(run.frames.empty());
+    ASSERT_FALSE(run.events_of("room").empty());
+    EXPECT_EQ(run.events_of("room").front()["text"], name);  // entered, whatever it leads to
+    EXPECT_TRUE(run.events_of("error").empty()) << run.events_of("error").front().dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsRooms, ShippedRoom, ::testing::Range(0, kRooms), [](const ::testing::TestParamInfo<int>& p) {
+    const auto& rooms = game_room::catalogue().rooms;
+    return p.param < static_cast<int>(rooms.size()) ? rooms[p.param].name : "room_" + std::to_string(p.param);
+});
 
 // The arena's set-up: 20 coach guns and 70 revolvers over the field, the
 // hero in one of the four corners, never at his placed (800, 566).
