@@ -5,9 +5,11 @@
 #include <set>
 #include <vector>
 
+#include "fixture.h"
 #include "game_room.h"
 #include "engine/draw.h"
 #include "world/decal_scripts.h"
+#include "world/particle_optimization.h"
 #include "world/scr_dust.h"
 #include "world/world_vars.h"
 
@@ -53,6 +55,25 @@ TEST(EffectBudget, EachKindKeepsItsNewestUpToItsCap) {
         for (int k = 0; k < c.made; ++k)
             EXPECT_EQ(L.r().find_id(ids[k]) != nullptr, k >= c.made - kept) << "the oldest go first: " << k;
     }
+}
+
+// A kind with kinds below it counts them against its cap too; each of those
+// counts its own. No effect of the game has any, so a small catalogue shows it.
+TEST(EffectBudget, AKindCountsTheKindsBelowItAgainstItsCap) {
+    fixture::Catalogue cat;
+    const int kind = cat.object("kind");
+    const int below = cat.object("below", kind);
+    auto& rm = cat.room("field");
+    for (int k = 0; k < 3; ++k) cat.place(rm, kind, 10 * k, 0);
+    cat.place(rm, below, 50, 0);
+    eng::Runner r(cat);
+    r.on(kind, eng::ev_step, [](Instance&) { game::particle_optimization(2); });  // inherited by `below`
+    r.start(0);
+    ASSERT_TRUE(r.frame()) << r.error();
+    // The oldest two of `kind` go (four, then three, over the cap of two); `below` alone is within it.
+    EXPECT_EQ(r.count_own(kind), 1);
+    EXPECT_EQ(r.count_own(below), 1);
+    EXPECT_EQ(r.count(kind), 2);
 }
 
 TEST(EffectBudget, DustIsOnePuffPerSixOfTheBulletsPower) {

@@ -49,8 +49,9 @@ void o_blood_part_alarm_0(Instance& self) {
 void o_blood_part_alarm_1(Instance&) {}
 
 void o_blood_part_step(Instance& self) {
-    const double drag = self[slow].r() * 1.01;
-    self[slow] = drag;
+    Value& slowing = self[slow];  // read and written back at once: looked up once
+    const double drag = slowing.r() * 1.01;
+    slowing = drag;
     self.set_speed(self.speed() / (drag * drag));  // brakes harder step by step
     if (self.speed() > 0.1) {
         if (self.image_xscale > 0.15) self.image_xscale = self.image_xscale - 0.01;

@@ -39,10 +39,15 @@ void o_garbage_alarm_0(Instance& self) { self[old] = 1; }
 void o_garbage_step(Instance& self) {
     if (self.speed() > 1) {
         self.image_angle = static_cast<float>(self.image_angle + self[signum].r() * self.speed() * self.speed() / 10);
-        if (self[size] > Value(0.5)) self[size] = self[size].r() - 0.04;
+        // Each variable looked up once; its number read before the next lookup,
+        // which may grow the table.
+        Value& shrink = self[size];
+        if (shrink > Value(0.5)) shrink = shrink.r() - 0.04;
+        const double across = shrink.r();
         // Tumbling end over end: the sign flip mirrors it.
-        self.image_xscale = self[size].r() * std::cos(self[t].r());
-        self[t] = self[t].r() + 0.2;
+        Value& turn = self[t];
+        self.image_xscale = across * std::cos(turn.r());
+        turn = turn.r() + 0.2;
         self.set_speed(self.speed() / (self.image_yscale / 3 + 0.85));
     } else {
         if (self.speed() != 0) game::scr_mark_n();

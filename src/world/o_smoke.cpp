@@ -50,11 +50,16 @@ void o_smoke_step(Instance& self) {
     self.image_yscale = double(self.image_xscale);
     self.image_alpha -= self[dalph].r();
     self.image_angle = static_cast<float>(self.image_angle + self.speed());
-    self[grav] /= 1.05;
+    // The pull is looked up once: nothing below writes it (a puff has no
+    // Destroy event), so it is still what was just stored at the end.
+    eng::Value& pull = self[grav];
+    if (pull.is_real()) pull = pull.r() / 1.05;
+    else pull /= 1.05;  // the engine's error for a pull that is no number
+    const double drift = pull.r();
     game::particle_optimization(kBudget);
     if (self.image_alpha < 0.001) eng::instance_destroy();
     self.gravity_direction = self[ang0].r() + self[ang].r() * wind(eng::current_time());
-    self.gravity = self[grav].r();
+    self.gravity = drift;
 }
 
 // Its Collision with o_box bounces only off solid instances, and none is solid,
