@@ -67,7 +67,7 @@ TEST(Layout, EachGameVariableNameIsDeclaredOnce) {
 // start-up refuses data that lacks it rather than a run stopping when the line
 // is first wanted.
 TEST(Layout, EveryLineSetTheCodeNamesIsListed) {
-    const std::regex ask(R"re(\b(?:one_line|line_set|fill_conversation|fill_monologue|fill_list)\([^")]*"([a-z_0-9]+)"\s*[,)])re");
+    const std::regex ask(R"re(\b(?:one_line|one_line_value|line_set|fill_conversation|fill_monologue|fill_list)\([^")]*"([a-z_0-9]+)"\s*[,)])re");
     const std::set<std::string> listed(std::begin(game::kLineSets), std::end(game::kLineSets));
     const fs::path src = fs::path(FRONTIER_SOURCE_DIR) / "src";
     int found = 0;

@@ -1,11 +1,14 @@
 // The hero's thoughts: scr_th starts one, the ring gives one once, and the
 // hero's Alarm 11 ends it.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/draw.h"
 #include "game_room.h"
+#include "speech/line_sets.h"
+#include "speech/line_value.h"
 #include "speech/scr_th.h"
 
 using eng::Instance;
@@ -127,6 +130,47 @@ TEST(SpeechThought, DotsOverTheSpeakerWhileHeTalks) {
     L.hero()[gv::dialog] = 0;
     L.frames(1);
     EXPECT_TRUE(room_draws(L.r(), eng::DrawCmd::Kind::Sprite, s_talk).empty());
+}
+
+// A line given as a shared value is the line one_line gives, drawn with the
+// same random numbers, from whatever catalogue the runner now holds: one made
+// again in the same place with other lines, or a line rewritten in place.
+TEST(SpeechThought, ALineAsAValueIsTheLineOneLineDraws) {
+    auto catalogue = [](std::vector<std::string> hunt) {
+        eng::Catalogue c;
+        eng::TextSet many{"hunt", "thoughts", {}, {}}, one{"alone", "thoughts", {{"Один", "", -1}}, {}};
+        for (std::string& t : hunt) many.lines.push_back({t, "", -1});
+        c.texts = {one, many};
+        return c;
+    };
+    struct Case {
+        std::vector<std::string> lines;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{"Где он?", "Выходи, урод!", "Я всё равно тебя найду!"}, "hunt"},
+        {{"Где он?", "Выходи, урод!", "Я всё равно тебя найду!"}, "alone"},  // draws nothing
+        {{"Первая строка подлиннее", "Вторая строка подлиннее", "Третья строка подлиннее"}, "hunt"},
+        {{"Только эта, одна на весь набор"}, "hunt"},
+    };
+    std::optional<eng::Runner> r;
+    for (const Case& c : cases) {
+        r.reset();
+        r.emplace(catalogue(c.lines));  // the same place as the last: the same catalogue's address
+        r->make_current();
+        std::vector<std::string> plain, shared;
+        r->seed(7);
+        for (int k = 0; k < 40; ++k) plain.push_back(game::one_line(c.name));
+        const double after_plain = r->irandom(1000);
+        r->seed(7);
+        for (int k = 0; k < 40; ++k) shared.push_back(game::one_line_value(c.name).str());
+        EXPECT_EQ(shared, plain) << c.lines[0] << " / " << c.name;
+        EXPECT_EQ(r->irandom(1000), after_plain) << c.lines[0] << " / " << c.name;
+    }
+    // A line written in place after it was given is given as it now reads.
+    auto& set = const_cast<eng::Catalogue&>(r->catalogue()).texts[1];
+    set.lines[0].text = "Переписана";
+    EXPECT_EQ(game::one_line_value("hunt").str(), "Переписана");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "shared/registry.h"
 #include "shared/speed_factor.h"
 #include "speech/line_sets.h"
+#include "speech/line_value.h"
 
 namespace game {
 
@@ -96,7 +97,7 @@ bool listen(Instance& self, const Instance& hero) {
     if (hero.speed() > 0 || eng::instance_exists(o_firegun)) self[have_target] = 1;
     hunt_point(self, hero.x, hero.y);
     hurry(self);
-    self[gv::thinking_text] = game::one_line("enemy_hunt");
+    self[gv::thinking_text] = game::one_line_value("enemy_hunt");
     drop_hand_prop(self);
     self[talking] = 0;
     game::wake_from_bed(self);
@@ -110,7 +111,7 @@ void engage(Instance& self, const Instance& hero) {
     hunt_point(self, hero.x, hero.y);
     eng::path_end();
     self.image_angle = static_cast<float>(eng::point_direction(self.x, self.y, hero.x, hero.y));
-    self[gv::thinking_text] = game::one_line("enemy_hunt");
+    self[gv::thinking_text] = game::one_line_value("enemy_hunt");
     show_gun(self, true);
     self[talking] = 0;
     if (self[can_shoot] == 1) {

@@ -108,12 +108,15 @@ void move_outside_all(double dir, double maxdist) {
     int n = step_count(maxdist);
     double dx = lengthdir_x(1, dir), dy = lengthdir_y(1, dir);
     // The steps it takes, found from one look over the whole stretch, then
-    // taken one by one as before: the very positions the stepping reached.
+    // added one by one as before: the very positions the stepping reached.
+    // Only the last is written: a write tells the grid and the frame's first
+    // pass no more than the k before it would have.
     const int k = steps_until_clear(r, frame_of(r, i), i.x, i.y, dx, dy, n, &i);
-    for (int j = 0; j < k; ++j) {
-        i.x += dx;
-        i.y += dy;
-    }
+    if (k <= 0) return;
+    double x = i.x, y = i.y;
+    for (int j = 0; j < k; ++j) x += dx, y += dy;
+    i.x = x;
+    i.y = y;
 }
 
 void action_bounce(bool precise, bool all_kinds) {

@@ -1,4 +1,5 @@
 #include "speech/line_sets.h"
+#include "speech/line_value.h"
 
 #include "engine/api.h"
 #include "shared/game_vars.h"
@@ -23,6 +24,52 @@ std::string one_line(const char* name) {
     if (set.lines.size() == 1) return set.lines[0].text;
     const auto i = static_cast<std::size_t>(eng::irandom(double(set.lines.size() - 1)));
     return set.lines[i].text;
+}
+
+namespace {
+
+// A set's lines as values, kept per thread for the catalogue they were read
+// from. A value's text is never changed in place, so every variable given the
+// line shares it: a thought written every tick (an enemy's hunt) costs neither
+// the set's search by name nor two copies of the line.
+struct KeptLines {
+    const char* name = nullptr;  // the caller's text, by its address
+    const eng::Catalogue* cat = nullptr;
+    const eng::TextSet* sets = nullptr;  // cat->texts as it was when kept
+    std::size_t count = 0, at = 0;
+    std::vector<eng::Value> lines;
+};
+
+}  // namespace
+
+const eng::Value& one_line_value(const char* name) {
+    static thread_local std::vector<KeptLines> kept;
+    const eng::Catalogue& cat = eng::R().catalogue();
+    KeptLines* k = nullptr;
+    for (KeptLines& o : kept)
+        if (o.name == name) k = &o;
+    if (!k) k = &kept.emplace_back(), k->name = name;
+    // Still the set the name finds: the same catalogue, its sets where they
+    // were (names are unique in the data), the line count unchanged.
+    const bool same = k->cat == &cat && k->sets == cat.texts.data() && k->count == cat.texts.size() &&
+                      cat.texts[k->at].name == name && k->lines.size() == cat.texts[k->at].lines.size();
+    if (!same) {
+        const eng::TextSet& set = line_set(name);
+        k->cat = &cat, k->sets = cat.texts.data(), k->count = cat.texts.size();
+        k->at = static_cast<std::size_t>(&set - cat.texts.data());
+        k->lines.assign(set.lines.size(), eng::Value());
+        for (std::size_t i = 0; i < set.lines.size(); ++i) k->lines[i] = eng::Value(set.lines[i].text);
+    }
+    const eng::TextSet& set = cat.texts[k->at];
+    if (set.lines.empty()) {  // never in loaded data: as one_line would, drawing as it draws
+        k->lines.assign(1, eng::Value(one_line(name)));
+        return k->lines[0];
+    }
+    const std::size_t i =
+        set.lines.size() == 1 ? 0 : static_cast<std::size_t>(eng::irandom(double(set.lines.size() - 1)));
+    // The text as the set holds it now, should a line have been written since.
+    if (k->lines[i].str() != set.lines[i].text) k->lines[i] = eng::Value(set.lines[i].text);
+    return k->lines[i];
 }
 
 void fill_conversation(eng::Instance& speaker, const char* name) {
