@@ -1058,6 +1058,53 @@ TEST(CollisionStage, ASeekerThatFoundNothingNoticesEveryChangeAroundIt) {
     }
 }
 
+// Prints wear one another, and the older side of a contact finds it; nothing
+// else seeks them, so they lie in a layer of their own. One that found nothing
+// rests; whatever comes to meet it must wake it first, so that the contact is
+// still its own and its side runs first.
+TEST(CollisionStage, AnOwnKindSeekerAtRestStillFindsItsContactsFirst) {
+    struct Case {
+        const char* what;
+        std::function<void(Runner&, Instance& near)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a print came onto it", [](Runner& r, Instance& near) { r.create(84, 90, near.object_index); }},
+        {"a print moved onto it", [](Runner&, Instance& near) { near.x = 86; }},
+        {"a print widened into it", [](Runner&, Instance& near) { near.image_xscale = 3; }},
+        {"a print switched on over it",
+         [](Runner& r, Instance& near) {
+             Instance& p = r.create(84, 90, near.object_index);
+             r.set_active(p, false);
+             ASSERT_TRUE(r.frame());
+             r.set_active(p, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture::Catalogue cat;
+        const int o_print = kinds_of(cat, {"o_print"})[0];
+        Runner r(cat);
+        std::vector<std::string> met;
+        r.on(o_print, ev_collision(o_print), [&met, &r](Instance& self) {
+            met.push_back(std::to_string(r.steps()) + ":" + std::to_string(self.serial) + ">" +
+                          std::to_string(eng::other().serial));
+        });
+        r.finalise();
+        r.start(0);
+        Instance& old = r.create(80, 90, o_print);    // [70, 90)
+        Instance& near = r.create(116, 90, o_print);  // [106, 126): the same cell, apart
+        for (int k = 0; k < 9; ++k) r.create(300 + 30 * k, 400, o_print);  // too many to look at one by one
+        for (int f = 0; f < 3; ++f) ASSERT_TRUE(r.frame());
+        ASSERT_TRUE(met.empty()) << met.front();
+        c.change(r, near);
+        const std::int64_t at = r.steps();
+        ASSERT_TRUE(r.frame());
+        ASSERT_EQ(met.size(), 2u);
+        EXPECT_EQ(met[0].rfind(std::to_string(at + 1) + ":" + std::to_string(old.serial) + ">", 0), 0u) << met[0];
+        EXPECT_NE(collision_point(80, 90, o_print, false, false), noone);
+    }
+}
+
 // A room left and entered again: the shell of the one, at rest apart from its
 // prop, and the shell of the other, made first on its prop, take the same slot.
 TEST(CollisionStage, ASeekerInTheNextRoomLooksAfresh) {

@@ -1286,7 +1286,10 @@ void CollisionWorld::build_handles() {
             if (any) finds_list[a].push_back(static_cast<int>(b));
         }
     }
-    for (std::size_t a = 0; a < n; ++a) restful[a] = one_sided[a] && !seeks[a * n + a];
+    // Its own kind seeking it back reads its place only on meeting it, and
+    // one that meets it came, moved or changed in a cell under it since its
+    // look found nothing: the change wakes it before the next listing.
+    for (std::size_t a = 0; a < n; ++a) restful[a] = one_sided[a];
     handles_for = types.size();
     layer_of.clear();  // the layers follow the tables
 }
@@ -1297,13 +1300,21 @@ void CollisionWorld::build_layers() {
     wake_all();  // they watch the groups made here
     const std::size_t n = ntypes;
     // Sought whatever the guards say: a row with none of them holding wants it.
+    // Sought by its own kind alone (footprints), a layer of its own: the
+    // drops, people and cases walking over them pass none of them.
     layer_of.assign(n, kQuiet);
+    std::vector<std::uint8_t> by_others(n, 0);
     for (std::size_t a = 0; a < n; ++a) {
         const Seeking& sk = seeking[a];
         for (std::size_t c = 0; c < sk.rows.size() / (n + 1); ++c)
             for (std::size_t b = 0; b < n; ++b)
-                if (sk.rows[c * (n + 1) + b]) layer_of[b] = c == 0 ? kSought : std::min<std::uint8_t>(layer_of[b], kGuarded);
+                if (sk.rows[c * (n + 1) + b]) {
+                    layer_of[b] = c == 0 ? kSought : std::min<std::uint8_t>(layer_of[b], kGuarded);
+                    if (b != a) by_others[b] = 1;
+                }
     }
+    for (std::size_t b = 0; b < n; ++b)
+        if (layer_of[b] == kSought && !by_others[b]) layer_of[b] = kOwn;
     for (Seeking& sk : seeking)
         for (std::size_t c = 0; c < sk.rows.size() / (n + 1); ++c) {
             std::uint8_t* row = &sk.rows[c * (n + 1)];

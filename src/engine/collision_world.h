@@ -131,13 +131,15 @@ struct CollisionWorld {
     double cell = 64;  // px
     int cols = 1, rows = 1;
     double room_w = -1, room_h = -1;
-    // Slots of the masks each cell overlaps, in three layers of cols x rows:
+    // Slots of the masks each cell overlaps, in four layers of cols x rows:
     // the types some collision handler seeks whatever its guards say; those
     // sought only while a guard holds (flying drops, which only a drop grown
-    // to fuse looks for), walked by few; then the quiet ones (stains, shells at
-    // rest ...) that only a query naming them or `all` needs to walk past.
+    // to fuse looks for), walked by few; the quiet ones (stains, shells at
+    // rest ...) that only a query naming them or `all` needs to walk past;
+    // then those sought by their own kind alone (footprints), which only
+    // their own kind walks.
     std::vector<std::vector<int>> cells;
-    static constexpr int kSought = 0, kGuarded = 1, kQuiet = 2, kLayers = 3;
+    static constexpr int kSought = 0, kGuarded = 1, kQuiet = 2, kOwn = 3, kLayers = 4;
     static constexpr unsigned kAllLayers = (1u << kLayers) - 1;  // a walk of every layer
     std::vector<std::uint8_t> layer_of;      // per exact type: its layer
     std::vector<std::uint8_t> layers_below;  // per type: bit l set when a type below it lies in layer l
