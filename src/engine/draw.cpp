@@ -1,9 +1,12 @@
 #include "engine/draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/api.h"
 #include "engine/text.h"
@@ -22,6 +25,7 @@ struct Recording {
     // Built where it lies in the vector: one filled on the stack is copied in
     // with wider loads than it was written with, which stalls.
     struct Entry {
+        Entry() = default;  // room made ahead of the entries written into it
         Entry(double x_, double y_, double xs, double ys, double angle_, double alpha_, std::int32_t sprite_,
               std::int32_t at_, std::uint32_t colour_, bool gui_)
             : x(x_), y(y_), xscale(xs), yscale(ys), angle(angle_), alpha(alpha_), sprite(sprite_), at(at_),
@@ -37,6 +41,52 @@ struct Recording {
         bool gui;
     };
     static_assert(sizeof(Entry) == 64, "an entry fills one cache line");
+
+    // The frame's entries, added one by one as a vector adds them, or a batch at a time
+    // (the instances drawn by themselves, one entry each) into room made once for the
+    // batch, without a look for room and a store of the end at every entry. The room
+    // outlives the frame, so it is made only as a frame needs more than any before.
+    class Entries {
+    public:
+        Entries() = default;
+        Entries(const Entries&) = delete;
+        Entries& operator=(const Entries&) = delete;
+        Entries(Entries&& o) noexcept { *this = std::move(o); }
+        Entries& operator=(Entries&& o) noexcept {
+            store_ = std::move(o.store_);
+            end_ = std::exchange(o.end_, nullptr);
+            cap_ = std::exchange(o.cap_, nullptr);
+            return *this;
+        }
+        std::size_t size() const { return static_cast<std::size_t>(end_ - store_.data()); }
+        const Entry* begin() const { return store_.data(); }
+        const Entry* end() const { return end_; }
+        void clear() { end_ = store_.data(); }
+        template <class... A>
+        void emplace_back(A&&... a) {
+            if (end_ == cap_) grow(1);
+            new (end_) Entry(std::forward<A>(a)...);
+            ++end_;
+        }
+        // Room for n more: write them from the pointer given, then hand the pointer past
+        // the last written to done(). Nothing else may be added between.
+        Entry* room(std::size_t n) {
+            if (static_cast<std::size_t>(cap_ - end_) < n) grow(n);
+            return end_;
+        }
+        void done(Entry* past) { end_ = past; }
+
+    private:
+        [[gnu::noinline]] void grow(std::size_t n) {
+            const std::size_t used = size();
+            store_.resize(std::max<std::size_t>({64, store_.size() * 2, used + n}));
+            end_ = store_.data() + used;
+            cap_ = store_.data() + store_.size();
+        }
+        std::vector<Entry> store_;
+        Entry* end_ = nullptr;
+        Entry* cap_ = nullptr;
+    };
     static constexpr std::int32_t kWhole = -1, kRun = -2, kTrail = -3, kTrailThenSelf = -4, kRunThenSprite = -5;
 
     // What a trail (a layered shadow, see DrawCmd) holds beyond a plain sprite's entry; with
@@ -69,7 +119,7 @@ struct Recording {
     std::int64_t step = 0;
     Screen screen;
     std::uint32_t clear_colour = 0;
-    std::vector<Entry> entries;
+    Entries entries;
     std::vector<DrawCmd> whole;  // texts, shapes, surfaces, sprites and trails with an origin of their own
     std::vector<Run> runs;
     std::vector<Trail> trails;
@@ -481,10 +531,35 @@ namespace {
     if (d.in_frame) self_entry(d, inst);
 }
 
+// A batch: room for every entry is made once, and each plain one (the test of
+// self_entry) is written into it; any other leaves the batch for sprite_cmd's way,
+// and the rest start a batch of their own. That way changes nothing read here (the
+// sprites' table, the GUI flag), so those are read once.
 [[gnu::flatten]] void draw_selves(const std::vector<Instance*>& who) {
     DrawState& d = state(R());
     if (!d.in_frame) return;  // nothing drawn outside the draw events
-    for (const Instance* inst : who) self_entry(d, *inst);
+    const double count = d.sprite_count;
+    const std::int32_t* const frames = d.plain_frames.data();
+    const bool gui = d.gui;
+    Recording::Entries& entries = d.building.entries;
+    Instance* const* at = who.data();
+    Instance* const* const stop = at + who.size();
+    while (at != stop) {
+        Recording::Entry* out = entries.room(static_cast<std::size_t>(stop - at));
+        for (; at != stop; ++at, ++out) {
+            const Instance& inst = **at;
+            const double sprite = inst.sprite_index, image = inst.image_index;
+            if (!(sprite >= 0 && sprite < count)) break;
+            const auto k = static_cast<std::uint32_t>(sprite);
+            if (!(image >= 0 && image < frames[k])) break;
+            new (out) Recording::Entry(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle,
+                                       clamp01(inst.image_alpha), static_cast<std::int32_t>(k),
+                                       static_cast<std::int32_t>(image), to_colour(inst.image_blend), gui);
+        }
+        entries.done(out);
+        if (at == stop) break;
+        self_cmd(**at++);
+    }
 }
 
 [[gnu::flatten]] void draw_trail_then_self(Instance& inst, double colour, double alpha, int copies, double dx,
