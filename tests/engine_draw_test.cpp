@@ -608,6 +608,44 @@ TEST(EngineDraw, AnInstanceDrawnByItselfShowsWhatTheHandlersBeforeItLeft) {
     EXPECT_EQ(origins, (std::vector<double>{16, 16, 32, 3}));
 }
 
+// A row of instances drawn by themselves, some of them in its middle past their
+// sprite's frames, below them, without a sprite or with an origin of its own,
+// records what each drawing itself by a handler would, in the same order.
+TEST(EngineDraw, ARowDrawnByThemselvesIsEachDrawnOnItsOwn) {
+    struct Look {
+        bool wall;  // the wall's sprite, given an origin of its own, else the man's
+        double sprite_index, image_index;
+    };
+    const Look row[] = {{false, 0, 1.5}, {false, 0, 7.5},  {false, 0, 2},    {false, -1, 0}, {false, 0, -2.5},
+                        {false, 0, 0},   {true, 0, 0},     {false, 0, 2.25}, {true, 0, 0},   {false, 0, 1}};
+    std::vector<DrawCmd> frames[2];
+    for (int by_handler = 0; by_handler < 2; ++by_handler) {
+        Room room;
+        const int o_row = room.cat.object("o_row", -1, room.s_man, 20);  // drawn before the walls
+        for (std::size_t k = 0; k < std::size(row); ++k)
+            fixture::Catalogue::place(room.cat.rooms[0], o_row, 600 + 40.0 * static_cast<double>(k), 700);
+        eng::Runner r(room.cat);
+        if (by_handler) r.on(o_row, eng::ev_draw, [](eng::Instance&) { eng::draw_self(); });
+        r.finalise();
+        r.start(0);
+        eng::sprite_set_offset(room.s_wall, 3, 4);
+        const std::vector<eng::Instance*>& them = r.of_type(o_row);
+        ASSERT_EQ(them.size(), std::size(row));
+        for (std::size_t k = 0; k < std::size(row); ++k) {
+            eng::Instance& i = *them[k];
+            i.sprite_index = row[k].sprite_index < 0 ? -1 : (row[k].wall ? room.s_wall : room.s_man);
+            i.image_index = row[k].image_index;
+            i.image_speed = 0;
+            i.image_alpha = 0.1 * static_cast<double>(k);
+            i.image_blend = 1000 * static_cast<double>(k);
+        }
+        ASSERT_TRUE(r.frame());
+        frames[by_handler] = eng::last_frame_recorded(r)->cmds;
+    }
+    ASSERT_GT(frames[0].size(), std::size(row) - 1);
+    expect_same_draws(frames[0], frames[1]);
+}
+
 // A trail of the instance's own sprite and then the instance itself, as one
 // call, records what draw_sprite_trail and draw_self would, whatever the
 // sprite, frame and origin.

@@ -1,9 +1,12 @@
 #include "engine/draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/api.h"
 #include "engine/text.h"
@@ -22,28 +25,84 @@ struct Recording {
     // Built where it lies in the vector: one filled on the stack is copied in
     // with wider loads than it was written with, which stalls.
     struct Entry {
+        Entry() = default;  // room made ahead of the entries written into it
         Entry(double x_, double y_, double xs, double ys, double angle_, double alpha_, std::int32_t sprite_,
               std::int32_t at_, std::uint32_t colour_, bool gui_)
             : x(x_), y(y_), xscale(xs), yscale(ys), angle(angle_), alpha(alpha_), sprite(sprite_), at(at_),
               colour(colour_), gui(gui_) {}
         double x, y, xscale, yscale, angle, alpha;
         // kWhole: kept whole, in `whole` at `at`; kRun: a run, in `runs` at `at`; kTrail: a trail
-        // at this entry's place, alpha as given, its sprite and steps in `trails` at `at`
+        // at this entry's place, alpha as given, its sprite and steps in `trails` at `at`;
+        // kTrailThenSelf: such a trail, then the sprite over it at the trail's alpha and colour
+        // kept with it; kRunThenSprite: the run at `at`, then its sprite at this entry's place
         std::int32_t sprite;
         std::int32_t at;  // a sprite's frame, or the place of a whole command, a run or a trail
         std::uint32_t colour;
         bool gui;
     };
     static_assert(sizeof(Entry) == 64, "an entry fills one cache line");
-    static constexpr std::int32_t kWhole = -1, kRun = -2, kTrail = -3;
 
-    // What a trail (a layered shadow, see DrawCmd) holds beyond a plain sprite's entry.
+    // The frame's entries, added one by one as a vector adds them, or a batch at a time
+    // (the instances drawn by themselves, one entry each) into room made once for the
+    // batch, without a look for room and a store of the end at every entry. The room
+    // outlives the frame, so it is made only as a frame needs more than any before.
+    class Entries {
+    public:
+        Entries() = default;
+        Entries(const Entries&) = delete;
+        Entries& operator=(const Entries&) = delete;
+        Entries(Entries&& o) noexcept { *this = std::move(o); }
+        Entries& operator=(Entries&& o) noexcept {
+            store_ = std::move(o.store_);
+            end_ = std::exchange(o.end_, nullptr);
+            cap_ = std::exchange(o.cap_, nullptr);
+            return *this;
+        }
+        std::size_t size() const { return static_cast<std::size_t>(end_ - store_.data()); }
+        const Entry* begin() const { return store_.data(); }
+        const Entry* end() const { return end_; }
+        void clear() { end_ = store_.data(); }
+        template <class... A>
+        void emplace_back(A&&... a) {
+            if (end_ == cap_) grow(1);
+            new (end_) Entry(std::forward<A>(a)...);
+            ++end_;
+        }
+        // Room for n more: write them from the pointer given, then hand the pointer past
+        // the last written to done(). Nothing else may be added between.
+        Entry* room(std::size_t n) {
+            if (static_cast<std::size_t>(cap_ - end_) < n) grow(n);
+            return end_;
+        }
+        void done(Entry* past) { end_ = past; }
+
+    private:
+        [[gnu::noinline]] void grow(std::size_t n) {
+            const std::size_t used = size();
+            store_.resize(std::max<std::size_t>({64, store_.size() * 2, used + n}));
+            end_ = store_.data() + used;
+            cap_ = store_.data() + store_.size();
+        }
+        std::vector<Entry> store_;
+        Entry* end_ = nullptr;
+        Entry* cap_ = nullptr;
+    };
+    static constexpr std::int32_t kWhole = -1, kRun = -2, kTrail = -3, kTrailThenSelf = -4, kRunThenSprite = -5;
+
+    // What a trail (a layered shadow, see DrawCmd) holds beyond a plain sprite's entry; with
+    // kTrailThenSelf also the sprite drawn over it, which shares its place, scales and angle.
     struct Trail {
         Trail(double dx_, double dy_, int copies_, std::int32_t sprite_, std::int32_t frame_)
             : dx(dx_), dy(dy_), copies(copies_), sprite(sprite_), frame(frame_) {}
+        Trail(double dx_, double dy_, int copies_, std::int32_t sprite_, std::int32_t frame_, double self_alpha_,
+              std::uint32_t self_colour_)
+            : dx(dx_), dy(dy_), copies(copies_), sprite(sprite_), frame(frame_), self_alpha(self_alpha_),
+              self_colour(self_colour_) {}
         double dx, dy;
         int copies;
         std::int32_t sprite, frame;
+        double self_alpha = 0;
+        std::uint32_t self_colour = 0;
     };
 
     // Copies of one sprite along a direction (see draw_sprite_run), spelled out as plain sprites.
@@ -60,7 +119,7 @@ struct Recording {
     std::int64_t step = 0;
     Screen screen;
     std::uint32_t clear_colour = 0;
-    std::vector<Entry> entries;
+    Entries entries;
     std::vector<DrawCmd> whole;  // texts, shapes, surfaces, sprites and trails with an origin of their own
     std::vector<Run> runs;
     std::vector<Trail> trails;
@@ -112,7 +171,7 @@ void Recording::spell_out(const Catalogue& cat, FrameRecord& out) const {
     for (const Entry& e : entries) {
         if (e.sprite == kWhole) {
             out.cmds.push_back(whole[static_cast<std::size_t>(e.at)]);
-        } else if (e.sprite == kTrail) {
+        } else if (e.sprite == kTrail || e.sprite == kTrailThenSelf) {
             const Trail& t = trails[static_cast<std::size_t>(e.at)];
             out.cmds.push_back(blank);
             DrawCmd& c = out.cmds.back();
@@ -128,12 +187,16 @@ void Recording::spell_out(const Catalogue& cat, FrameRecord& out) const {
             c.copies = t.copies;
             c.dx = t.dx, c.dy = t.dy;
             c.xorigin = s.xorigin, c.yorigin = s.yorigin;
-        } else if (e.sprite == kRun) {
+            if (e.sprite == kTrailThenSelf)
+                sprite(e.gui, t.sprite, t.frame, e.x, e.y, e.xscale, e.yscale, e.angle, t.self_colour, t.self_alpha);
+        } else if (e.sprite == kRun || e.sprite == kRunThenSprite) {
             const Run& u = runs[static_cast<std::size_t>(e.at)];
             const double ux = lengthdir_x(1, u.dir), uy = std::sin(degtorad(u.dir));
             for (int k = 0; k < u.length; k += u.step)
                 sprite(u.gui, u.sprite, u.frame, u.x + k * ux, u.y + -static_cast<double>(k) * uy, u.xscale,
                        u.yscale, u.angle, u.colour, clamp01((u.alpha - k / u.spread) * u.gain));
+            if (e.sprite == kRunThenSprite)
+                sprite(e.gui, u.sprite, u.frame, e.x, e.y, e.xscale, e.yscale, e.angle, e.colour, e.alpha);
         } else {
             sprite(e.gui, e.sprite, e.at, e.x, e.y, e.xscale, e.yscale, e.angle, e.colour, e.alpha);
         }
@@ -468,10 +531,35 @@ namespace {
     if (d.in_frame) self_entry(d, inst);
 }
 
+// A batch: room for every entry is made once, and each plain one (the test of
+// self_entry) is written into it; any other leaves the batch for sprite_cmd's way,
+// and the rest start a batch of their own. That way changes nothing read here (the
+// sprites' table, the GUI flag), so those are read once.
 [[gnu::flatten]] void draw_selves(const std::vector<Instance*>& who) {
     DrawState& d = state(R());
     if (!d.in_frame) return;  // nothing drawn outside the draw events
-    for (const Instance* inst : who) self_entry(d, *inst);
+    const double count = d.sprite_count;
+    const std::int32_t* const frames = d.plain_frames.data();
+    const bool gui = d.gui;
+    Recording::Entries& entries = d.building.entries;
+    Instance* const* at = who.data();
+    Instance* const* const stop = at + who.size();
+    while (at != stop) {
+        Recording::Entry* out = entries.room(static_cast<std::size_t>(stop - at));
+        for (; at != stop; ++at, ++out) {
+            const Instance& inst = **at;
+            const double sprite = inst.sprite_index, image = inst.image_index;
+            if (!(sprite >= 0 && sprite < count)) break;
+            const auto k = static_cast<std::uint32_t>(sprite);
+            if (!(image >= 0 && image < frames[k])) break;
+            new (out) Recording::Entry(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle,
+                                       clamp01(inst.image_alpha), static_cast<std::int32_t>(k),
+                                       static_cast<std::int32_t>(image), to_colour(inst.image_blend), gui);
+        }
+        entries.done(out);
+        if (at == stop) break;
+        self_cmd(**at++);
+    }
 }
 
 [[gnu::flatten]] void draw_trail_then_self(Instance& inst, double colour, double alpha, int copies, double dx,
@@ -481,15 +569,14 @@ namespace {
     const double sprite = inst.sprite_index, image = inst.image_index;
     if (copies > 0 && sprite >= 0 && sprite < d.sprite_count && image >= 0 &&
         image < d.plain_frames[static_cast<std::uint32_t>(sprite)]) {
-        // One lookup for both, each entry as sprite_cmd makes it.
+        // One lookup and one entry for both, each command as sprite_cmd makes it: they share
+        // their place, scales and angle.
         const auto index = static_cast<std::int32_t>(sprite), frame = static_cast<std::int32_t>(image);
         Recording& b = d.building;
         b.entries.emplace_back(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle, alpha,
-                               Recording::kTrail, static_cast<std::int32_t>(b.trails.size()), to_colour(colour),
-                               d.gui);
-        b.trails.emplace_back(dx, dy, copies, index, frame);
-        b.entries.emplace_back(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle,
-                               clamp01(inst.image_alpha), index, frame, to_colour(inst.image_blend), d.gui);
+                               Recording::kTrailThenSelf, static_cast<std::int32_t>(b.trails.size()),
+                               to_colour(colour), d.gui);
+        b.trails.emplace_back(dx, dy, copies, index, frame, clamp01(inst.image_alpha), to_colour(inst.image_blend));
         return;
     }
     draw_sprite_trail(inst.sprite_index, inst.image_index, inst.x, inst.y, inst.image_xscale, inst.image_yscale,
@@ -538,8 +625,10 @@ void draw_sprite(double sprite, double subimage, double x, double y) {
     sprite_cmd(sprite, subimage, x, y, 1, 1, 0, c_white, st().alpha);
 }
 
-void draw_sprite_ext(double sprite, double subimage, double x, double y, double xscale, double yscale, double angle,
-                     double colour, double alpha) {
+// Flattened: the most called drawing after the instances' own, its twelve values
+// would otherwise go through the stack to sprite_cmd.
+[[gnu::flatten]] void draw_sprite_ext(double sprite, double subimage, double x, double y, double xscale,
+                                      double yscale, double angle, double colour, double alpha) {
     sprite_cmd(sprite, subimage, x, y, xscale, yscale, angle, colour, alpha);
 }
 
@@ -586,12 +675,15 @@ int draw_sprite_run(double sprite, double subimage, double x, double y, double x
     const int end = run_end(length, step);
     const auto index = static_cast<std::int32_t>(sprite), frame = static_cast<std::int32_t>(subimage);
     Recording& b = d.building;
-    if (end != 0) {
-        b.entries.emplace_back(0, 0, 0, 0, 0, 0, Recording::kRun, static_cast<std::int32_t>(b.runs.size()), 0, d.gui);
-        b.runs.push_back({x, y, xs, ys, angle, dir, length, run_alpha, spread, gain, step, index, frame,
-                          to_colour(colour), d.gui});
+    const std::uint32_t c = to_colour(colour);
+    if (end == 0) {
+        b.entries.emplace_back(x, y, xs, ys, angle, clamp01(alpha), index, frame, c, d.gui);
+        return end;
     }
-    b.entries.emplace_back(x, y, xs, ys, angle, clamp01(alpha), index, frame, to_colour(colour), d.gui);
+    // The run and its sprite in one entry: the sprite takes the run's own sprite, frame and colour.
+    b.entries.emplace_back(x, y, xs, ys, angle, clamp01(alpha), Recording::kRunThenSprite,
+                           static_cast<std::int32_t>(b.runs.size()), c, d.gui);
+    b.runs.push_back({x, y, xs, ys, angle, dir, length, run_alpha, spread, gain, step, index, frame, c, d.gui});
     return end;
 }
 

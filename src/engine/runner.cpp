@@ -1505,9 +1505,11 @@ void Runner::stage_draw() {
         draw_selves(*selves);
         selves->clear();
     };
-    // The event is fixed per pass, so each pass's loop is built for its own event.
-    auto pass = [&](auto event, const std::vector<Instance*>& who) {
+    // The event is fixed per pass, so each pass's loop is built for its own event, and
+    // for whether it is the first, which picks.
+    auto pass = [&](auto event, auto pick, const std::vector<Instance*>& who) {
         constexpr int ev = decltype(event)::value;
+        constexpr bool picks = decltype(pick)::value;
         const auto run_here = [&](Instance& inst, const Resolved& h) {
             ctx_.self = &inst;
             ctx_.other = outer.self ? outer.self : &inst;
@@ -1519,7 +1521,7 @@ void Runner::stage_draw() {
         try {
             for (Instance* inst : who) {
                 const std::uint8_t late = draw_late_[inst->object_index];
-                if (picking && late) {
+                if (picks && late) {
                     if (late & 1) ends->push_back(inst);
                     if (late & 2) guis->push_back(inst);
                 }
@@ -1554,6 +1556,8 @@ void Runner::stage_draw() {
     using draw_ev = std::integral_constant<int, fixed::Draw>;
     using end_ev = std::integral_constant<int, fixed::DrawEnd>;
     using gui_ev = std::integral_constant<int, fixed::DrawGUI>;
+    using first = std::true_type;
+    using later = std::false_type;
     auto late = [&](const std::vector<Instance*>& picked) -> const std::vector<Instance*>& {
         return type_changes == changes ? picked : *snap;
     };
@@ -1563,7 +1567,7 @@ void Runner::stage_draw() {
     // handler change any instance's type, the rest of the order after the one
     // that ran is walked whole, as the pass over every instance would walk it.
     auto begin_pass = [&] {
-        if (!ordered) return pass(begin_ev{}, *snap);
+        if (!ordered) return pass(begin_ev{}, first{}, *snap);
         Snapshot begins(snapshots_, snapshot_depth_);
         for (int t : stage_types_[fixed::DrawBegin])
             for (Instance* i : by_type_[t])
@@ -1575,16 +1579,16 @@ void Runner::stage_draw() {
             if (type_changes != changes) {
                 Snapshot rest(snapshots_, snapshot_depth_);
                 rest->assign(std::find(snap->begin(), snap->end(), inst) + 1, snap->end());
-                return pass(begin_ev{}, *rest);
+                return pass(begin_ev{}, first{}, *rest);
             }
         }
         return after_stage();
     };
     if (!stage_types_[fixed::DrawBegin].empty() && begin_pass()) return;
-    if (pass(draw_ev{}, *snap)) return;
-    if (!stage_types_[fixed::DrawEnd].empty() && pass(end_ev{}, late(*ends))) return;
+    if (picking ? pass(draw_ev{}, first{}, *snap) : pass(draw_ev{}, later{}, *snap)) return;
+    if (!stage_types_[fixed::DrawEnd].empty() && pass(end_ev{}, later{}, late(*ends))) return;
     draw_gui_begin(*this);
-    if (!stage_types_[fixed::DrawGUI].empty() && pass(gui_ev{}, late(*guis))) return;
+    if (!stage_types_[fixed::DrawGUI].empty() && pass(gui_ev{}, later{}, late(*guis))) return;
     draw_frame_end(*this);
 }
 

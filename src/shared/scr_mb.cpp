@@ -42,26 +42,33 @@ bool high_quality() {
     return g.is_real() ? std::fabs(g.r() - 1.0) < kEpsilon : g == Value(1.0);
 }
 
-}  // namespace
-
 // The counts are the data's `shadow_layers` and `dead_shadow_layers` of the
 // exact type: a child states its own, it inherits none.
-int mb_layers(const Instance& s) {
-    const eng::ObjectInfo& info = R().type(s.object_index).info;
+[[gnu::always_inline]] inline int layers_of(const Runner& r, const Instance& s) {
+    const eng::ObjectInfo& info = r.type(s.object_index).info;
     const double dead = assets::object_fact(info, assets::fact_dead_shadow_layers);
     if (dead > 0 && s.var(hp) <= Value(0.0)) return static_cast<int>(dead);
     return static_cast<int>(assets::object_fact(info, assets::fact_shadow_layers));
 }
 
-bool mb_in_view(const Instance& s) {
-    const ViewInfo& v = R().views[0];
+[[gnu::always_inline]] inline bool in_view_of(const Runner& r, const Instance& s) {
+    const ViewInfo& v = r.views[0];
     return s.x > v.xview - kMbViewMargin && s.x < v.xview + v.wview + kMbViewMargin &&
            s.y > v.yview - kMbViewMargin && s.y < v.yview + v.hview + kMbViewMargin;
 }
 
+}  // namespace
+
+int mb_layers(const Instance& s) { return layers_of(R(), s); }
+
+bool mb_in_view(const Instance& s) { return in_view_of(R(), s); }
+
+// The two above built in, the runner asked for once: a puff or a drop draws by
+// this some hundred times a frame.
 void scr_mb(Instance& s) {
-    int layers = mb_layers(s);
-    if (!mb_in_view(s)) return;
+    const Runner& r = R();
+    int layers = layers_of(r, s);
+    if (!in_view_of(r, s)) return;
 
     // Flies and litter show only as their fading ghost, whatever the quality.
     if (s.object_index == o_fly || s.object_index == o_garbage) {
