@@ -652,6 +652,54 @@ TEST(EngineDraw, ATrailThenTheInstanceItselfDrawsAsTheTwoCalls) {
     }
 }
 
+// Several draws of one sprite's frame in one call record what draw_sprite_ext
+// would for each in turn: alphas clamped, colours bounded, frames wrapped, and
+// an origin of the sprite's own kept.
+TEST(EngineDraw, SeveralDrawsOfOneSpriteRecordWhatEachDrawWould) {
+    struct Case {
+        const char* what;
+        double subimage;
+        bool no_sprite, own_origin;
+    };
+    const Case cases[] = {
+        {"plain", 1, false, false},           {"a part frame", 1.5, false, false},
+        {"past the frames", 7.2, false, false}, {"below the frames", -2.5, false, false},
+        {"index -1", -1, false, false},       {"no sprite", 0, true, false},
+        {"an origin of its own", 2, false, true},
+    };
+    const std::vector<eng::SpriteAt> draws = {
+        {10, 20, 1, 1, 0, eng::c_white, 0.5},   {-3.5, 7, -0.4, 0.3, 95, 0, 1.7},
+        {0, 0, 2, 2, -30, -5, -0.2},           {5, 5, 1, 1, 0, 3e7, std::nan("")},
+        {1e6, -1e6, 0.5, 0.5, 720, eng::c_red, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DrawCmd> frames[2];
+        for (int together = 0; together < 2; ++together) {
+            Room room;
+            eng::Runner r(room.cat);
+            const double sprite = c.no_sprite ? -1 : room.s_man, subimage = c.subimage;
+            r.on(room.o_front, eng::ev_draw, [&, together](eng::Instance&) {
+                if (together) {
+                    eng::draw_sprites_ext(sprite, subimage, draws);
+                    return;
+                }
+                for (const eng::SpriteAt& d : draws)
+                    eng::draw_sprite_ext(sprite, subimage, d.x, d.y, d.xscale, d.yscale, d.angle, d.colour, d.alpha);
+            });
+            eng::Instance* man = start_with_the_man_still(r, room, 2, 1, 0);
+            ASSERT_NE(man, nullptr);
+            if (c.own_origin) eng::sprite_set_offset(room.s_man, 7, 8);
+            ASSERT_TRUE(r.frame());
+            frames[together] = eng::last_frame_recorded(r)->cmds;
+        }
+        if (!c.no_sprite) {
+            ASSERT_GE(frames[0].size(), draws.size());
+        }
+        expect_same_draws(frames[1], frames[0]);
+    }
+}
+
 // Draw Begin runs for those of a type with the handler, in drawing order, and
 // for those whose type a Draw Begin handler changed into one with it, after
 // that handler; one changed out of it before its turn is passed over.

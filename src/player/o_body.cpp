@@ -91,14 +91,20 @@ void scr_walk() {
     double boot = 0.85 * k, leg_x = k, leg_y = 0.7 * k;
     double a = s.image_alpha, blend = s.image_blend;
 
-    draw_sprite_ext(s_boot, 0, s.x + 5 + h1x + s1x, s.y + 3 + h1y + s1y, -boot, boot, A, 0, a * kShadowAlpha);
-    draw_sprite_ext(s_boot, 0, s.x + h1x + s1x, s.y + h1y + s1y, -boot, boot, A, blend, a);
-    draw_sprite_ext(s_boot, 0, s.x + 5 + h2x + s2x, s.y + 3 + h2y + s2y, boot, boot, A, 0, a * kShadowAlpha);
-    draw_sprite_ext(s_boot, 0, s.x + h2x + s2x, s.y + h2y + s2y, boot, boot, A, blend, a);
-    draw_sprite_ext(s_leg, 1, s.x + 5 + h1x, s.y + 7 + h1y, -leg_x, leg_y * s1, D - 90, 0, a * kShadowAlpha);
-    draw_sprite_ext(s_leg, 1, s.x + 5 + h2x, s.y + 7 + h2y, leg_x, leg_y * s2, D - 90, 0, a * kShadowAlpha);
-    draw_sprite_ext(s_leg, 1, s.x + h1x, s.y + h1y, -leg_x, leg_y * s1, D - 90, blend, a);
-    draw_sprite_ext(s_leg, 1, s.x + h2x, s.y + h2y, leg_x, leg_y * s2, D - 90, blend, a);
+    const SpriteAt boots[] = {
+        {s.x + 5 + h1x + s1x, s.y + 3 + h1y + s1y, -boot, boot, A, 0, a * kShadowAlpha},
+        {s.x + h1x + s1x, s.y + h1y + s1y, -boot, boot, A, blend, a},
+        {s.x + 5 + h2x + s2x, s.y + 3 + h2y + s2y, boot, boot, A, 0, a * kShadowAlpha},
+        {s.x + h2x + s2x, s.y + h2y + s2y, boot, boot, A, blend, a},
+    };
+    draw_sprites_ext(s_boot, 0, boots);
+    const SpriteAt legs[] = {
+        {s.x + 5 + h1x, s.y + 7 + h1y, -leg_x, leg_y * s1, D - 90, 0, a * kShadowAlpha},
+        {s.x + 5 + h2x, s.y + 7 + h2y, leg_x, leg_y * s2, D - 90, 0, a * kShadowAlpha},
+        {s.x + h1x, s.y + h1y, -leg_x, leg_y * s1, D - 90, blend, a},
+        {s.x + h2x, s.y + h2y, leg_x, leg_y * s2, D - 90, blend, a},
+    };
+    draw_sprites_ext(s_leg, 1, legs);
 }
 
 void o_body_draw(Instance& self) {
