@@ -1,4 +1,6 @@
 // o_body: the torso and walking legs under the hero, every character and every enemy.
+#include <cstring>
+
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
@@ -43,6 +45,17 @@ struct Owner {
     }
 };
 
+// sin(t / 165), the twitch's phase: the same for every body within a step, so
+// turned once for each time it is asked at (by the bits, so -0 is not +0).
+double twitch_phase(double t) {
+    thread_local double seen = 0, phase = 0;  // sin(0 / 165)
+    if (std::memcmp(&seen, &t, sizeof t) != 0) {
+        seen = t;
+        phase = std::sin(t / 165);
+    }
+    return phase;
+}
+
 void o_body_end_step(Instance& self) {
     const Owner own(self);
     self.x = own.field([](const Instance& i) { return i.x.get(); }, self.x);
@@ -50,7 +63,7 @@ void o_body_end_step(Instance& self) {
     self.visible = own.get(weake, self.visible).truthy();
     double owner_dir = own.field([](const Instance& i) { return i.direction(); }, self.direction());
     double owner_index = own.field([](const Instance& i) { return i.object_index; }, 0);
-    double twitch = Value(std::sin(current_time() / 165) * 12 * owner_index) == Value(56.0) ? 1 : 0;
+    double twitch = Value(twitch_phase(current_time()) * 12 * owner_index) == Value(56.0) ? 1 : 0;
     self.set_direction(owner_dir + twitch);
     self[steps] = self[steps].r() + point_distance(self.x, self.y, self.xprevious, self.yprevious);
     double owner_seed = own.real(seed, 0.0);
