@@ -66,6 +66,27 @@ eng::Instance* start_with_the_man_still(eng::Runner& r, const Room& room, double
     return man;
 }
 
+// The small room's first frame with the man drawn by `draw`, held by
+// start_with_the_man_still and then set up by `prepare`.
+std::vector<DrawCmd> first_frame_drawn_by(const std::function<void(eng::Instance&)>& draw, double image_index,
+                                          double alpha, double angle,
+                                          const std::function<void(eng::Instance&, const Room&)>& prepare) {
+    Room room;
+    eng::Runner r(room.cat);
+    r.on(room.o_front, eng::ev_draw, draw);
+    eng::Instance* man = start_with_the_man_still(r, room, image_index, alpha, angle);
+    if (!man) {
+        ADD_FAILURE() << "the man is not in the room";
+        return {};
+    }
+    prepare(*man, room);
+    if (!r.frame()) {
+        ADD_FAILURE() << "the frame did not run";
+        return {};
+    }
+    return eng::last_frame_recorded(r)->cmds;
+}
+
 TEST(EngineDraw, StageOrderDefaultDrawAndStateCarriedOver) {
     Room room;
     eng::Runner r(room.cat);
@@ -666,25 +687,70 @@ TEST(EngineDraw, ATrailThenTheInstanceItselfDrawsAsTheTwoCalls) {
         SCOPED_TRACE(c.what);
         std::vector<DrawCmd> frames[2];
         for (int together = 0; together < 2; ++together) {
-            Room room;
-            eng::Runner r(room.cat);
             const int copies = c.copies;
-            r.on(room.o_front, eng::ev_draw, [together, copies](eng::Instance& self) {
-                if (together) {
-                    eng::draw_trail_then_self(self, eng::c_red, 0.7, copies, 3, -2);
-                    return;
-                }
-                eng::draw_sprite_trail(self.sprite_index, self.image_index, self.x, self.y, self.image_xscale,
-                                       self.image_yscale, self.image_angle, eng::c_red, 0.7, copies, 3, -2);
-                eng::draw_self();
-            });
-            eng::Instance* man = start_with_the_man_still(r, room, c.image_index, 0.4, 20);
-            ASSERT_NE(man, nullptr);
-            man->image_xscale = 1.5;
-            if (c.no_sprite) man->sprite_index = -1;
-            if (c.own_origin) eng::sprite_set_offset(room.s_man, 7, 8);
-            ASSERT_TRUE(r.frame());
-            frames[together] = eng::last_frame_recorded(r)->cmds;
+            frames[together] = first_frame_drawn_by(
+                [together, copies](eng::Instance& self) {
+                    if (together) {
+                        eng::draw_trail_then_self(self, eng::c_red, 0.7, copies, 3, -2);
+                        return;
+                    }
+                    eng::draw_sprite_trail(self.sprite_index, self.image_index, self.x, self.y, self.image_xscale,
+                                           self.image_yscale, self.image_angle, eng::c_red, 0.7, copies, 3, -2);
+                    eng::draw_self();
+                },
+                c.image_index, 0.4, 20,
+                [&c](eng::Instance& man, const Room& room) {
+                    man.image_xscale = 1.5;
+                    if (c.no_sprite) man.sprite_index = -1;
+                    if (c.own_origin) eng::sprite_set_offset(room.s_man, 7, 8);
+                });
+        }
+        expect_same_draws(frames[1], frames[0]);
+    }
+}
+
+// Several draws of one sprite's frame in one call record what draw_sprite_ext
+// would for each in turn: alphas clamped, colours bounded, frames wrapped, and
+// an origin of the sprite's own kept.
+TEST(EngineDraw, SeveralDrawsOfOneSpriteRecordWhatEachDrawWould) {
+    struct Case {
+        const char* what;
+        double subimage;
+        bool no_sprite, own_origin;
+    };
+    const Case cases[] = {
+        {"plain", 1, false, false},           {"a part frame", 1.5, false, false},
+        {"past the frames", 7.2, false, false}, {"below the frames", -2.5, false, false},
+        {"index -1", -1, false, false},       {"no sprite", 0, true, false},
+        {"an origin of its own", 2, false, true},
+    };
+    const std::vector<eng::SpriteAt> draws = {
+        {10, 20, 1, 1, 0, eng::c_white, 0.5},   {-3.5, 7, -0.4, 0.3, 95, 0, 1.7},
+        {0, 0, 2, 2, -30, -5, -0.2},           {5, 5, 1, 1, 0, 3e7, std::nan("")},
+        {1e6, -1e6, 0.5, 0.5, 720, eng::c_red, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DrawCmd> frames[2];
+        for (int together = 0; together < 2; ++together) {
+            frames[together] = first_frame_drawn_by(
+                [&, together](eng::Instance& self) {
+                    const double sprite = c.no_sprite ? -1 : double(self.sprite_index);
+                    if (together) {
+                        eng::draw_sprites_ext(sprite, c.subimage, draws);
+                        return;
+                    }
+                    for (const eng::SpriteAt& d : draws)
+                        eng::draw_sprite_ext(sprite, c.subimage, d.x, d.y, d.xscale, d.yscale, d.angle, d.colour,
+                                             d.alpha);
+                },
+                2, 1, 0,
+                [&c](eng::Instance&, const Room& room) {
+                    if (c.own_origin) eng::sprite_set_offset(room.s_man, 7, 8);
+                });
+        }
+        if (!c.no_sprite) {
+            ASSERT_GE(frames[0].size(), draws.size());
         }
         expect_same_draws(frames[1], frames[0]);
     }

@@ -54,6 +54,23 @@ TEST_F(HeroBody, FollowsFacesAndShowsWithHisOwner) {
     EXPECT_TRUE(sprites_of(L.r(), s_boot).empty());
 }
 
+// At the instants his type and the time line up (sin(t / 165) * 12 * type is
+// 56 by the engine's compare) his body turns a degree past him, and at no
+// other, in whatever order the times come.
+TEST_F(HeroBody, TurnsADegreePastHimWhenTheTimeLinesUp) {
+    ASSERT_GE(12 * o_player, 56) << "no time lines up with a type index under 5";
+    const double lined_up = 165 * std::asin(56.0 / (12 * o_player));
+    ASSERT_TRUE(eng::Value(std::sin(lined_up / 165) * 12 * o_player) == eng::Value(56.0));
+    double now = 0;
+    L.r().clock = [&] { return now; };
+    for (double t : {lined_up, lined_up + 500, lined_up, -0.0, lined_up, 0.0}) {
+        now = t;
+        L.frames(1);
+        EXPECT_NEAR(std::remainder(body().direction() - L.hero().direction(), 360), t == lined_up ? 1 : 0, 1e-9)
+            << "at " << t;
+    }
+}
+
 TEST_F(HeroBody, DrawsLightBootsAndLegsInStride) {
     L.aim(1500, 1500);
     L.r().input.key_down('S');

@@ -212,6 +212,29 @@ TEST(PlayerDraw, OverlayMoneyAndFade) {
     }
 }
 
+// The money line follows the score from step to step, back and forth.
+TEST(PlayerDraw, MoneyFollowsTheScoreEachStep) {
+    eng::RoomInfo room = game_room::empty_room();
+    game_room::place(room, o_player, 1500, 1500);
+    Level L(room);
+    L.r().global(gv::freeze) = 1;
+    const std::pair<double, const char*> steps[] = {
+        {1000, "Money: 10 $"}, {250, "Money: 2.50 $"}, {250, "Money: 2.50 $"},
+        {1000, "Money: 10 $"}, {-0.0, "Money: 0 $"},   {0, "Money: 0 $"},
+    };
+    for (const auto& [score, want] : steps) {
+        L.r().score = score;
+        L.frames(1);
+        const eng::FrameRecord* f = eng::last_frame(L.r());
+        ASSERT_NE(f, nullptr);
+        std::vector<std::string> money;
+        for (const DrawCmd& cmd : f->cmds)
+            if (cmd.kind == DrawCmd::Kind::Text && cmd.gui && cmd.text.rfind("Money: ", 0) == 0)
+                money.emplace_back(cmd.text);
+        EXPECT_EQ(money, std::vector<std::string>{want}) << score;
+    }
+}
+
 // The damage overlay and the black fade cover the band the view shows in, exactly,
 // at any window size, and follow the window when it is resized.
 TEST(PlayerDraw, OverlayAndFadeCoverTheBandExactly) {

@@ -632,6 +632,23 @@ void draw_sprite(double sprite, double subimage, double x, double y) {
     sprite_cmd(sprite, subimage, x, y, xscale, yscale, angle, colour, alpha);
 }
 
+void draw_sprites_ext(double sprite, double subimage, std::span<const SpriteAt> draws) {
+    DrawState& d = state(R());
+    if (!d.in_frame) return;
+    if (!(sprite >= 0 && sprite < d.sprite_count && subimage >= 0 &&
+          subimage < d.plain_frames[static_cast<std::uint32_t>(sprite)])) {
+        for (const SpriteAt& s : draws)
+            sprite_cmd(sprite, subimage, s.x, s.y, s.xscale, s.yscale, s.angle, s.colour, s.alpha);
+        return;
+    }
+    // sprite_cmd's common way, its checks made once for all.
+    const auto index = static_cast<std::int32_t>(sprite), frame = static_cast<std::int32_t>(subimage);
+    Recording& b = d.building;
+    for (const SpriteAt& s : draws)
+        b.entries.emplace_back(s.x, s.y, s.xscale, s.yscale, s.angle, clamp01(s.alpha), index, frame, to_colour(s.colour),
+                               d.gui);
+}
+
 int draw_sprite_run(double sprite, double subimage, double x, double y, double xs, double ys, double angle,
                     double colour, double dir, int step, double length, double alpha, double spread, double gain) {
     if (step < 1) step = 1;  // a run always moves on

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "engine/render.h"
@@ -31,6 +32,12 @@ void draw_self();
 void draw_sprite(double sprite, double subimage, double x, double y);
 void draw_sprite_ext(double sprite, double subimage, double x, double y, double xscale, double yscale,
                      double angle, double colour, double alpha);
+// One of several draws of the same sprite and frame (see draw_sprites_ext).
+struct SpriteAt {
+    double x, y, xscale, yscale, angle, colour, alpha;
+};
+// draw_sprite_ext(sprite, subimage, ...) for each in turn: the sprite is looked up once.
+void draw_sprites_ext(double sprite, double subimage, std::span<const SpriteAt> draws);
 // `copies` draws of a sprite, copy k at (x + k dx, y + k dy) with alpha / (k + 1),
 // each as draw_sprite_ext would draw it, recorded as one command (a layered shadow).
 void draw_sprite_trail(double sprite, double subimage, double x, double y, double xscale, double yscale,

@@ -1,4 +1,6 @@
 // o_body: the torso and walking legs under the hero, every character and every enemy.
+#include <cstring>
+
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
@@ -43,6 +45,17 @@ struct Owner {
     }
 };
 
+// sin(t / 165), the twitch's phase: the same for every body within a step, so
+// turned once for each time it is asked at (by the bits, so -0 is not +0).
+double twitch_phase(double t) {
+    thread_local double seen = 0, phase = 0;  // sin(0 / 165)
+    if (std::memcmp(&seen, &t, sizeof t) != 0) {
+        seen = t;
+        phase = std::sin(t / 165);
+    }
+    return phase;
+}
+
 void o_body_end_step(Instance& self) {
     const Owner own(self);
     self.x = own.field([](const Instance& i) { return i.x.get(); }, self.x);
@@ -50,7 +63,7 @@ void o_body_end_step(Instance& self) {
     self.visible = own.get(weake, self.visible).truthy();
     double owner_dir = own.field([](const Instance& i) { return i.direction(); }, self.direction());
     double owner_index = own.field([](const Instance& i) { return i.object_index; }, 0);
-    double twitch = Value(std::sin(current_time() / 165) * 12 * owner_index) == Value(56.0) ? 1 : 0;
+    double twitch = Value(twitch_phase(current_time()) * 12 * owner_index) == Value(56.0) ? 1 : 0;
     self.set_direction(owner_dir + twitch);
     self[steps] = self[steps].r() + point_distance(self.x, self.y, self.xprevious, self.yprevious);
     double owner_seed = own.real(seed, 0.0);
@@ -91,14 +104,20 @@ void scr_walk() {
     double boot = 0.85 * k, leg_x = k, leg_y = 0.7 * k;
     double a = s.image_alpha, blend = s.image_blend;
 
-    draw_sprite_ext(s_boot, 0, s.x + 5 + h1x + s1x, s.y + 3 + h1y + s1y, -boot, boot, A, 0, a * kShadowAlpha);
-    draw_sprite_ext(s_boot, 0, s.x + h1x + s1x, s.y + h1y + s1y, -boot, boot, A, blend, a);
-    draw_sprite_ext(s_boot, 0, s.x + 5 + h2x + s2x, s.y + 3 + h2y + s2y, boot, boot, A, 0, a * kShadowAlpha);
-    draw_sprite_ext(s_boot, 0, s.x + h2x + s2x, s.y + h2y + s2y, boot, boot, A, blend, a);
-    draw_sprite_ext(s_leg, 1, s.x + 5 + h1x, s.y + 7 + h1y, -leg_x, leg_y * s1, D - 90, 0, a * kShadowAlpha);
-    draw_sprite_ext(s_leg, 1, s.x + 5 + h2x, s.y + 7 + h2y, leg_x, leg_y * s2, D - 90, 0, a * kShadowAlpha);
-    draw_sprite_ext(s_leg, 1, s.x + h1x, s.y + h1y, -leg_x, leg_y * s1, D - 90, blend, a);
-    draw_sprite_ext(s_leg, 1, s.x + h2x, s.y + h2y, leg_x, leg_y * s2, D - 90, blend, a);
+    const SpriteAt boots[] = {
+        {s.x + 5 + h1x + s1x, s.y + 3 + h1y + s1y, -boot, boot, A, 0, a * kShadowAlpha},
+        {s.x + h1x + s1x, s.y + h1y + s1y, -boot, boot, A, blend, a},
+        {s.x + 5 + h2x + s2x, s.y + 3 + h2y + s2y, boot, boot, A, 0, a * kShadowAlpha},
+        {s.x + h2x + s2x, s.y + h2y + s2y, boot, boot, A, blend, a},
+    };
+    draw_sprites_ext(s_boot, 0, boots);
+    const SpriteAt legs[] = {
+        {s.x + 5 + h1x, s.y + 7 + h1y, -leg_x, leg_y * s1, D - 90, 0, a * kShadowAlpha},
+        {s.x + 5 + h2x, s.y + 7 + h2y, leg_x, leg_y * s2, D - 90, 0, a * kShadowAlpha},
+        {s.x + h1x, s.y + h1y, -leg_x, leg_y * s1, D - 90, blend, a},
+        {s.x + h2x, s.y + h2y, leg_x, leg_y * s2, D - 90, blend, a},
+    };
+    draw_sprites_ext(s_leg, 1, legs);
 }
 
 void o_body_draw(Instance& self) {

@@ -1,5 +1,7 @@
 // o_player's Draw and Draw GUI: the hero with his shadow and breathing origin;
 // the money, the dialogue box, the damage overlay and the fade.
+#include <cstring>
+
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "player/camera.h"
@@ -39,12 +41,26 @@ void cover_band(Instance& self, int sheet, double alpha) {
                     self[real_height].r() / sprite_get_height(sheet), 0, self.image_blend, alpha);
 }
 
+// The money line for a score, made again only when the score has changed (by
+// its bits): the hero draws it every step.
+const Value& money_line(double money) {
+    thread_local bool made = false;
+    thread_local double made_for = 0;
+    thread_local Value line;
+    if (!made || std::memcmp(&made_for, &money, sizeof money) != 0) {
+        line = "Money: " + eng::string(Value(money / 100)) + " $";
+        made = true;
+        made_for = money;
+    }
+    return line;
+}
+
 void o_player_draw_gui(Instance& self) {
     game::gui_band(self);
     if (self[hp] > Value(0.0)) {
         draw_set_alpha(1);
         draw_set_font(menu_font);
-        draw_text(50, 50, "Money: " + eng::string(Value(score() / 100)) + " $");
+        draw_text(50, 50, money_line(score()));
         game::scr_dialog(self);
     }
     // Hidden during fades; stronger with each point of damage.
