@@ -296,6 +296,37 @@ TEST(Motion, GravityLeavesTheMotionItsTwoPartsOneAfterTheOtherWould) {
     EXPECT_NEAR(made.back()->direction(), 270, 1e-9);
 }
 
+// A speed set after the parts turned the heading (a puff's step after its
+// pull) takes the cosine and sine of the heading they left, not the ones kept
+// for the heading before, and keeps those for the next speed set.
+TEST(Motion, ASpeedSetAfterThePartsTurnedTakesTheNewHeading) {
+    struct Case {
+        const char* how;
+        std::function<void(Field&, Instance&)> turn;
+    };
+    const Case cases[] = {
+        {"hspeed", [](Field&, Instance& i) { i.set_hspeed(-1.5); }},
+        {"vspeed", [](Field&, Instance& i) { i.set_vspeed(0.75); }},
+        {"both parts", [](Field&, Instance& i) { i.set_hvspeed(0.3, -2.2); }},
+        {"the pull", [](Field& f, Instance& i) { i.gravity_direction = 200, i.gravity = 0.7, f.r->frame(), i.gravity = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Field f;
+        Instance& i = f.r->create(500, 500, f.o_thing);
+        i.set_direction(33);
+        i.set_speed(2);  // the heading 33 kept
+        c.turn(f, i);
+        ASSERT_NE(i.direction(), 33);
+        for (double s : {i.speed() / 1.11, 0.4}) {
+            i.set_speed(s);
+            const double a = degtorad(i.direction());
+            EXPECT_EQ(bits_of(i.hspeed()), bits_of(s * std::cos(a)));
+            EXPECT_EQ(bits_of(i.vspeed()), bits_of(-s * std::sin(a)));
+        }
+    }
+}
+
 TEST(Motion, MoveOutsideAllStepCounts) {
     struct Case {
         double dir, maxdist, x, y;

@@ -15,22 +15,12 @@ Value derived_builtin(const Instance& inst, Builtin b);
 
 double round_even(double v) { return std::nearbyint(v); }
 
-void Instance::couple_from_polar() {
-    // Braking and speeding up keep the heading: its cosine and sine are kept
-    // for the exact value they were taken of (bit for bit, so -0 is not 0).
-    if (std::memcmp(&turned_for_, &direction_, sizeof direction_) != 0) {
-        const double a = degtorad(direction_);
-        turned_cos_ = std::cos(a), turned_sin_ = std::sin(a);
-        turned_for_ = direction_;
-    }
-    hspeed_ = speed_ * turned_cos_;  // lengthdir_x and lengthdir_y
-    vspeed_ = -speed_ * turned_sin_;
-}
-
-void Instance::couple_from_cartesian() {
-    speed_ = std::sqrt(hspeed_ * hspeed_ + vspeed_ * vspeed_);
-    // A stopped instance keeps its heading, as the engine keeps it.
-    if (hspeed_ != 0 || vspeed_ != 0) direction_ = point_direction(0, 0, hspeed_, vspeed_);
+void Instance::turn_then_couple() {
+    // Kept for the exact value it was taken of (bit for bit, so -0 is not 0).
+    const double a = degtorad(direction_);
+    turned_cos_ = std::cos(a), turned_sin_ = std::sin(a);
+    turned_for_ = direction_;
+    couple_from_polar();
 }
 
 void Instance::set_direction(double d) {
@@ -59,17 +49,9 @@ void Instance::set_vspeed(double v) {
     couple_from_cartesian();
     note_motion();
 }
-void Instance::set_hvspeed(double h, double v) {
-    // The heading the two would leave is the last one's, unless that one stops
-    // the instance and it kept the heading taken between them.
-    if (h == 0 && v == 0) {
-        set_hspeed(h);
-        set_vspeed(v);
-        return;
-    }
-    hspeed_ = h, vspeed_ = v;
-    couple_from_cartesian();
-    note_motion();
+void Instance::stop_by_parts(double h, double v) {
+    set_hspeed(h);
+    set_vspeed(v);
 }
 
 // A thread's list of instances, each knowing its place in it (`slot`, -1 for

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/maths.h"
 #include "engine/names.h"
 #include "engine/value.h"
 
@@ -146,20 +147,29 @@ public:
     void set_speed(double s) {
         speed_ = s;
         // Braking and speeding up keep the heading: its kept cosine and sine
-        // serve without a call (couple_from_polar's own first look).
+        // serve without a call.
         if (std::bit_cast<std::uint64_t>(turned_for_) == std::bit_cast<std::uint64_t>(direction_)) {
-            hspeed_ = speed_ * turned_cos_;  // lengthdir_x and lengthdir_y
-            vspeed_ = -speed_ * turned_sin_;
-        } else {
             couple_from_polar();
+        } else {
+            turn_then_couple();
         }
         note_motion();
     }
     void set_direction(double d);
     void set_hspeed(double h);
     void set_vspeed(double v);
-    // Both parts at once, leaving what set_hspeed then set_vspeed would.
-    void set_hvspeed(double h, double v);
+    // Both parts at once, leaving what set_hspeed then set_vspeed would: the
+    // heading is the last one's, unless that one stops the instance and it
+    // kept the heading taken between them. Inline for the motion stage's pull.
+    void set_hvspeed(double h, double v) {
+        if (h == 0 && v == 0) {
+            stop_by_parts(h, v);
+            return;
+        }
+        hspeed_ = h, vspeed_ = v;
+        couple_from_cartesian();
+        note_motion();
+    }
 
     // Whether set_speed(s) would leave every part of the motion as it is, bit
     // for bit, and list nothing new for the motion stage.
@@ -253,8 +263,20 @@ private:
     [[gnu::noinline]] Value& add(std::uint32_t id);  // a new variable, at the end
     [[gnu::noinline]] Value& find_or_add(std::uint32_t id);  // past a missed hint
     [[gnu::noinline]] const Value& var_walked(std::uint32_t id) const;
-    void couple_from_polar();
-    void couple_from_cartesian();
+    // The parts from the speed and the kept cosine and sine (lengthdir_x and lengthdir_y).
+    void couple_from_polar() {
+        hspeed_ = speed_ * turned_cos_;
+        vspeed_ = -speed_ * turned_sin_;
+    }
+    // The heading's cosine and sine taken afresh, then the parts: for a heading
+    // not kept (the smoke's, which its drift turns every step).
+    [[gnu::noinline]] void turn_then_couple();
+    void couple_from_cartesian() {
+        speed_ = std::sqrt(hspeed_ * hspeed_ + vspeed_ * vspeed_);
+        // A stopped instance keeps its heading, as the engine keeps it.
+        if (hspeed_ != 0 || vspeed_ != 0) direction_ = point_direction(0, 0, hspeed_, vspeed_);
+    }
+    [[gnu::noinline]] void stop_by_parts(double h, double v);
     [[gnu::noinline]] void list_moving();
     [[gnu::noinline]] void list_astir();
     [[gnu::noinline]] void wake();
