@@ -1604,7 +1604,9 @@ void Runner::stage_draw() {
     double at = was + speed;
     if (s) {
         if (at >= s->frames) {
-            at -= s->frames * std::floor(at / s->frames);
+            // Under two turns the quotient lies in [1, 2) (the division rounds
+            // no further: 2 is reached only from 2 * frames), so its floor is 1.
+            at -= at < 2 * s->frames ? s->frames : s->frames * std::floor(at / s->frames);
             r.wrapped = true;
         } else if (at < 0) {
             at += s->frames * std::ceil(-at / s->frames);
