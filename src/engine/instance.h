@@ -122,6 +122,9 @@ public:
     Tracked<double, Tell::mask, kImageXscale> image_xscale{1.0};
     Tracked<double, Tell::mask, kImageYscale> image_yscale{1.0};
     Tracked<float, Tell::mask, kImageAngle> image_angle{};  // single precision and never wrapped, as the engine stores it
+    // Which runner's room holds it now (0 for none): the thread-wide lists tell
+    // a runner's own entries by it. Beside the fields the frame's first pass reads.
+    std::uint32_t home = 0;
     double image_alpha = 1, image_blend = 16777215;
     Tracked<double, Tell::mask, kMaskIndex> mask_index{-1.0};
     double friction = 0;

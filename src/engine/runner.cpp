@@ -418,6 +418,7 @@ Instance& Runner::make(double x, double y, int object) {
     // Ids only grow: the table grows by doublings, not by a call per instance.
     if (by_id_.size() <= slot) by_id_.resize(std::max(slot + 1, 2 * by_id_.size()), nullptr);
     by_id_[slot] = inst;
+    inst->home = home_;
     if (on_add) on_add(*inst);
     note_bounds(*inst);
     return *inst;
@@ -479,7 +480,7 @@ void Runner::destroy(Instance& inst, bool run_destroy) {
     inst.destroyed = true;
     destroyed_.push_back(&inst);
     std::size_t slot = static_cast<std::size_t>(inst.id - kFirstId);
-    if (slot < by_id_.size() && by_id_[slot] == &inst) by_id_[slot] = nullptr;
+    if (slot < by_id_.size() && by_id_[slot] == &inst) by_id_[slot] = nullptr, inst.home = 0;
     dirty_ = true;
 }
 
@@ -760,7 +761,7 @@ void Runner::leave_room() {
         if (on_remove) on_remove(*p);
         note_vars(*p);
         std::size_t slot = static_cast<std::size_t>(p->id - kFirstId);
-        if (slot < by_id_.size() && by_id_[slot] == p) by_id_[slot] = nullptr;
+        if (slot < by_id_.size() && by_id_[slot] == p) by_id_[slot] = nullptr, p->home = 0;
         if (keep && !p->destroyed) st.instances.emplace_back(p);
         else graveyard_.emplace_back(p);
     }
@@ -806,6 +807,7 @@ void Runner::enter_room(int room) {
             std::size_t slot = static_cast<std::size_t>(p->id - kFirstId);
             if (by_id_.size() <= slot) by_id_.resize(slot + 1, nullptr);
             by_id_[slot] = p.get();
+            p->home = home_;
             order_.push_back(p.release());
         }
         st.instances.clear();
