@@ -67,8 +67,8 @@ public:
     // first holds what the passes over every instance read (the stages' walks
     // and the draw order: flags, serial, type, depth, frame) and ends with x;
     // the second opens with y and holds the rest of what the frame's first pass
-    // reads (the previous position, the animation, the sprite) and the scales
-    // and angle; the third and fourth what drawing and the motion stage read
+    // reads (the previous position, the animation, the sprite, the runner's
+    // number) and the scales and angle; the third and fourth what drawing and the motion stage read
     // (alpha, blend, mask, the motion and its list slot, gravity, the path's
     // index); then the rest of the path, the alarms, the start, and last the
     // variables' table. A run is a cache line only on average: the instance

@@ -1592,13 +1592,19 @@ void Runner::stage_draw() {
 
 // Built into the frame's first pass: a call a listed instance cost about a
 // sixth of what the pass does with it.
+template <bool Listed>
 [[gnu::always_inline]] inline Runner::Advanced Runner::advance(Instance& i) const {
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    // The fields written tell the pass's list, which holds a listed one already.
+    const auto write = [](auto& field, double v) {
+        if constexpr (Listed) field.set_told(v);
+        else field = v;
+    };
     Advanced r;
     // One that moved is likely to move again: it stays listed until it stops.
     r.changed = bits(i.xprevious) != bits(i.x) || bits(i.yprevious) != bits(i.y);
-    i.xprevious = i.x;
-    i.yprevious = i.y;
+    write(i.xprevious, i.x);
+    write(i.yprevious, i.y);
     const double speed = i.image_speed;
     if (speed == 0) return r;
     const SpriteInfo* s = cat_.sprite(i.sprite_index);
@@ -1616,7 +1622,7 @@ void Runner::stage_draw() {
             r.wrapped = true;
         }
     }
-    i.image_index = at;
+    write(i.image_index, at);
     // Bit for bit: the next pass, from the same fields, comes out the same.
     r.changed |= bits(at) != bits(was);
     return r;
@@ -1649,7 +1655,7 @@ bool Runner::frame() {
                         continue;
                     }
                     // Switched off, it is passed over; switching it on lists it again.
-                    if (!i->active || !advance(*i).changed) Instance::settle(k);
+                    if (!i->active || !advance<true>(*i).changed) Instance::settle(k);
                     else ++k;
                 }
             } else {
@@ -1660,7 +1666,7 @@ bool Runner::frame() {
                     else ++k;
                 }
                 for (Instance* i : order_)
-                    if (alive(i) && advance(*i).wrapped) wrapped.push_back(i);
+                    if (alive(i) && advance<false>(*i).wrapped) wrapped.push_back(i);
                 for (Instance* i : wrapped)
                     if (alive(i)) perform(*i, ev_animation_end);
                 if (after_stage()) return;

@@ -326,10 +326,12 @@ private:
     // The frame's first pass for one instance: its previous position, its
     // animation advanced. Whether the frame wrapped round, and whether the
     // pass changed anything (else the next would change nothing either).
+    // Listed: it is on the pass's list already, which its writes would join.
     struct Advanced {
         bool wrapped = false;
         bool changed = false;
     };
+    template <bool Listed>
     Advanced advance(Instance& i) const;
     bool after_stage();  // applies a room change or an end; true when the frame must stop
     void switch_room();
