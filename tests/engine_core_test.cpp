@@ -72,7 +72,9 @@ TEST(Instance, SpeedAndComponentsStayCoupled) {
 // and never one that was not written.
 TEST(Instance, VariablesAreFoundWhateverOrderTheyWereWrittenIn) {
     ASSERT_TRUE(Instance::strict_reads);
-    constexpr int kNames = 1200;  // more names than types times a room's worth of hints apart
+    // More names than types times a room's worth of hints apart, and more than
+    // a hint reaches into one instance's table.
+    constexpr int kNames = 1800;
     std::vector<Var> names;
     for (int k = 0; k < kNames; ++k) names.emplace_back("lookup_probe_" + std::to_string(k));
     auto span = [](int from, int to, int step) {
@@ -92,6 +94,7 @@ TEST(Instance, VariablesAreFoundWhateverOrderTheyWereWrittenIn) {
         {"same type, none", 3, {}},
         {"another type, names far apart", 4, span(0, kNames, 97)},
         {"a third type, the last names first", 5, span(kNames - 1, kNames - 200, -3)},
+        {"a fourth type, every name", 6, span(0, kNames, 1)},
     };
     auto value = [](std::size_t c, int k) { return Value(double(c * 10000 + k)); };
     std::vector<std::unique_ptr<Instance>> made;
@@ -418,6 +421,43 @@ TEST_F(Core, AnimationEndRunsWhenTheFramesWrapEitherWay) {
     // Backwards wraps on the first step and every third after; forwards on the third.
     EXPECT_EQ(trace(), (std::vector<std::string>{"1:a:end at 2", "3:a:end at 0", "4:a:end at 2"}));
     EXPECT_EQ(r.first(b)->image_index, 1);  // wrapped too, with no one to tell
+}
+
+// A frame past the last comes round by whole turns of the sprite's frames:
+// the index less the frames times the floor of the turns, bit for bit, from
+// just past one turn to exactly two and beyond.
+TEST_F(Core, AnimationComesRoundByWholeTurnsOfTheFrames) {
+    constexpr double kFrames = 3;
+    const int spr = cat.sprite("three", 8, 8, 0, 0, static_cast<int>(kFrames));
+    const int a = cat.object("a", -1, spr);
+    struct Case {
+        const char* what;
+        double index, speed;
+    } cases[] = {
+        {"just past one turn", 2.5, 0.5},
+        {"a tenth past", 2.9, 0.1000000000000001},
+        {"just short of two turns", 2, std::nextafter(4.0, 0.0)},
+        {"exactly two turns", 3, 3},
+        {"just past two turns", 3, std::nextafter(3.0, 4.0)},
+        {"many turns", 1.25, 17.5},
+    };
+    auto& rm = cat.room("r");
+    for (std::size_t k = 0; k < std::size(cases); ++k) cat.place(rm, a, 10.0 * static_cast<double>(k), 0);
+    Runner r(cat);
+    r.start(0);
+    const auto& made = r.instances();
+    ASSERT_EQ(made.size(), std::size(cases));
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        made[k]->image_index = cases[k].index;
+        made[k]->image_speed = cases[k].speed;
+    }
+    ASSERT_TRUE(r.frame()) << r.error();
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        const double at = cases[k].index + cases[k].speed;
+        const double want = at - kFrames * std::floor(at / kFrames);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(double(made[k]->image_index)), std::bit_cast<std::uint64_t>(want))
+            << cases[k].what << ": " << double(made[k]->image_index) << " against " << want;
+    }
 }
 
 // The frame's first pass looks only at instances whose writes may give it

@@ -148,7 +148,7 @@ Instance::~Instance() {
 }
 
 void Instance::renew() {
-    std::vector<std::pair<std::uint32_t, Value>> table = std::move(vars_);
+    std::vector<Entry> table = std::move(vars_);
     table.clear();
     std::destroy_at(this);
     std::construct_at(this);
@@ -157,8 +157,8 @@ void Instance::renew() {
 
 // The hint first; the walk only when it missed.
 inline int Instance::find(std::uint32_t id) const {
-    const int at = hinted(id);
-    return at >= 0 ? at : walk(id);
+    const Entry* e = hinted(id);
+    return e ? static_cast<int>(e - vars_.data()) : walk(id);
 }
 
 int Instance::walk(std::uint32_t id) const {
@@ -166,7 +166,7 @@ int Instance::walk(std::uint32_t id) const {
     const std::size_t n = vars_.size();
     for (std::size_t i = 0; i < n; ++i)
         if (vars_[i].first == id) {
-            if (i <= 0xffff) var_hints::of(id, object_index).store(static_cast<std::uint16_t>(i), std::memory_order_relaxed);
+            if (i < kHintedEntries) var_hints::of(id, object_index).store(hint_for(i), std::memory_order_relaxed);
             return static_cast<int>(i);
         }
     return -1;
@@ -181,8 +181,8 @@ Value& Instance::find_or_add(std::uint32_t id) {
 Value& Instance::add(std::uint32_t id) {
     vars_.emplace_back(id, strict_reads ? Value::unwritten(id) : Value(0.0));
     held_[(id >> 6) & 1] |= std::uint64_t{1} << (id & 63);
-    if (vars_.size() <= 0x10000)
-        var_hints::of(id, object_index).store(static_cast<std::uint16_t>(vars_.size() - 1), std::memory_order_relaxed);
+    if (vars_.size() <= kHintedEntries)
+        var_hints::of(id, object_index).store(hint_for(vars_.size() - 1), std::memory_order_relaxed);
     return vars_.back().second;
 }
 

@@ -64,12 +64,17 @@ public:
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
 
-    // Laid out in 64-byte runs: the first holds what the passes over every
-    // instance read (the stages' walks, the draw order), the second the
-    // position, the third and fourth what drawing it reads, the fifth its
-    // motion, which the motion stage and the guards of still things read.
-    // (Aligning the instance on a cache line was tried: the aligned allocation
-    // cost more than the misses it saved.)
+    // Laid out by who reads the fields, in 64-byte runs from the start: the
+    // first holds what the passes over every instance read (the stages' walks
+    // and the draw order: flags, serial, type, depth, frame) and ends with x;
+    // the second opens with y and holds the rest of what the frame's first pass
+    // reads (the previous position, the animation, the sprite, the runner's
+    // number) and the scales and angle; the third and fourth what drawing and the motion stage read
+    // (alpha, blend, mask, the motion and its list slot, gravity, the path's
+    // index); then the rest of the path, the alarms, the start, and last the
+    // variables' table. A run is a cache line only on average: the instance
+    // is allocated on 16 bytes, not 64 (aligning it on a cache line was tried:
+    // the aligned allocation cost more than the misses it saved).
 
     // Runner bookkeeping.
     bool active = true;
@@ -118,6 +123,9 @@ public:
     Tracked<double, Tell::mask, kImageXscale> image_xscale{1.0};
     Tracked<double, Tell::mask, kImageYscale> image_yscale{1.0};
     Tracked<float, Tell::mask, kImageAngle> image_angle{};  // single precision and never wrapped, as the engine stores it
+    // Which runner's room holds it now (0 for none): the thread-wide lists tell
+    // a runner's own entries by it. Beside the fields the frame's first pass reads.
+    std::uint32_t home = 0;
     double image_alpha = 1, image_blend = 16777215;
     Tracked<double, Tell::mask, kMaskIndex> mask_index{-1.0};
     double friction = 0;
@@ -248,16 +256,24 @@ public:
     }
 
 private:
-    // Its place in vars_ when the hint names it, else -1.
-    int hinted(std::uint32_t id) const {
+    using Entry = std::pair<std::uint32_t, Value>;
+    // A hint is a place's distance from the table's start in bytes, so that the
+    // entry's address is one addition away; places further than a hint can say
+    // are walked to.
+    static constexpr std::size_t kHintedEntries = 0xffff / sizeof(Entry) + 1;
+    static std::uint16_t hint_for(std::size_t place) { return static_cast<std::uint16_t>(place * sizeof(Entry)); }
+    // Its entry in vars_ when the hint names it, else null.
+    const Entry* hinted(std::uint32_t id) const {
         const std::size_t h = var_hints::of(id, object_index).load(std::memory_order_relaxed);
-        // The index is checked before any pointer is made of it: past the end (or
-        // into an empty table) there is nothing to point at. Checked against the
-        // table's length in bytes, which needs no division by an entry's size.
+        // The place is checked against the table's end before any pointer is made
+        // of it: past the end (or into an empty table) there is nothing to point at.
         const auto from = reinterpret_cast<std::uintptr_t>(vars_.data());
         const auto to = reinterpret_cast<std::uintptr_t>(std::to_address(vars_.end()));
-        return h * sizeof(vars_[0]) < to - from && vars_[h].first == id ? static_cast<int>(h) : -1;
+        if (from + h >= to) return nullptr;
+        const auto* e = reinterpret_cast<const Entry*>(reinterpret_cast<const char*>(vars_.data()) + h);
+        return e->first == id ? e : nullptr;
     }
+    Entry* hinted(std::uint32_t id) { return const_cast<Entry*>(std::as_const(*this).hinted(id)); }
     int find(std::uint32_t id) const;  // its place in vars_, or -1
     [[gnu::noinline]] int walk(std::uint32_t id) const;
     [[gnu::noinline]] Value& add(std::uint32_t id);  // a new variable, at the end
@@ -281,7 +297,7 @@ private:
     [[gnu::noinline]] void list_astir();
     [[gnu::noinline]] void wake();
 
-    std::vector<std::pair<std::uint32_t, Value>> vars_;
+    std::vector<Entry> vars_;
     static inline thread_local std::size_t tidied_ = 0;  // moving()'s first entries, in order at the last tidy
     // A bit for each name's id modulo 128 that vars_ holds: a clear bit means
     // the name is not there, so a first write or a read of a name never
@@ -297,13 +313,13 @@ double round_even(double v);
 
 namespace eng {
 inline Value& Instance::operator[](Var v) {
-    const int at = hinted(v.id());
-    return at >= 0 ? vars_[static_cast<std::size_t>(at)].second : find_or_add(v.id());
+    Entry* e = hinted(v.id());
+    return e ? e->second : find_or_add(v.id());
 }
 
 inline const Value& Instance::var(Var v) const {
-    const int at = hinted(v.id());
-    return at >= 0 ? vars_[static_cast<std::size_t>(at)].second : var_walked(v.id());
+    const Entry* e = hinted(v.id());
+    return e ? e->second : var_walked(v.id());
 }
 
 // Where each tracked field sits in an instance. Instance is not standard

@@ -418,6 +418,7 @@ Instance& Runner::make(double x, double y, int object) {
     // Ids only grow: the table grows by doublings, not by a call per instance.
     if (by_id_.size() <= slot) by_id_.resize(std::max(slot + 1, 2 * by_id_.size()), nullptr);
     by_id_[slot] = inst;
+    inst->home = home_;
     if (on_add) on_add(*inst);
     note_bounds(*inst);
     return *inst;
@@ -479,7 +480,7 @@ void Runner::destroy(Instance& inst, bool run_destroy) {
     inst.destroyed = true;
     destroyed_.push_back(&inst);
     std::size_t slot = static_cast<std::size_t>(inst.id - kFirstId);
-    if (slot < by_id_.size() && by_id_[slot] == &inst) by_id_[slot] = nullptr;
+    if (slot < by_id_.size() && by_id_[slot] == &inst) by_id_[slot] = nullptr, inst.home = 0;
     dirty_ = true;
 }
 
@@ -760,7 +761,7 @@ void Runner::leave_room() {
         if (on_remove) on_remove(*p);
         note_vars(*p);
         std::size_t slot = static_cast<std::size_t>(p->id - kFirstId);
-        if (slot < by_id_.size() && by_id_[slot] == p) by_id_[slot] = nullptr;
+        if (slot < by_id_.size() && by_id_[slot] == p) by_id_[slot] = nullptr, p->home = 0;
         if (keep && !p->destroyed) st.instances.emplace_back(p);
         else graveyard_.emplace_back(p);
     }
@@ -806,6 +807,7 @@ void Runner::enter_room(int room) {
             std::size_t slot = static_cast<std::size_t>(p->id - kFirstId);
             if (by_id_.size() <= slot) by_id_.resize(slot + 1, nullptr);
             by_id_[slot] = p.get();
+            p->home = home_;
             order_.push_back(p.release());
         }
         st.instances.clear();
@@ -1594,13 +1596,19 @@ void Runner::stage_draw() {
 
 // Built into the frame's first pass: a call a listed instance cost about a
 // sixth of what the pass does with it.
+template <bool Listed>
 [[gnu::always_inline]] inline Runner::Advanced Runner::advance(Instance& i) const {
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    // The fields written tell the pass's list, which holds a listed one already.
+    const auto write = [](auto& field, double v) {
+        if constexpr (Listed) field.set_told(v);
+        else field = v;
+    };
     Advanced r;
     // One that moved is likely to move again: it stays listed until it stops.
     r.changed = bits(i.xprevious) != bits(i.x) || bits(i.yprevious) != bits(i.y);
-    i.xprevious = i.x;
-    i.yprevious = i.y;
+    write(i.xprevious, i.x);
+    write(i.yprevious, i.y);
     const double speed = i.image_speed;
     if (speed == 0) return r;
     const SpriteInfo* s = cat_.sprite(i.sprite_index);
@@ -1608,7 +1616,9 @@ void Runner::stage_draw() {
     double at = was + speed;
     if (s) {
         if (at >= s->frames) {
-            at -= s->frames * std::floor(at / s->frames);
+            // Under two turns the quotient lies in [1, 2) (the division rounds
+            // no further: 2 is reached only from 2 * frames), so its floor is 1.
+            at -= at < 2 * s->frames ? s->frames : s->frames * std::floor(at / s->frames);
             r.wrapped = true;
         } else if (at < 0) {
             at += s->frames * std::ceil(-at / s->frames);
@@ -1616,7 +1626,7 @@ void Runner::stage_draw() {
             r.wrapped = true;
         }
     }
-    i.image_index = at;
+    write(i.image_index, at);
     // Bit for bit: the next pass, from the same fields, comes out the same.
     r.changed |= bits(at) != bits(was);
     return r;
@@ -1649,7 +1659,7 @@ bool Runner::frame() {
                         continue;
                     }
                     // Switched off, it is passed over; switching it on lists it again.
-                    if (!i->active || !advance(*i).changed) Instance::settle(k);
+                    if (!i->active || !advance<true>(*i).changed) Instance::settle(k);
                     else ++k;
                 }
             } else {
@@ -1660,7 +1670,7 @@ bool Runner::frame() {
                     else ++k;
                 }
                 for (Instance* i : order_)
-                    if (alive(i) && advance(*i).wrapped) wrapped.push_back(i);
+                    if (alive(i) && advance<false>(*i).wrapped) wrapped.push_back(i);
                 for (Instance* i : wrapped)
                     if (alive(i)) perform(*i, ev_animation_end);
                 if (after_stage()) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -325,10 +326,12 @@ private:
     // The frame's first pass for one instance: its previous position, its
     // animation advanced. Whether the frame wrapped round, and whether the
     // pass changed anything (else the next would change nothing either).
+    // Listed: it is on the pass's list already, which its writes would join.
     struct Advanced {
         bool wrapped = false;
         bool changed = false;
     };
+    template <bool Listed>
     Advanced advance(Instance& i) const;
     bool after_stage();  // applies a room change or an end; true when the frame must stop
     void switch_room();
@@ -397,10 +400,12 @@ private:
     std::vector<int> bounds_rank_;  // per type: its place among the stage's types, -1 for none
     // Whether a thread-wide list's entry is this room's own, not another
     // runner's or a room's kept while the game is elsewhere.
-    bool ours(const Instance* i) const {
-        const double slot = i->id - kFirstId;
-        return slot >= 0 && slot < static_cast<double>(by_id_.size()) && by_id_[static_cast<std::size_t>(slot)] == i;
-    }
+    // Its home is set and cleared with its place in by_id_, so that this asks
+    // no table.
+    bool ours(const Instance* i) const { return i->home == home_; }
+    // Every runner's own, never 0.
+    static inline std::atomic<std::uint32_t> homes_{0};
+    const std::uint32_t home_ = ++homes_;
     std::vector<double> bounds_hot_;  // ids to look at next time
     std::vector<BoundsDue> bounds_due_;  // a min-heap on `due`
     std::vector<std::uint32_t> bounds_ticket_;  // per id slot

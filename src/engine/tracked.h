@@ -27,6 +27,9 @@ public:
     [[gnu::always_inline]] Tracked& operator=(T v);
     operator T() const { return v_; }
     T get() const { return v_; }
+    // A write that tells no one, for a caller that knows the one it would tell
+    // has heard already (the first pass, of an instance on its own list).
+    void set_told(T v) { v_ = v; }
     Tracked& operator+=(T d) { return *this = v_ + d; }
     Tracked& operator-=(T d) { return *this = v_ - d; }
     Tracked& operator*=(T d) { return *this = v_ * d; }
