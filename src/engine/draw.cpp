@@ -335,6 +335,13 @@ inline const SpriteInfo* sprite_in_frame(const DrawState& d, double index) {
     return s.index < 0 ? nullptr : &s;
 }
 
+// Whether a sprite and frame take sprite_cmd's common way: a sprite of the
+// catalogue with its origin and a frame within its frames (its own floor; no NaN).
+[[gnu::always_inline]] inline bool plain_frame(const DrawState& d, double sprite, double subimage) {
+    return sprite >= 0 && sprite < d.sprite_count && subimage >= 0 &&
+           subimage < d.plain_frames[static_cast<std::uint32_t>(sprite)];
+}
+
 inline bool has_own_origin(const DrawState& d, int sprite) {
     return static_cast<std::size_t>(sprite) < d.moved.size() && d.moved[static_cast<std::size_t>(sprite)];
 }
@@ -375,8 +382,7 @@ void sprite_cmd(double sprite, double subimage, double x, double y, double xs, d
     DrawState& d = state(r);
     if (!d.in_frame) return;  // the engine shows nothing drawn outside the draw events
     std::int32_t index, frame;
-    if (sprite >= 0 && sprite < d.sprite_count && subimage >= 0 &&
-        subimage < d.plain_frames[static_cast<std::uint32_t>(sprite)]) {
+    if (plain_frame(d, sprite, subimage)) {
         // Nearly every draw: a sprite with the catalogue's origin, within its frames (its own floor).
         index = static_cast<std::int32_t>(sprite);
         frame = static_cast<std::int32_t>(subimage);
@@ -510,15 +516,11 @@ namespace {
 // sprite_cmd's way. Within a frame only.
 [[gnu::always_inline]] inline void self_entry(DrawState& d, const Instance& inst) {
     const double sprite = inst.sprite_index, image = inst.image_index;
-    if (sprite >= 0 && sprite < d.sprite_count) {
-        const auto k = static_cast<std::uint32_t>(sprite);
-        const std::int32_t frames = d.plain_frames[k];
-        if (image >= 0 && image < frames) {
-            d.building.entries.emplace_back(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle,
-                                            clamp01(inst.image_alpha), static_cast<std::int32_t>(k),
-                                            static_cast<std::int32_t>(image), to_colour(inst.image_blend), d.gui);
-            return;
-        }
+    if (plain_frame(d, sprite, image)) {
+        d.building.entries.emplace_back(inst.x, inst.y, inst.image_xscale, inst.image_yscale, inst.image_angle,
+                                        clamp01(inst.image_alpha), static_cast<std::int32_t>(sprite),
+                                        static_cast<std::int32_t>(image), to_colour(inst.image_blend), d.gui);
+        return;
     }
     self_cmd(inst);
 }
@@ -549,6 +551,7 @@ namespace {
         for (; at != stop; ++at, ++out) {
             const Instance& inst = **at;
             const double sprite = inst.sprite_index, image = inst.image_index;
+            // plain_frame's test, its conversion kept for the entry.
             if (!(sprite >= 0 && sprite < count)) break;
             const auto k = static_cast<std::uint32_t>(sprite);
             if (!(image >= 0 && image < frames[k])) break;
@@ -567,8 +570,7 @@ namespace {
     DrawState& d = state(R());
     if (!d.in_frame) return;  // neither draw records outside the draw events
     const double sprite = inst.sprite_index, image = inst.image_index;
-    if (copies > 0 && sprite >= 0 && sprite < d.sprite_count && image >= 0 &&
-        image < d.plain_frames[static_cast<std::uint32_t>(sprite)]) {
+    if (copies > 0 && plain_frame(d, sprite, image)) {
         // One lookup and one entry for both, each command as sprite_cmd makes it: they share
         // their place, scales and angle.
         const auto index = static_cast<std::int32_t>(sprite), frame = static_cast<std::int32_t>(image);
@@ -635,8 +637,7 @@ void draw_sprite(double sprite, double subimage, double x, double y) {
 void draw_sprites_ext(double sprite, double subimage, std::span<const SpriteAt> draws) {
     DrawState& d = state(R());
     if (!d.in_frame) return;
-    if (!(sprite >= 0 && sprite < d.sprite_count && subimage >= 0 &&
-          subimage < d.plain_frames[static_cast<std::uint32_t>(sprite)])) {
+    if (!plain_frame(d, sprite, subimage)) {
         for (const SpriteAt& s : draws)
             sprite_cmd(sprite, subimage, s.x, s.y, s.xscale, s.yscale, s.angle, s.colour, s.alpha);
         return;
@@ -679,8 +680,7 @@ int draw_sprite_run(double sprite, double subimage, double x, double y, double x
                                           double angle, double colour, double dir, int step, double length,
                                           double run_alpha, double spread, double gain, double alpha) {
     DrawState& d = state(R());
-    if (!d.in_frame || !(sprite >= 0 && sprite < d.sprite_count && subimage >= 0 &&
-                         subimage < d.plain_frames[static_cast<std::uint32_t>(sprite)])) {
+    if (!d.in_frame || !plain_frame(d, sprite, subimage)) {
         const int end = draw_sprite_run(sprite, subimage, x, y, xs, ys, angle, colour, dir, step, length, run_alpha,
                                         spread, gain);
         draw_sprite_ext(sprite, subimage, x, y, xs, ys, angle, colour, alpha);

@@ -1,9 +1,8 @@
 // o_body: the torso and walking legs under the hero, every character and every enemy.
-#include <cstring>
-
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "shared/game_vars.h"
+#include "shared/kept.h"
 #include "shared/registry.h"
 #include "shared/scr_mb.h"
 #include "shared/set_angle.h"
@@ -45,15 +44,9 @@ struct Owner {
     }
 };
 
-// sin(t / 165), the twitch's phase: the same for every body within a step, so
-// turned once for each time it is asked at (by the bits, so -0 is not +0).
+// sin(t / 165), the twitch's phase: the same for every body within a step.
 double twitch_phase(double t) {
-    thread_local double seen = 0, phase = 0;  // sin(0 / 165)
-    if (std::memcmp(&seen, &t, sizeof t) != 0) {
-        seen = t;
-        phase = std::sin(t / 165);
-    }
-    return phase;
+    return game::kept_by_bits(t, [](double at) { return std::sin(at / 165); });
 }
 
 void o_body_end_step(Instance& self) {

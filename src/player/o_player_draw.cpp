@@ -1,12 +1,11 @@
 // o_player's Draw and Draw GUI: the hero with his shadow and breathing origin;
 // the money, the dialogue box, the damage overlay and the fade.
-#include <cstring>
-
 #include "asset_ids.h"
 #include "engine/api.h"
 #include "player/camera.h"
 #include "player/player_vars.h"
 #include "shared/game_vars.h"
+#include "shared/kept.h"
 #include "shared/registry.h"
 #include "shared/scr_mb.h"
 #include "speech/scr_dialog.h"
@@ -41,18 +40,10 @@ void cover_band(Instance& self, int sheet, double alpha) {
                     self[real_height].r() / sprite_get_height(sheet), 0, self.image_blend, alpha);
 }
 
-// The money line for a score, made again only when the score has changed (by
-// its bits): the hero draws it every step.
+// The money line for a score, made again only when the score has changed: the
+// hero draws it every step.
 const Value& money_line(double money) {
-    thread_local bool made = false;
-    thread_local double made_for = 0;
-    thread_local Value line;
-    if (!made || std::memcmp(&made_for, &money, sizeof money) != 0) {
-        line = "Money: " + eng::string(Value(money / 100)) + " $";
-        made = true;
-        made_for = money;
-    }
-    return line;
+    return game::kept_by_bits(money, [](double m) { return Value("Money: " + eng::string(Value(m / 100)) + " $"); });
 }
 
 void o_player_draw_gui(Instance& self) {

@@ -60,11 +60,7 @@ const eng::Value& one_line_value(const char* name) {
         k->lines.assign(set.lines.size(), eng::Value());
         for (std::size_t i = 0; i < set.lines.size(); ++i) k->lines[i] = eng::Value(set.lines[i].text);
     }
-    const eng::TextSet& set = cat.texts[k->at];
-    if (set.lines.empty()) {  // never in loaded data: as one_line would, drawing as it draws
-        k->lines.assign(1, eng::Value(one_line(name)));
-        return k->lines[0];
-    }
+    const eng::TextSet& set = cat.texts[k->at];  // never empty: the loader refuses an empty set
     const std::size_t i =
         set.lines.size() == 1 ? 0 : static_cast<std::size_t>(eng::irandom(double(set.lines.size() - 1)));
     // The text as the set holds it now, should a line have been written since.

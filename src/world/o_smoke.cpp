@@ -2,6 +2,7 @@
 // wind that every puff shares, so all smoke of a moment leans the same way.
 #include "asset_ids.h"
 #include "engine/api.h"
+#include "shared/kept.h"
 #include "shared/registry.h"
 #include "shared/scr_mb.h"
 #include "world/particle_optimization.h"
@@ -23,14 +24,10 @@ constexpr double kBudget = 100;
 // The shared wind, -1..1: a few slow waves of the game clock laid over each other.
 // Every puff of a step asks for the same moment, so the last answer is kept.
 double wind(double t) {
-    thread_local double asked = 0, answer = 0;
-    thread_local bool kept = false;
-    if (kept && t == asked) return answer;
-    kept = true;
-    asked = t;
-    answer = 0.2 * eng::sin(t / 500 + 15) + 0.4 * eng::cos(t / 900 + 120) + 0.3 * eng::sin(t / 300 + 222) +
-             0.1 * eng::cos(t / 700);
-    return answer;
+    return game::kept_by_bits(t, [](double at) {
+        return 0.2 * eng::sin(at / 500 + 15) + 0.4 * eng::cos(at / 900 + 120) + 0.3 * eng::sin(at / 300 + 222) +
+               0.1 * eng::cos(at / 700);
+    });
 }
 
 void o_smoke_create(Instance& self) {
